@@ -1,0 +1,74 @@
+#pragma once
+// The main queue, delayed calls and serial queues. Everything that touches views, the model,
+// the settings or the engine runs on the main thread; other threads hop there with `main`.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "Platform/Dispatch/Clock.h"
+
+namespace Dispatch {
+// Queues `fn` onto the main thread's event loop (needs a QCoreApplication).
+void main(std::function<void()> fn);
+// Runs `fn` on the main thread after `seconds`, through the shared clock. Returns an id for `cancel`.
+uint64_t after(double seconds, std::function<void()> fn);
+void cancel(uint64_t id);
+// True on the thread that created the QCoreApplication (or before there is one).
+bool onMain();
+}  // namespace Dispatch
+
+// A restartable one-shot or repeating main-thread timer on the shared clock. Cancels itself
+// when destroyed, so an owner never gets a call after it is gone.
+class Timer {
+ public:
+  Timer() = default;
+  ~Timer() { stop(); }
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  // Fires once after `seconds`; starting again replaces the earlier start (a debounce).
+  void once(double seconds, std::function<void()> fn);
+  // Fires every `seconds` until stopped.
+  void repeat(double seconds, std::function<void()> fn);
+  void stop();
+  bool active() const { return id_ != 0; }
+
+ private:
+  void arm();
+  uint64_t id_ = 0;
+  double interval_ = 0;
+  bool repeating_ = false;
+  std::function<void()> fn_;
+};
+
+// A thread with a first-in first-out task queue, for device, network and writer work.
+class SerialQueue {
+ public:
+  explicit SerialQueue(std::string name);
+  // Runs what is queued, then joins.
+  ~SerialQueue();
+  SerialQueue(const SerialQueue&) = delete;
+  SerialQueue& operator=(const SerialQueue&) = delete;
+
+  void async(std::function<void()> task);
+  // Runs `task` on the queue and waits for it.
+  void sync(std::function<void()> task);
+  // Waits until every task queued so far has run, at most `seconds`; true when drained.
+  bool drain(double seconds);
+  const std::string& name() const { return name_; }
+
+ private:
+  void loop();
+  std::string name_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> tasks_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};

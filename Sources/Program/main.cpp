@@ -1,0 +1,32 @@
+// Process entry of the studio.
+#include <QApplication>
+#include <QMainWindow>
+
+#include "App/QuitSignals.h"
+#include "App/RunLog.h"
+#include "Helpers/Args.h"
+#include "Model/DataRoot.h"
+#include "Platform/Log/Log.h"
+
+int main(int argc, char** argv) {
+  Log::lineBuffered();
+  Args::set(argc, argv);
+  DataRoot::dir();  // decides the data folder (and answers --dataroot-check) before anything else
+
+  QApplication app(argc, argv);
+  app.setApplicationName("Varnlight Native");
+  RunLog::shared().start();
+  LaunchClock::mark("did finish launching");
+
+  QMainWindow window;
+  window.setWindowTitle("Varnlight Native");
+  window.setMinimumSize(1100, 700);
+  window.resize(1440, 900);
+  window.show();
+  LaunchClock::mark("window and welcome shown");
+
+  QuitSignals::install([&](int) { app.quit(); });
+  int status = app.exec();
+  RunLog::shared().done("quit");
+  return status;
+}
