@@ -5,6 +5,7 @@
 #include "App/QuitSignals.h"
 #include "App/RunLog.h"
 #include "Helpers/Args.h"
+#include "Model/AppSettings.h"
 #include "Model/DataRoot.h"
 #include "Platform/Log/Log.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   app.setApplicationName("Varnlight Native");
+  AppSettings::shared();  // settings: defaults, migrations, an unreadable file set aside
   RunLog::shared().start();
   LaunchClock::mark("did finish launching");
 
