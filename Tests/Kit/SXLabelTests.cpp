@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "Kit/AttrText.h"
+#include "Kit/SXLabel.h"
+
+TEST(SXLabel, ElidesAtTheTailAndShowsOutsideTextPlainly) {
+  QFont font;
+  font.setPixelSize(14);
+  std::unique_ptr<SXLabel> l(label("<b>Sunday service</b> with a long trailing title", font, Qt::white));
+  EXPECT_EQ(l->textFormat(), Qt::PlainText);
+  EXPECT_EQ(l->font().pixelSize(), 14);
+  EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(Qt::white));
+  l->show();
+  l->resize(80, 20);
+  EXPECT_TRUE(l->text().startsWith("<b>Sun"));
+  EXPECT_TRUE(l->text().endsWith(QChar(0x2026)));
+  EXPECT_EQ(l->toolTip(), l->fullText());
+  l->resize(2000, 20);
+  EXPECT_EQ(l->text(), l->fullText());
+  EXPECT_TRUE(l->toolTip().isEmpty());
+}
+
+TEST(AttrText, CarriesFontColourAndKerning) {
+  QFont font("Sans", 12);
+  AttrText t = attr("LIVE", font, Qt::red, 1.5);
+  EXPECT_EQ(t.text, "LIVE");
+  EXPECT_EQ(t.color, QColor(Qt::red));
+  EXPECT_DOUBLE_EQ(t.styledFont().letterSpacing(), 1.5);
+  EXPECT_EQ(t.styledFont().letterSpacingType(), QFont::AbsoluteSpacing);
+}
