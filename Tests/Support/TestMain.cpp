@@ -1,6 +1,11 @@
 // Test entry: an application object (widgets when the binary needs a display) so main-queue
-// hops, timers and Qt types work as in the program.
+// hops, timers and Qt types work as in the program. Every test binary is a test run with its
+// own data folder, so nothing a test does can reach the user's real data.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #ifdef VL_TEST_GUI
 #include <QApplication>
@@ -10,7 +15,18 @@ using App = QApplication;
 using App = QCoreApplication;
 #endif
 
+namespace {
+void isolateDataFolders() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "vl-testrun-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) return;
+  if (!std::getenv("VL_DATA_DIR")) ::setenv("VL_DATA_DIR", (tmpl + "/data").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (tmpl + "/xdg-data").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (tmpl + "/xdg-config").c_str(), 1);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  isolateDataFolders();
   ::testing::InitGoogleTest(&argc, argv);
   App app(argc, argv);
   return RUN_ALL_TESTS();
