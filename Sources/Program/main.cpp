@@ -7,6 +7,7 @@
 #include "Helpers/Args.h"
 #include "Model/AppSettings.h"
 #include "Model/DataRoot.h"
+#include "Platform/Gpu/GpuContext.h"
 #include "Platform/Log/Log.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   Args::set(argc, argv);
   DataRoot::dir();  // decides the data folder (and answers --dataroot-check) before anything else
 
+  GpuContext::prepareApplication();  // shared OpenGL contexts for the engine and the monitors
   QApplication app(argc, argv);
   app.setApplicationName("Varnlight Native");
   AppSettings::shared();  // settings: defaults, migrations, an unreadable file set aside

@@ -1,0 +1,135 @@
+#include "Platform/Frames/FrameUploader.h"
+
+#include <QCoreApplication>
+#include <QOpenGLExtraFunctions>
+#include <cstring>
+
+#include "Platform/Gpu/CommandBuffer.h"
+#include "Platform/Gpu/GpuContext.h"
+#include "Platform/Gpu/GpuPipeline.h"
+#include "Platform/Gpu/RenderPass.h"
+
+namespace {
+const char* kVertex = R"(#version 430 core
+out vec2 uv;
+void main() {
+  vec2 q = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+  uv = q;
+  gl_Position = vec4(q.x * 2.0 - 1.0, q.y * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Limited-range YUV to RGB; `nv12` reads the chroma pair from one two-channel plane.
+const char* kFragment = R"(#version 430 core
+in vec2 uv;
+out vec4 color;
+layout(binding = 0) uniform sampler2D planeY;
+layout(binding = 1) uniform sampler2D planeU;
+layout(binding = 2) uniform sampler2D planeV;
+layout(std140, binding = 0) uniform YuvU { vec4 m0; vec4 m1; vec4 m2; ivec4 opts; };
+void main() {
+  float y = (texture(planeY, uv).r - 16.0 / 255.0) * (255.0 / 219.0);
+  vec2 c = opts.x == 1 ? texture(planeU, uv).rg : vec2(texture(planeU, uv).r, texture(planeV, uv).r);
+  c = (c - 128.0 / 255.0) * (255.0 / 224.0);
+  vec3 yuv = vec3(y, c);
+  color = vec4(clamp(vec3(dot(m0.xyz, yuv), dot(m1.xyz, yuv), dot(m2.xyz, yuv)), 0.0, 1.0), 1.0);
+}
+)";
+
+struct YuvU {
+  float m0[4], m1[4], m2[4];
+  int opts[4];
+};
+
+const GpuPipeline* yuvPipeline() {
+  static std::shared_ptr<GpuPipeline> p;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    std::string error;
+    p = GpuPipeline::make(kVertex, kFragment, false, error);
+  }
+  return p.get();
+}
+}  // namespace
+
+FrameUploader::~FrameUploader() {
+  if (!QCoreApplication::instance()) return;
+  auto& ctx = GpuContext::shared();
+  if (ctx.makeCurrent())
+    for (auto& b : pbos_)
+      if (b) ctx.gl()->glDeleteBuffers(1, &b);
+}
+
+bool FrameUploader::ready(const CpuFrame& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return false;
+  for (int i = 0; i < frame.planeCount(); ++i) {
+    size_t need = static_cast<size_t>(frame.strides[i]) * static_cast<size_t>(frame.planeHeight(i) - 1) +
+                  static_cast<size_t>(frame.planeWidth(i) * frame.planeBytes(i));
+    if (frame.strides[i] < frame.planeWidth(i) * frame.planeBytes(i) || frame.planes[i].size() < need) return false;
+  }
+  if (frame.format == format_ && frame.width == w_ && frame.height == h_ && out_) return true;
+  format_ = frame.format;
+  w_ = frame.width;
+  h_ = frame.height;
+  out_ = GpuTexture::make(w_, h_);
+  for (auto& p : planes_) p.reset();
+  if (frame.format != CpuFrame::Format::BGRA) {
+    for (int i = 0; i < frame.planeCount(); ++i) {
+      auto f = frame.planeBytes(i) == 2 ? GpuTexture::Format::RG8 : GpuTexture::Format::R8;
+      planes_[i] = GpuTexture::make(frame.planeWidth(i), frame.planeHeight(i), f);
+      if (!planes_[i]) return false;
+    }
+  }
+  return out_ != nullptr;
+}
+
+void FrameUploader::uploadPlane(int i, const CpuFrame& frame) {
+  GpuTexture& target = frame.format == CpuFrame::Format::BGRA ? *out_ : *planes_[i];
+  auto* f = GpuContext::shared().gl();
+  size_t size = static_cast<size_t>(frame.strides[i]) * static_cast<size_t>(frame.planeHeight(i));
+  size = std::min(size, frame.planes[i].size());
+  if (!pbos_[i]) f->glGenBuffers(1, &pbos_[i]);
+  f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, pbos_[i]);
+  // Orphan and refill: the driver hands a fresh store while the last upload may still read.
+  f->glBufferData(GL_PIXEL_UNPACK_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+  if (void* dst = f->glMapBufferRange(GL_PIXEL_UNPACK_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)) {
+    std::memcpy(dst, frame.planes[i].data(), size);
+    f->glUnmapBuffer(GL_PIXEL_UNPACK_BUFFER);
+    target.uploadFromUnpackBuffer(frame.strides[i]);
+  }
+  f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+}
+
+bool FrameUploader::convert(const CpuFrame& frame) {
+  auto* p = yuvPipeline();
+  auto cb = CommandBuffer::make();
+  if (!p || !cb) return false;
+  YuvU u{};
+  if (frame.matrix == CpuFrame::Matrix::BT601) {
+    float m[3][4] = {{1, 0, 1.402f, 0}, {1, -0.344136f, -0.714136f, 0}, {1, 1.772f, 0, 0}};
+    std::memcpy(u.m0, m[0], 16), std::memcpy(u.m1, m[1], 16), std::memcpy(u.m2, m[2], 16);
+  } else {
+    float m[3][4] = {{1, 0, 1.5748f, 0}, {1, -0.187324f, -0.468124f, 0}, {1, 1.8556f, 0, 0}};
+    std::memcpy(u.m0, m[0], 16), std::memcpy(u.m1, m[1], 16), std::memcpy(u.m2, m[2], 16);
+  }
+  u.opts[0] = frame.format == CpuFrame::Format::NV12 ? 1 : 0;
+  RenderPass pass(*cb, *out_, RenderPass::Load::Keep);
+  if (!pass.valid()) return false;
+  pass.setPipeline(*p);
+  pass.setUniforms(&u, sizeof u);
+  pass.setTexture(0, planes_[0].get());
+  pass.setTexture(1, planes_[1].get());
+  pass.setTexture(2, planes_[2] ? planes_[2].get() : planes_[1].get());
+  pass.drawStrip();
+  pass.end();
+  cb->commit();
+  return true;
+}
+
+TexturePtr FrameUploader::upload(const CpuFrame& frame) {
+  if (!GpuContext::shared().makeCurrent() || !ready(frame)) return nullptr;
+  for (int i = 0; i < frame.planeCount(); ++i) uploadPlane(i, frame);
+  if (frame.format != CpuFrame::Format::BGRA && !convert(frame)) return nullptr;
+  return out_;
+}

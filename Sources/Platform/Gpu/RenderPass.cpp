@@ -1,0 +1,71 @@
+#include "Platform/Gpu/RenderPass.h"
+
+#include <QOpenGLExtraFunctions>
+#include <array>
+
+#include "Platform/Gpu/GpuContext.h"
+
+namespace {
+// One uniform buffer per binding, orphaned on every upload so the driver never stalls on a
+// draw that still reads the previous bytes.
+GLuint uniformBuffer(QOpenGLExtraFunctions* f, unsigned binding) {
+  static std::array<GLuint, 8> buffers{};
+  if (binding >= buffers.size()) return 0;
+  if (!buffers[binding]) f->glGenBuffers(1, &buffers[binding]);
+  return buffers[binding];
+}
+}  // namespace
+
+RenderPass::RenderPass(CommandBuffer& cb, GpuTexture& target, Load load, const float clear[4]) {
+  auto& ctx = GpuContext::shared();
+  if (!ctx.makeCurrent()) return;
+  unsigned fbo = target.framebuffer();
+  if (!fbo) return;
+  auto* f = ctx.gl();
+  f->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  f->glViewport(0, 0, target.width(), target.height());
+  f->glDisable(GL_DEPTH_TEST);
+  f->glDisable(GL_SCISSOR_TEST);
+  f->glDisable(GL_CULL_FACE);
+  if (load == Load::Clear) {
+    static const float black[4] = {0, 0, 0, 1};
+    const float* c = clear ? clear : black;
+    f->glClearColor(c[0], c[1], c[2], c[3]);
+    f->glClear(GL_COLOR_BUFFER_BIT);
+  }
+  f->glBindVertexArray(ctx.emptyVertexArray());
+  valid_ = true;
+}
+
+void RenderPass::setPipeline(const GpuPipeline& pipeline) {
+  if (valid_) pipeline.bind();
+}
+
+void RenderPass::setUniforms(const void* bytes, size_t size, unsigned binding) {
+  if (!valid_) return;
+  auto* f = GpuContext::shared().gl();
+  GLuint ubo = uniformBuffer(f, binding);
+  if (!ubo) return;
+  f->glBindBuffer(GL_UNIFORM_BUFFER, ubo);
+  f->glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(size), bytes, GL_STREAM_DRAW);
+  f->glBindBufferBase(GL_UNIFORM_BUFFER, binding, ubo);
+}
+
+void RenderPass::setTexture(int unit, const GpuTexture* texture) {
+  if (!valid_) return;
+  auto* f = GpuContext::shared().gl();
+  f->glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  f->glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : 0);
+}
+
+void RenderPass::drawStrip() {
+  if (valid_) GpuContext::shared().gl()->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void RenderPass::end() {
+  if (!valid_ || ended_) return;
+  ended_ = true;
+  auto* f = GpuContext::shared().gl();
+  f->glActiveTexture(GL_TEXTURE0);
+  f->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}

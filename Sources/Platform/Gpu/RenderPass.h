@@ -1,0 +1,32 @@
+#pragma once
+// One render pass on a target texture inside a command buffer: bind the target, set a
+// pipeline, hand uniform blocks over as raw bytes (std140, the layouts of the CPU records),
+// bind textures and draw four-vertex strips. Clip y = y / H * 2 - 1, so pixel row 0 of
+// every target is the top of the picture.
+#include <cstddef>
+
+#include "Platform/Gpu/CommandBuffer.h"
+#include "Platform/Gpu/GpuPipeline.h"
+#include "Platform/Gpu/GpuTexture.h"
+
+class RenderPass {
+ public:
+  enum class Load { Clear, Keep };
+  RenderPass(CommandBuffer& cb, GpuTexture& target, Load load, const float clear[4] = nullptr);
+  ~RenderPass() { end(); }
+  RenderPass(const RenderPass&) = delete;
+  RenderPass& operator=(const RenderPass&) = delete;
+
+  // False when the target cannot be rendered into; every call is then ignored.
+  bool valid() const { return valid_; }
+  void setPipeline(const GpuPipeline& pipeline);
+  // Copies `size` bytes into the uniform block at `binding`.
+  void setUniforms(const void* bytes, size_t size, unsigned binding = 0);
+  void setTexture(int unit, const GpuTexture* texture);
+  void drawStrip();
+  void end();
+
+ private:
+  bool valid_ = false;
+  bool ended_ = false;
+};

@@ -1,0 +1,85 @@
+// CPU frames into textures: BGRA through a pixel-buffer object keeps its bytes and row order;
+// NV12 and planar YUV come out as the RGB their values code; pools hand memory back.
+#include "GpuFixture.h"
+#include "Platform/Frames/FramePool.h"
+#include "Platform/Frames/FrameUploader.h"
+
+using namespace GpuFixture;
+
+namespace {
+// Fills a YUV frame with one limited-range BT.709 colour.
+void fillYuv(CpuFrame& f, int y, int u, int v) {
+  std::fill(f.planes[0].begin(), f.planes[0].end(), static_cast<uint8_t>(y));
+  if (f.format == CpuFrame::Format::NV12) {
+    for (size_t i = 0; i + 1 < f.planes[1].size(); i += 2) f.planes[1][i] = static_cast<uint8_t>(u), f.planes[1][i + 1] = static_cast<uint8_t>(v);
+  } else {
+    std::fill(f.planes[1].begin(), f.planes[1].end(), static_cast<uint8_t>(u));
+    std::fill(f.planes[2].begin(), f.planes[2].end(), static_cast<uint8_t>(v));
+  }
+}
+}  // namespace
+
+TEST(Frames, BgraUploadKeepsBytesAndRowOrder) {
+  REQUIRE_GPU();
+  auto pool = FramePool::make();
+  auto f = pool->get(CpuFrame::Format::BGRA, 6, 3);
+  ASSERT_TRUE(f);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 6; ++x) {
+      uint8_t* p = &f->planes[0][(y * 6 + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 40), p[1] = static_cast<uint8_t>(y * 100), p[2] = 7, p[3] = 255;
+    }
+  FrameUploader up;
+  auto tex = up.upload(*f);
+  ASSERT_TRUE(tex);
+  auto back = tex->readBGRA();
+  EXPECT_EQ(back, f->planes[0]);
+}
+
+TEST(Frames, YuvFramesBecomeTheirRgb) {
+  REQUIRE_GPU();
+  struct Case {
+    CpuFrame::Format format;
+    int y, u, v;
+    Bgra want;
+  } cases[] = {
+      {CpuFrame::Format::NV12, 235, 128, 128, {255, 255, 255, 255}},  // white
+      {CpuFrame::Format::NV12, 16, 128, 128, {0, 0, 0, 255}},         // black
+      {CpuFrame::Format::YUV420, 63, 102, 240, {0, 0, 255, 255}},     // BT.709 red
+      {CpuFrame::Format::NV12, 32, 240, 118, {255, 0, 0, 255}},       // BT.709 blue
+  };
+  for (const auto& c : cases) {
+    auto pool = FramePool::make();
+    auto f = pool->get(c.format, 8, 4);
+    ASSERT_TRUE(f);
+    fillYuv(*f, c.y, c.u, c.v);
+    FrameUploader up;
+    auto tex = up.upload(*f);
+    ASSERT_TRUE(tex);
+    auto got = at(tex->readBGRA(), 8, 3, 2);
+    EXPECT_TRUE(near(got, c.want, 4)) << text(got) << " want " << text(c.want);
+  }
+}
+
+TEST(Frames, PoolRecyclesReleasedFramesAndRefusesBadSizes) {
+  auto pool = FramePool::make(2);
+  auto a = pool->get(CpuFrame::Format::NV12, 64, 32);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->planes[1].size(), 64u * 16u);
+  const uint8_t* memory = a->planes[0].data();
+  a.reset();
+  EXPECT_EQ(pool->freeCount(), 1u);
+  EXPECT_EQ(pool->get(CpuFrame::Format::NV12, 64, 32)->planes[0].data(), memory);
+  EXPECT_FALSE(pool->get(CpuFrame::Format::BGRA, 0, 10));
+  EXPECT_FALSE(pool->get(CpuFrame::Format::BGRA, 20000, 10));
+}
+
+TEST(Frames, MalformedFrameIsRefused) {
+  REQUIRE_GPU();
+  CpuFrame f;
+  f.width = 4, f.height = 4;
+  f.strides[0] = 16;
+  f.planes[0].resize(8);  // far too short for 4 rows
+  FrameUploader up;
+  EXPECT_FALSE(up.upload(f));
+}
