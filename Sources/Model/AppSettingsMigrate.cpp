@@ -66,7 +66,8 @@ void AppSettings::migrate() {
   if (v <= 1) {
     json e = electronSettings();
     std::set<std::string> taken{"CommandOrControl+Shift+L", "CommandOrControl+Shift+M", "CommandOrControl+Shift+R"};
-    for (const auto& [k, hk] : Dictionary::obj(e, "hotkeys").items())
+    json theirHotkeys = Dictionary::obj(e, "hotkeys");
+    for (const auto& [k, hk] : theirHotkeys.items())
       if (hk.is_string()) taken.insert(hk.get<std::string>());
     json hotkeys = obj("hotkeys");
     for (auto& [k, hk] : hotkeys.items())
@@ -74,7 +75,7 @@ void AppSettings::migrate() {
     json_["hotkeys"] = hotkeys;
 
     std::set<std::string> theirIds;
-    for (const auto& entry : dictArray(e.value("schedule", json())) ) theirIds.insert(scheduleId(entry));
+    for (const auto& entry : dictArray(e.value("schedule", json()))) theirIds.insert(scheduleId(entry));
     json kept = json::array();
     for (const auto& entry : dictArray(json_.value("schedule", json())))
       if (!theirIds.count(scheduleId(entry))) kept.push_back(entry);

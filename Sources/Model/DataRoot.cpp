@@ -13,6 +13,7 @@
 #include "Helpers/Args.h"
 #include "Helpers/Files.h"
 #include "Model/TestRun.h"
+#include "Platform/Keychain/Keychain.h"
 #include "Platform/Log/Log.h"
 
 namespace fs = std::filesystem;
@@ -219,6 +220,7 @@ const std::string& dir() {
     in.pid = static_cast<long>(::getpid());
     in.seconds = static_cast<long>(std::time(nullptr));
     in.test = isTest();
+    Keychain::configure(in.test);  // test runs never see the operator's keys
     bool check = false;
     for (size_t i = 1; i + 1 < in.args.size(); ++i) check |= in.args[i] == "--dataroot-check";
     if (in.test && !check) in.scratchBase = privateBase().value_or("");

@@ -1,0 +1,15 @@
+#pragma once
+// Where the keyring keeps secrets: the Secret Service on the desktop, or memory in tests.
+#include <optional>
+#include <string>
+
+#include "Helpers/Error.h"
+
+class KeychainBackend {
+ public:
+  virtual ~KeychainBackend() = default;
+  virtual bool available() = 0;
+  virtual std::optional<Error> set(const std::string& service, const std::string& account, const std::string& secret) = 0;
+  virtual std::optional<std::string> get(const std::string& service, const std::string& account) = 0;
+  virtual bool remove(const std::string& service, const std::string& account) = 0;
+};

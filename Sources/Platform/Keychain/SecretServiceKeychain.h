@@ -1,0 +1,12 @@
+#pragma once
+// Secrets in the desktop keyring through the Secret Service (libsecret), one item per service
+// and account. There is no fallback: without a reachable keyring, saving fails.
+#include "Platform/Keychain/KeychainBackend.h"
+
+class SecretServiceKeychain : public KeychainBackend {
+ public:
+  bool available() override;
+  std::optional<Error> set(const std::string& service, const std::string& account, const std::string& secret) override;
+  std::optional<std::string> get(const std::string& service, const std::string& account) override;
+  bool remove(const std::string& service, const std::string& account) override;
+};
