@@ -7,6 +7,7 @@
 #include "Helpers/Args.h"
 #include "Model/AppSettings.h"
 #include "Model/DataRoot.h"
+#include "Model/ShowStore.h"
 #include "Platform/Gpu/GpuContext.h"
 #include "Platform/Log/Log.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
 
   QuitSignals::install([&](int) { app.quit(); });
   int status = app.exec();
+  ShowStore::atQuit();  // last autosave pass, settings written, queued backups on disk (2 s at most)
   RunLog::shared().done("quit");
   return status;
 }
