@@ -1,0 +1,332 @@
+#include "Audio/ChannelCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "Audio/AudioBuses.h"
+#include "Audio/AudioSink.h"
+#include "Audio/Smoothing.h"
+
+using Smoothing::approach;
+using Smoothing::step;
+
+namespace {
+void keepMax(std::atomic<float>& a, float v) {
+  if (v > a.load(std::memory_order_relaxed)) a.store(v, std::memory_order_relaxed);
+}
+}  // namespace
+
+ChannelCore::ChannelCore(std::string coreId, std::shared_ptr<AudioFeed> f, float afvGain)
+    : id(std::move(coreId)),
+      feed(std::move(f)),
+      afvT(afvGain),
+      afvC(afvGain),
+      l_(new float[kRing]()),
+      r_(new float[kRing]()) {}
+
+void ChannelCore::publish(const ChannelParams& params) {
+  if (params.delayFrames > 0 && !delay_) {
+    delay_.reset(new float[size_t(kDelayFrames) * 2]());
+    delayBuf_.store(delay_.get(), std::memory_order_release);
+  }
+  std::lock_guard<TryLock> hold(lock_);
+  pending_ = params;
+  pendingSeq_ += 1;
+}
+
+void ChannelCore::takeParams() {
+  if (!lock_.try_lock()) return;  // busy: this block runs with the previous parameters
+  if (pendingSeq_ != seq) {
+    p = pending_;
+    seq = pendingSeq_;
+    const CompSettings& s = p.compS;
+    comp.T = float(s.threshold);
+    comp.W = float(s.knee);
+    comp.R = float(std::max(s.ratio, 1.0));
+    comp.att = float(1 - std::exp(-1 / (std::max(s.attack, 0.05) * 48)));
+    comp.rel = float(1 - std::exp(-1 / (std::max(s.release, 1.0) * 48)));
+    comp.makeup = float(std::pow(10.0, s.makeup / 20));
+    comp.on = p.comp;
+  }
+  lock_.unlock();
+}
+
+void ChannelCore::snap() {
+  panC = p.pan;
+  faderC = faderT.load(std::memory_order_relaxed);
+  afvC = afvT.load(std::memory_order_relaxed);
+  cueC = cueT.load(std::memory_order_relaxed);
+  pvwC = pvwT.load(std::memory_order_relaxed);
+  meetC = p.meet;
+  duckC = duckT.load(std::memory_order_relaxed);
+  streamC = p.streamLevel;
+  guestC = p.guestLevel;
+  monC = p.monLevel;
+  trimC = p.trim;
+  if (!p.gate) gateC = 1;
+  voiceRan = false;
+  voiceRed.store(0, std::memory_order_relaxed);
+}
+
+void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
+  float* l = l_.get();
+  float* r = r_.get();
+  takeParams();
+  guestSent = false;
+  bool got = reader.read(*feed, l, r, n);
+  if (got) {
+    float w = std::max(Smoothing::peak(l, n), Smoothing::peak(r, n));
+    keepMax(livePeak, w * p.trim);
+    quiet = 0;
+  } else if (++quiet >= 5) {
+    // Silent for five reads: the tails have died away, so the channel costs nothing.
+    quiet = 5;
+    if (stem) stem->silence(n);
+    snap();
+    seqDone.store(seq, std::memory_order_release);
+    return;
+  }
+
+  float afvTarget = afvT.load(std::memory_order_relaxed);
+  float cueTarget = cueT.load(std::memory_order_relaxed);
+  float pvwTarget = pvwT.load(std::memory_order_relaxed);
+  if (afvTarget < 0.0001f && afvC < 0.0001f && cueTarget == 0 && pvwTarget == 0 && cueC < 0.0001f && pvwC < 0.0001f) {
+    if (stem) stem->push(l, r, n);
+    snap();
+    seqDone.store(seq, std::memory_order_release);
+    return;
+  }
+
+  float duckOld = 1, duckNew = 1;
+  float duckTarget = duckT.load(std::memory_order_relaxed);
+  if (duckTarget != 1 || duckC != 1) {
+    duckOld = duckC;
+    duckC = approach(duckC, duckTarget, step(n, duckTau.load(std::memory_order_relaxed) * 48000));
+    duckNew = duckC;
+  }
+
+  float old = trimC;
+  trimC = approach(trimC, p.trim, step(n, 960));
+  Smoothing::ramp2(l, r, n, old, trimC);
+
+  float* line = delayBuf_.load(std::memory_order_acquire);
+  if (p.delayFrames > 0 && line) {
+    int d = std::min(p.delayFrames, kDelayFrames - 1);
+    for (int i = 0; i < n; ++i) {
+      line[2 * delayPos_] = l[i];
+      line[2 * delayPos_ + 1] = r[i];
+      int from = (delayPos_ - d + kDelayFrames) % kDelayFrames;
+      l[i] = line[2 * from];
+      r[i] = line[2 * from + 1];
+      if (++delayPos_ >= kDelayFrames) delayPos_ = 0;
+    }
+  }
+
+  // Voice cleaning engines are not built yet: every mode leaves the sound as it is.
+  if (voiceRan) {
+    voiceRan = false;
+    voiceLive.store(false, std::memory_order_relaxed);
+    voiceRed.store(0, std::memory_order_relaxed);
+  }
+
+  runEq(n);
+  if (eqTap.load(std::memory_order_relaxed)) {
+    int pos = eqAnaPos_.load(std::memory_order_relaxed);
+    for (int i = 0; i < n; ++i) {
+      eqAna_[size_t(pos)].store((l[i] + r[i]) * 0.5f, std::memory_order_relaxed);
+      pos = (pos + 1) & (kRing - 1);
+    }
+    eqAnaPos_.store(pos, std::memory_order_release);
+  }
+
+  if (comp.active()) comp.process(l, r, n);
+  compRed.store(p.comp ? comp.red : 0.0f, std::memory_order_relaxed);
+
+  float blockPeak = std::max(Smoothing::peak(l, n), Smoothing::peak(r, n));
+  keepMax(prePeak, blockPeak);
+  runGate(n, blockPeak);
+  runPan(n);
+  if (stem) stem->push(l, r, n);
+
+  old = cueC;
+  cueC = approach(cueC, cueTarget, step(n, 480));
+  if (old > 0 || cueC > 0) {
+    Smoothing::addRamped(b.cueL, l, n, old, cueC);
+    Smoothing::addRamped(b.cueR, r, n, old, cueC);
+  }
+
+  old = faderC;
+  faderC = approach(faderC, faderT.load(std::memory_order_relaxed), step(n, 720));
+  Smoothing::ramp2(l, r, n, old, faderC);
+
+  old = pvwC;
+  pvwC = approach(pvwC, pvwTarget, step(n, 2880));
+  if ((old > 0 || pvwC > 0) && (p.routeMonitor || p.hears || p.pvwTap)) {
+    Smoothing::addRamped(b.pvwL, l, n, old, pvwC);
+    Smoothing::addRamped(b.pvwR, r, n, old, pvwC);
+  }
+
+  old = afvC;
+  afvC = approach(afvC, afvTarget, step(n, 1200));
+  Smoothing::ramp2(l, r, n, old, afvC);
+  if (n == 0) {
+    seqDone.store(seq, std::memory_order_release);
+    return;
+  }
+
+  analyse(n);
+  float post = std::max(Smoothing::peak(l, n), Smoothing::peak(r, n));
+  keepMax(peak, post);
+  if (post != 0) sends(n, b, duckOld, duckNew);
+  seqDone.store(seq, std::memory_order_release);
+}
+
+void ChannelCore::runEq(int n) {
+  if (!p.eqLive) return;
+  float* l = l_.get();
+  float* r = r_.get();
+  for (int band = 0; band < 6; ++band) {
+    if (!(p.eqLive & (1 << band))) continue;
+    const BiquadCoefs& c = p.eq[size_t(band)];
+    BiquadState& s = eqS[size_t(band)];
+    float l1 = s.l1, l2 = s.l2, r1 = s.r1, r2 = s.r2;
+    for (int i = 0; i < n; ++i) {
+      float x = l[i];
+      float y = c.b0 * x + l1;
+      l1 = c.b1 * x - c.a1 * y + l2;
+      l2 = c.b2 * x - c.a2 * y;
+      l[i] = y;
+      x = r[i];
+      y = c.b0 * x + r1;
+      r1 = c.b1 * x - c.a1 * y + r2;
+      r2 = c.b2 * x - c.a2 * y;
+      r[i] = y;
+    }
+    // Tiny states are flushed so denormals cannot slow the processor.
+    auto flush = [](float v) { return std::fabs(v) < 1e-20f ? 0.0f : v; };
+    s = {flush(l1), flush(l2), flush(r1), flush(r2)};
+  }
+}
+
+void ChannelCore::runGate(int n, float blockPeak) {
+  float old = gateC;
+  if (p.gate) {
+    float target = 1, k = 192;
+    if (blockPeak > p.gateThr) {
+      gateHeld = 0;
+    } else {
+      gateHeld += n;
+      if (gateHeld >= 14400) {
+        target = 0.0316f;
+        k = 3840;
+      }
+    }
+    gateC = approach(gateC, target, step(n, k));
+  } else if (gateC != 1) {
+    gateC = approach(gateC, 1, step(n, 480));
+  } else {
+    return;
+  }
+  Smoothing::ramp2(l_.get(), r_.get(), n, old, gateC);
+}
+
+void ChannelCore::runPan(int n) {
+  float old = panC;
+  panC = approach(panC, p.pan, step(n, 960));
+  if (old == 0 && panC == 0) return;
+  float* l = l_.get();
+  float* r = r_.get();
+  float d = (panC - old) / float(n);
+  constexpr float halfPi = float(M_PI / 2);
+  for (int i = 0; i < n; ++i) {
+    float q = old + float(i) * d;
+    if (q <= 0) {
+      float th = (q + 1) * halfPi;
+      l[i] = l[i] + std::cos(th) * r[i];
+      r[i] = std::sin(th) * r[i];
+    } else {
+      float th = q * halfPi;
+      float x = l[i];
+      l[i] = std::cos(th) * x;
+      r[i] = std::sin(th) * x + r[i];
+    }
+  }
+}
+
+void ChannelCore::analyse(int n) {
+  const float* l = l_.get();
+  const float* r = r_.get();
+  int pos = anaPos_.load(std::memory_order_relaxed);
+  for (int i = 0; i < n; ++i) {
+    ana_[size_t(pos)].store((l[i] + r[i]) * 0.5f, std::memory_order_relaxed);
+    pos = (pos + 1) & (kRing - 1);
+  }
+  anaPos_.store(pos, std::memory_order_release);
+}
+
+void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckNew) {
+  const float* l = l_.get();
+  const float* r = r_.get();
+  auto duck = [&](int bit, float& a, float& z) {
+    if (p.duckMask & (1 << bit)) {
+      a *= duckOld;
+      z *= duckNew;
+    }
+  };
+  float k720 = step(n, 720);
+  if (p.routeMonitor) {
+    float a = 1, z = 1;
+    duck(3, a, z);
+    Smoothing::addRamped(b.dirL, l, n, a, z);
+    Smoothing::addRamped(b.dirR, r, n, a, z);
+  } else {
+    float a = streamC;
+    streamC = approach(streamC, p.streamLevel, k720);
+    float z = streamC;
+    duck(0, a, z);
+    if (p.mixMask & 1) {
+      Smoothing::addRamped(b.progL, l, n, a, z);
+      Smoothing::addRamped(b.progR, r, n, a, z);
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (!(p.mixMask & (2 << k))) continue;
+      Smoothing::addRamped(b.altL[size_t(k)], l, n, a, z);
+      Smoothing::addRamped(b.altR[size_t(k)], r, n, a, z);
+    }
+    if (p.hears) {
+      a = monC;
+      monC = approach(monC, p.monLevel, k720);
+      z = monC;
+      duck(3, a, z);
+      Smoothing::addRamped(b.monL, l, n, a, z);
+      Smoothing::addRamped(b.monR, r, n, a, z);
+    }
+    if (p.toGuests) {
+      a = guestC;
+      guestC = approach(guestC, p.guestLevel, k720);
+      z = guestC;
+      duck(1, a, z);
+      Smoothing::addRamped(b.gstL, l, n, a, z);
+      Smoothing::addRamped(b.gstR, r, n, a, z);
+      guestSent = true;
+      guestG = z;
+    }
+  }
+  float a = meetC;
+  meetC = approach(meetC, p.meet, k720);
+  float z = meetC;
+  if (a > 0 || z > 0) {
+    duck(2, a, z);
+    Smoothing::addRamped(b.meetL, l, n, a, z);
+    Smoothing::addRamped(b.meetR, r, n, a, z);
+  }
+}
+
+void ChannelCore::recent(int count, bool eq, float* out) const {
+  count = std::clamp(count, 0, kRing);
+  const auto& ring = eq ? eqAna_ : ana_;
+  int pos = (eq ? eqAnaPos_ : anaPos_).load(std::memory_order_acquire);
+  for (int i = 0; i < count; ++i) out[i] = ring[size_t((pos - count + i + kRing) & (kRing - 1))].load(std::memory_order_relaxed);
+}

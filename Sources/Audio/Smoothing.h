@@ -1,0 +1,45 @@
+#pragma once
+// Per-block gain smoothing used throughout the render path: a current value moves towards its
+// target by a one-pole step once per block, and the block is multiplied by a linear ramp from
+// the old to the new value.
+#include <cmath>
+
+namespace Smoothing {
+// 1 − e^(−n/k) for a block of n samples and a time constant of k samples.
+inline float step(int n, float k) { return 1.0f - std::exp(-float(n) / k); }
+
+// Moves `c` towards `t` by `k`, snapping when within 0.00005.
+inline float approach(float c, float t, float k) {
+  if (std::fabs(t - c) < 0.00005f) return t;
+  return c + (t - c) * k;
+}
+
+// Multiplies x by a ramp from a to b (frame i gets a + i·(b − a)/n). Skipped when both are 1.
+inline void ramp(float* x, int n, float a, float b) {
+  if (a == 1.0f && b == 1.0f) return;
+  float d = (b - a) / float(n);
+  for (int i = 0; i < n; ++i) x[i] *= a + float(i) * d;
+}
+
+inline void ramp2(float* l, float* r, int n, float a, float b) {
+  if (a == 1.0f && b == 1.0f) return;
+  float d = (b - a) / float(n);
+  for (int i = 0; i < n; ++i) {
+    float g = a + float(i) * d;
+    l[i] *= g;
+    r[i] *= g;
+  }
+}
+
+// dst += src × ramp(a → b).
+inline void addRamped(float* dst, const float* src, int n, float a, float b) {
+  float d = (b - a) / float(n);
+  for (int i = 0; i < n; ++i) dst[i] += src[i] * (a + float(i) * d);
+}
+
+inline float peak(const float* x, int n) {
+  float p = 0;
+  for (int i = 0; i < n; ++i) p = std::fmax(p, std::fabs(x[i]));
+  return p;
+}
+}  // namespace Smoothing
