@@ -5,7 +5,7 @@
 #include "App/QuitSignals.h"
 #include "App/RunLog.h"
 #include "Helpers/Args.h"
-#include "Model/AppSettings.h"
+#include "Model/FirstRunImport.h"
 #include "Model/DataRoot.h"
 #include "Model/ShowStore.h"
 #include "Platform/Gpu/GpuContext.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   GpuContext::prepareApplication();  // shared OpenGL contexts for the engine and the monitors
   QApplication app(argc, argv);
   app.setApplicationName("Varnlight Native");
-  AppSettings::shared();  // settings: defaults, migrations, an unreadable file set aside
+  FirstRunImport::runIfNeeded();  // creates the settings; brings the earlier edition's data across once
   RunLog::shared().start();
   LaunchClock::mark("did finish launching");
 

@@ -56,3 +56,8 @@ bool Keychain::available() {
   std::lock_guard<std::mutex> hold(m_);
   return backend_->available();
 }
+
+std::optional<std::string> Keychain::find(const std::map<std::string, std::string>& attributes) {
+  std::lock_guard<std::mutex> hold(m_);
+  return backend_->find(attributes);
+}

@@ -24,6 +24,8 @@ class Keychain {
   bool remove(const std::string& account);
   bool available();
   std::string service();
+  // Reads an item another program keeps (by its attributes); nothing in memory mode.
+  std::optional<std::string> find(const std::map<std::string, std::string>& attributes);
 
   // Keeps secrets in memory from now on (tests, scripted runs that must not touch the keyring).
   static void useMemory();

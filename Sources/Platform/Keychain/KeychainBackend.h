@@ -1,5 +1,6 @@
 #pragma once
 // Where the keyring keeps secrets: the Secret Service on the desktop, or memory in tests.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -12,4 +13,6 @@ class KeychainBackend {
   virtual std::optional<Error> set(const std::string& service, const std::string& account, const std::string& secret) = 0;
   virtual std::optional<std::string> get(const std::string& service, const std::string& account) = 0;
   virtual bool remove(const std::string& service, const std::string& account) = 0;
+  // An item another program stored, found by its attributes; read only.
+  virtual std::optional<std::string> find(const std::map<std::string, std::string>& attributes) { return std::nullopt; }
 };

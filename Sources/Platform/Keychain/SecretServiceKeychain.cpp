@@ -82,3 +82,17 @@ bool SecretServiceKeychain::remove(const std::string& service, const std::string
   if (error) taken(error);
   return ok;
 }
+
+std::optional<std::string> SecretServiceKeychain::find(const std::map<std::string, std::string>& attributes) {
+  if (!available()) return std::nullopt;
+  GHashTable* table = g_hash_table_new(g_str_hash, g_str_equal);
+  for (const auto& [k, v] : attributes) g_hash_table_insert(table, const_cast<char*>(k.c_str()), const_cast<char*>(v.c_str()));
+  GError* error = nullptr;
+  gchar* found = secret_password_lookupv_sync(nullptr, table, nullptr, &error);
+  g_hash_table_unref(table);
+  if (error) taken(error);
+  if (!found) return std::nullopt;
+  std::string out = found;
+  secret_password_free(found);
+  return out;
+}

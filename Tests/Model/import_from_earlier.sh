@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# First-run import end to end: an earlier edition's folder whose keys are sealed with the openssl
+# program in every form the import reads, brought across with --import-from. Keys must land in
+# the (test run's in-memory) keyring only: no file of the run may hold one.
+set -euo pipefail
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- program output"; cat "$work/out.txt" 2>/dev/null; exit 1; }
+
+src="$work/earlier"
+mkdir -p "$src/shows" "$src/flyers/sub"
+password="operator keyring password"
+iv=20202020202020202020202020202020
+
+derive() { openssl kdf -keylen 16 -kdfopt digest:SHA1 -kdfopt "pass:$1" -kdfopt salt:saltysalt -kdfopt "iter:$2" PBKDF2 | tr -d ':'; }
+# seal <prefix> <password> <rounds> <plain text>
+seal() {
+  local key
+  key="$(derive "$2" "$3")"
+  { printf '%s' "$1"; printf '%s' "$4" | openssl enc -aes-128-cbc -K "$key" -iv "$iv"; } | base64 -w0
+}
+
+plain_key="live_plain_1111aaaa"
+fixed_key="live_fixed_2222bbbb"
+v11_key="live_v11_3333cccc"
+other_key="live_other_4444dddd"
+lost_key="live_lost_5555eeee"
+profile_key="live_profile_6666ffff"
+accounts='{"youtube":{"token":"yt-secret-7777"},"twitch":{"token":"tw-secret-8888"}}'
+
+cat >"$src/destinations.json" <<EOF
+[
+ {"id":"d1","platform":"youtube","name":"Plain","url":"rtmp://a/live","key":"$plain_key"},
+ {"id":"d2","platform":"custom","name":"Fixed","url":"rtmp://b/live","enc":true,"key":"$(seal v10 peanuts 1 "$fixed_key")"},
+ {"id":"d3","platform":"custom","name":"Keyring","url":"rtmp://c/live","enc":1,"key":"$(seal v11 "$password" 1 "$v11_key")"},
+ {"id":"d4","platform":"custom","name":"Other system","url":"rtmp://d/live","enc":true,"key":"$(seal v10 "$password" 1003 "$other_key")"},
+ {"id":"d5","platform":"custom","name":"Lost","url":"rtmp://e/live","enc":true,"key":"$(seal v11 "another password" 1 "$lost_key")"}
+]
+EOF
+printf '{"enc":true,"data":"%s"}' "$(seal v10 "$password" 1003 "$accounts")" >"$src/accounts.json"
+cat >"$src/profiles.json" <<EOF
+[{"name":"Sunday","destinations":[{"id":"p1","name":"Prof","enc":true,"key":"$(seal v11 "$password" 1 "$profile_key")"}]}]
+EOF
+echo '{"settings":true}' >"$src/settings.json"
+echo '[{"at":1}]' >"$src/history.json"
+echo '{"id":"s1","name":"One","studio":{}}' >"$src/shows/s1.json"
+echo '{"id":"s2","name":"Two","studio":{}}' >"$src/shows/s2.json"
+echo 'not a show' >"$src/shows/notes.txt"
+echo '{"outside":true}' >"$work/outside.json"
+ln -s "$work/outside.json" "$src/shows/linked.json"
+echo 'flyer' >"$src/flyers/sub/a.txt"
+ln -s /etc/hostname "$src/flyers/link.txt"
+
+export VL_DATA_DIR="$work/data"
+[ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
+"$VL_BIN/varnlight" --import-from "$src" --import-password "$password" >"$work/out.txt" 2>&1 &
+pid=$!
+for _ in $(seq 300); do
+  grep -q '^import: destinations' "$work/out.txt" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=""
+
+expected="import: destinations 5, keys missing 1; accounts Twitch,YouTube; profiles 1; history.json; shows 2; flyers (keys missing 1)"
+grep -qxF "$expected" "$work/out.txt" || fail "no line: $expected"
+for account in d1 d2 d3 d4 p1 platform-accounts; do
+  grep -q "^import: would store $account (" "$work/out.txt" || fail "$account was not stored"
+done
+grep -q "^import: would store d5 " "$work/out.txt" && fail "the unreadable key was stored"
+
+data="$work/data"
+[ "$(stat -c %a "$data/destinations.json")" = 600 ] || fail "destinations.json is not private"
+[ -f "$data/shows/s1.json" ] && [ -f "$data/shows/s2.json" ] || fail "shows not copied"
+[ -e "$data/shows/linked.json" ] && fail "a symbolic link was copied"
+[ -e "$data/shows/notes.txt" ] && fail "a file that is not a show was copied"
+[ -f "$data/flyers/sub/a.txt" ] || fail "flyers not copied"
+[ -e "$data/flyers/link.txt" ] && fail "a symbolic link in flyers was copied"
+grep -q '"importedFrom10"' "$data/settings.json" || fail "no import record"
+grep -q '"hasKey": true' "$data/destinations.json" || fail "no destination has its key"
+
+# No key, sealed or not, reaches any file of the run or its output.
+for secret in "$plain_key" "$fixed_key" "$v11_key" "$other_key" "$lost_key" "$profile_key" yt-secret-7777 tw-secret-8888; do
+  if grep -rqF "$secret" "$data" "$work/out.txt"; then fail "a key reached a file: $secret"; fi
+done
+echo "import: fixture brought across, keys only in the keyring"
