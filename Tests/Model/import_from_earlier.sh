@@ -61,7 +61,8 @@ export VL_DATA_DIR="$work/data"
 "$VL_BIN/varnlight" --import-from "$src" --import-password "$password" >"$work/out.txt" 2>&1 &
 pid=$!
 for _ in $(seq 300); do
-  grep -q '^import: destinations' "$work/out.txt" && break
+  # The record reaches settings.json with the settings' usual half-second save.
+  grep -q '^import: destinations' "$work/out.txt" && grep -qs '"importedFrom10"' "$work/data/settings.json" && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
