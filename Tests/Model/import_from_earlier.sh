@@ -10,6 +10,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Nothing of the real data or the earlier edition's folder may seed or leak into these runs.
+export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$HOME"
 fail() { echo "FAIL: $*"; echo "--- program output"; cat "$work/out.txt" 2>/dev/null; exit 1; }
 
 src="$work/earlier"
