@@ -203,7 +203,13 @@ bool AppSettings::writeFile(const Setup& setup, const std::vector<std::pair<KeyP
                             const json& snapshot) {
   Files::makeFolders(setup.folder);
   std::string file = Files::join(setup.folder, "settings.json");
-  json base = readDict(file).value_or(snapshot);
+  auto onDisk = readDict(file);
+  // An unreadable file is never written over: set it aside first, or keep trying later.
+  if (!onDisk && Files::exists(file) && !JSONSafe::setAside(file)) {
+    Log::line("settings: settings.json could not be read or set aside, not written over");
+    return false;
+  }
+  json base = onDisk.value_or(snapshot);
   for (const auto& [path, v] : changes) base = put(std::move(base), path, v);
   auto bytes = JSONSafe::data(base, "settings.json", {.pretty = true, .sorted = true});
   if (!bytes) return true;  // JSONSafe said why; retrying would fail the same way

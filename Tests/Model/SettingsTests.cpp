@@ -183,6 +183,20 @@ TEST(AppSettings, FailingWriteIsRetriedTenSecondsLaterAndToldOnce) {
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("Settings could not be saved") != std::string::npos; }), 1);
 }
 
+TEST(AppSettings, AFileThatTurnedUnreadableIsSetAsideBeforeTheNextSave) {
+  Fixture f;
+  AppSettings s(f.setup());
+  f.settle(s);
+  writeFile(f.file(), "{half written");
+  s.set({"theme"}, "light");
+  s.save(true);
+  EXPECT_EQ(f.onDisk()["theme"], "light");
+  bool kept = false;
+  for (const auto& e : std::filesystem::directory_iterator(f.dir.path() + "/data"))
+    if (e.path().filename().string().rfind("settings.json.broken-", 0) == 0) kept = readFile(e.path().string()) == "{half written";
+  EXPECT_TRUE(kept);
+}
+
 TEST(AppSettings, UnreadableFileIsSetAsideAndTheStoreCarriesOn) {
   Fixture f;
   f.writeSettings(json::array({1, 2}));
