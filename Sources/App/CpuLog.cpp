@@ -1,0 +1,52 @@
+#include "App/CpuLog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "Platform/Log/Log.h"
+
+namespace {
+constexpr double kEvery = 5.0;
+}
+
+std::string cpuLogLine(const CpuLogFigures& f) {
+  std::vector<std::string> parts;
+  for (const auto& [role, count] : f.roles) parts.push_back(role + ":" + std::to_string(count));
+  std::sort(parts.begin(), parts.end());
+  std::string roles;
+  for (const auto& part : parts) roles += (roles.empty() ? "" : " ") + part;
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "cpu=%.1f%% ticks=%.0f/s shown=%.0f/s tick max=%.1fms >12ms:%lld >20ms:%lld gap max=%.0fms stages max: sources %.1f "
+                "scenes %.1f (reflow %.1f) graphics %.1f rest %.1f onFrame %.1f sprites=%lld/5s %.0fms ",
+                f.cpu, f.ticksPerSecond, f.shownPerSecond, f.ticks.maxMs, static_cast<long long>(f.ticks.over12),
+                static_cast<long long>(f.ticks.over20), f.ticks.gapMax, f.stages[0], f.stages[1], f.stages[5], f.stages[2],
+                f.stages[3], f.stages[4], static_cast<long long>(f.sprites), f.spriteMs);
+  return line + roles;
+}
+
+CpuLog::CpuLog(Host host, TickStats& ticks, CPUMeter& meter) : host_(std::move(host)), ticks_(ticks), meter_(meter) {}
+
+void CpuLog::start() {
+  frames_ = host_.frameCount ? host_.frameCount() : 0;
+  shown_ = host_.shown ? host_.shown() : 0;
+  timer_.repeat(kEvery, [this] { fire(); });
+}
+
+void CpuLog::fire() {
+  CpuLogFigures f;
+  if (host_.takeSprites) host_.takeSprites(f.sprites, f.spriteMs, f.roles);
+  f.ticks = ticks_;
+  ticks_.reset();
+  if (host_.takeStages) f.stages = host_.takeStages();
+  f.cpu = meter_.percent();
+  uint64_t frames = host_.frameCount ? host_.frameCount() : 0;
+  uint64_t shown = host_.shown ? host_.shown() : 0;
+  // The fixed 5 s divisor, as the line says "/s" over its own period.
+  f.ticksPerSecond = static_cast<double>(frames - frames_) / kEvery;
+  f.shownPerSecond = static_cast<double>(shown - shown_) / kEvery;
+  frames_ = frames;
+  shown_ = shown;
+  Log::line(cpuLogLine(f));
+}
