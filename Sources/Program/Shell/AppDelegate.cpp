@@ -1,0 +1,135 @@
+#include "Program/Shell/AppDelegate.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSessionManager>
+
+#include "App/MainMenu.h"
+#include "App/QuitSequence.h"
+#include "App/QuitSignals.h"
+#include "App/RunLog.h"
+#include "Helpers/Dictionary.h"
+#include "Helpers/Num.h"
+#include "Model/AppSettings.h"
+#include "Model/Backups.h"
+#include "Model/DataRoot.h"
+#include "Model/ShowStore.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Program/Shell/MenuWidgets.h"
+
+namespace {
+// Where the window's frame is kept between normal runs (test runs always start at the default).
+const KeyPath kFrameKey{"windowFrame", "StudioWindow"};
+
+void restoreFrame(QWidget& w) {
+  json f = AppSettings::shared().value(kFrameKey);
+  if (!f.is_array() || f.size() != 4) return;
+  int v[4];
+  for (size_t i = 0; i < 4; ++i) {
+    auto n = f[i].is_number() ? Num::within(f[i].get<double>(), -100000, 100000) : std::nullopt;
+    if (!n) return;
+    v[i] = static_cast<int>(*n);
+  }
+  if (v[2] >= w.minimumWidth() && v[3] >= w.minimumHeight()) w.setGeometry(v[0], v[1], v[2], v[3]);
+}
+
+void keepFrame(const QWidget& w) {
+  if (w.isMinimized() || w.isFullScreen()) return;
+  QRect g = w.geometry();
+  AppSettings::shared().set(kFrameKey, json::array({g.x(), g.y(), g.width(), g.height()}));
+}
+}  // namespace
+
+AppDelegate& AppDelegate::shared() {
+  static AppDelegate* delegate = new AppDelegate;  // kept until exit; the quit path never destroys it
+  return *delegate;
+}
+
+void AppDelegate::makeWindow() {
+  window = new MainWindow;
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (menuBar) window->setMenuBar(menuBar);
+  // slot: the theme is applied and the window takes its background colour (view kit)
+  if (!DataRoot::isTest()) restoreFrame(*window);
+  window->onClose = [] { Dispatch::main([] { QuitSequence::shared().request(); }); };
+  window->onScreenChanged = [this] {
+    if (frameTick) frameTick->screenChanged();
+  };
+  installQuitPaths();
+}
+
+void AppDelegate::startDisplayLink() {
+  if (!frameTick) {
+    frameTick = std::make_unique<FrameTick>(FrameTick::Host{// slot: hasEngine, lastTick, tick and frameCount (production engine)
+                                                            .hasWindow = [this] { return !window.isNull(); },
+                                                            .state = [this] { return frameRateState(); }},
+                                            RunLog::shared());
+  }
+  frameTick->start();
+}
+
+FrameRateState AppDelegate::frameRateState() const {
+  FrameRateState s;
+  s.windowShowing = window && window->showing();
+  s.screenMaxFps = window ? window->screenRate() : 0;
+  s.previewFps = previewFps();
+  // slot: monitor windows (playout outputs); outputs, NDI, playout and ISO recording (output)
+  return s;
+}
+
+void AppDelegate::capFrameRate() {
+  if (frameTick) frameTick->cap();
+}
+
+int AppDelegate::previewFps() { return PreviewRate::read(AppSettings::shared().value({"nativePreviewFps"})); }
+
+void AppDelegate::setPreviewFps(int fps) {
+  if (fps == previewFps()) return;
+  AppSettings::shared().set({"nativePreviewFps"}, PreviewRate::stored(fps));
+  shared().capFrameRate();
+}
+
+void AppDelegate::installQuitPaths() {
+  QuitSequence& quit = QuitSequence::shared();
+  // slot: quit.hasEngine and the meeting client's consent (production engine, partner meetings)
+  quit.showConsent = [] { return ShowStore::confirmUnsaved("quit"); };
+  quit.cancelled = [this] {
+    if (window && !window->isVisible()) bringToFront();
+  };
+  quit.afterConsent.push_back([] { AppSettings::shared().save(false); });
+  // slot: the streamer capture stops first (output)
+  quit.saveShow.push_back([] { ShowStore::tick(); });
+  quit.saveSettings.push_back([this] {
+    if (window && !DataRoot::isTest()) keepFrame(*window);
+    AppSettings::shared().save(true);
+  });
+  // slot: the streaming and meeting keep-awake activities end (output, partner meetings)
+  quit.drains.push_back([](double seconds) { return Backups::shared().drain(seconds); });
+  // slot: an active partner meeting is left quietly, after the journal is clean (partner meetings)
+
+  // Signals end the run without questions (nobody is there to answer them); the shutdown still
+  // writes the working copy, so nothing is lost.
+  QuitSignals::install([](int) { QuitSequence::shared().shutdown(RunLog::shared()); });
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager& manager) {
+    if (!QuitSequence::shared().mayQuit()) manager.cancel();
+  });
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { QuitSequence::shared().shutdown(RunLog::shared()); });
+}
+
+void AppDelegate::buildMenu() {
+  registerMenuCommands();
+  // The bar is made before the window (the menus exist before the engine); the window takes it.
+  menuBar = new QMenuBar;
+  MenuWidgets::install(menuBar, MainMenu::build(qApp->applicationName().toStdString()));
+  // Menu self-test switches are read once the whole bar exists.
+  readMenuSelfTests();
+}
+
+void AppDelegate::bringToFront() {
+  if (!window) return;
+  if (window->isMinimized()) window->showNormal();
+  window->show();
+  window->raise();
+  window->activateWindow();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The command-line tools of the program, checked in order before anything else starts: the
+// first that applies prints its result and gives the exit status.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CommandLineTools {
+std::optional<int> run(const std::vector<std::string>& args);
+}

@@ -1,0 +1,71 @@
+// The launch hooks of scripted runs: read once at the end of start-up, each schedules its action
+// and returns. They never change a run without their switches.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QWindow>
+
+#include "App/LaunchSwitches.h"
+#include "App/QuitSequence.h"
+#include "Helpers/Args.h"
+#include "Model/Backups.h"
+#include "Model/DataRoot.h"
+#include "Model/ShowStore.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Log/Log.h"
+#include "Program/Shell/AppDelegate.h"
+
+namespace {
+// Every window of the program ignores the real mouse (windows opened later too).
+void mute() {
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (!(w->flags() & Qt::WindowTransparentForInput)) w->setFlag(Qt::WindowTransparentForInput, true);
+}
+
+void muteForSnapshots(const std::vector<std::string>& args) {
+  bool snapshot = LaunchSwitches::has(args, "--snapshot") || LaunchSwitches::has(args, "--ui-snapshot");
+  if (!DataRoot::isTest() || !snapshot || LaunchSwitches::has(args, "--snapshot-input")) return;
+  Log::line("snapshot run: real mouse input ignored (--snapshot-input keeps it)");
+  mute();
+  static Timer guard;
+  guard.repeat(0.1, mute);
+}
+}  // namespace
+
+void AppDelegate::showHooks() {
+  const auto& args = Args::all();
+  if (auto path = LaunchSwitches::value(args, "--open-show")) {
+    std::string file = QFileInfo(QDir::current(), QString::fromStdString(*path)).absoluteFilePath().toStdString();
+    Dispatch::after(2.0, [file] { Log::line(std::string("open show: ") + (ShowStore::open(file) ? "true" : "false")); });
+  }
+  // slot: --apply-starter <id> (welcome and show library)
+  if (auto id = LaunchSwitches::value(args, "--restore-version")) {
+    Dispatch::after(2.0, [asked = *id] {
+      std::string id = asked;
+      if (id == "latest") {
+        auto versions = Backups::shared().list();
+        id = versions.empty() ? "" : versions.front().id;
+      }
+      Log::line("restore " + id + ": " + (Backups::shared().restore(id) ? "true" : "false"));
+    });
+  }
+  // slot: --print-show <secs> and --edit-at <secs> (production engine)
+  // slot: --key-at <keys> <secs> (main window)
+  if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--quit-at")))
+    Dispatch::after(*at, [] { QuitSequence::shared().request(); });
+  // slot: --zoom-print <secs> (main window)
+  // slot: test runs only: --feature, --call-pick, --switch-view, --tip-test, --image-load-test, --camoff-card
+  // slot: --sheet <name>, --settings-scroll <y> (sheets, settings drawer)
+  muteForSnapshots(args);
+  // slot: --theme-at <secs> <theme> (view kit)
+  if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--minimize-at"))) {
+    Dispatch::after(*at, [] {
+      if (auto* w = shared().window.data()) w->showMinimized();
+      Log::line("minimised");
+    });
+    Dispatch::after(*at + 15, [] {
+      if (auto* w = shared().window.data()) w->showNormal();
+      Log::line("restored");
+    });
+  }
+}

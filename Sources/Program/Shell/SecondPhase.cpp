@@ -1,0 +1,26 @@
+// The second launch phase: control surfaces, the capture service and the --view and --panel
+// choices at once; 0.6 s later the delayed switches of scripted runs, the first-run import
+// notice and the updater.
+#include "App/LaunchSwitches.h"
+#include "Helpers/Args.h"
+#include "Model/AppSettings.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Program/Shell/AppDelegate.h"
+
+void AppDelegate::launchPhase7() {
+  // slot: key bindings and system-wide hotkeys (control surfaces)
+  // slot: the remote-control server with the automation runtime (control surfaces)
+  // slot: the capture service made (output)
+  // slot: --view <name> and --panel <id> (main window)
+  std::vector<std::string> args = Args::all();
+  Dispatch::after(0.6, [args] {
+    // slot: --schedule-pick, --settings (settings drawer)
+    // slot: --capture <mode> sets "sourceMode", then starts the capture (output)
+    // slot: --click-at, --show-name, --press-audit (main window, streamer, view kit)
+    // slot: --shows, --shortcuts, --versions (welcome and show library, control surfaces)
+    // slot: --studio-video, --call-layout, --bring-video, --view-at (add-source menu, streamer)
+    if (LaunchSwitches::has(args, "--unlinked")) AppSettings::shared().set({"ui", "linkViews"}, false);
+    // slot: the first-run import notice, as a toast in the studio view (view kit)
+    // slot: the updater (welcome and show library)
+  });
+}

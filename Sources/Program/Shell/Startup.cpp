@@ -1,0 +1,92 @@
+// The start-up sequence, in its fixed order. Later steps rely on earlier ones: the journal
+// first; the menu before the engine; the engine before any view; the window before the display
+// link; the output before the output features; the show store after every other service.
+// A step whose subsystem is not in the program yet keeps its place as a named slot; the owner
+// wires it there, one line, when it lands.
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <cstdio>
+
+#include "App/LaunchSwitches.h"
+#include "App/RunLog.h"
+#include "Helpers/Args.h"
+#include "Helpers/Num.h"
+#include "Model/DataRoot.h"
+#include "Model/ShowStore.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Program/Shell/AppDelegate.h"
+#include "Program/Shell/StatusItem.h"
+
+void AppDelegate::didFinishLaunching() {
+  const auto& args = Args::all();
+  RunLog::shared().start();                                        // 1
+  LaunchClock::mark("did finish launching");                       // 2
+  // 3  slot: press and hover motion (view kit)
+  // 4  slot: scroll bars hidden app-wide (view kit)
+  // 5  slot: custom tooltips (view kit)
+  Dispatch::main([] { StatusItem::install(); });                   // 6
+  // 7  slot: meeting reminders, on the next main-queue turn (partner meetings)
+  buildMenu();                                                     // 8
+  launchStudio = loadShow();                                       // 9
+  // 10 slot: the engine made from launchStudio and made the process-wide engine (production engine)
+  makeWindow();                                                    // 11
+  // 12 slot: the studio view, made with the engine (main window)
+  // 13 slot: --interface-size, test runs only (main window)
+  // 14 slot: the studio view becomes the window's content (main window)
+  if (auto size = LaunchSwitches::value(args, "--window-size")) window->applySize(*size);  // 15
+  window->move(window->screen()->availableGeometry().center() - window->rect().center());  // 16
+  // 17 slot: the welcome window, --welcome or when wanted (welcome and show library)
+  window->show();                                                  // 18
+  window->raise();
+  window->activateWindow();
+  LaunchClock::mark("window and welcome shown");
+  startDisplayLink();                                              // 19
+  if (!napToken) napToken = Activity::begin("Live production: pictures and sound must keep running");  // 20
+  frameTick->watch();                                              // 21
+  if (DataRoot::isTest()) frameTick->startTestTicker();            // 22
+  capFrameRate();                                                  // 23
+  // 24 slot: the output's change list caps the frame rate again (output)
+  // 25 slot: the output's frame-due slack 0.012 s (output)
+  // 26 slot: --output-at starts and stops the output (output)
+  if (auto fps = LaunchSwitches::value(args, "--preview-fps"))     // 27
+    if (auto n = Num::parseCount(*fps, -1000000, 1000000)) setPreviewFps(static_cast<int>(*n));
+  window->onShowingChanged = [this] { capFrameRate(); };          // 28
+  // 29 slot: the output features (output)
+  LaunchClock::mark("engine and outputs ready");                   // 30
+  launchPhase7();                                                  // 31
+  if (LaunchSwitches::has(args, "--cpu-log")) {                    // 32
+    cpuLog = std::make_unique<CpuLog>(CpuLog::Host{}, frameTick->stats(), meter);
+    cpuLog->start();
+  }
+  // 33 slot: --preview puts the named scene on preview after 2 s (production engine)
+  // 34 slot: --take takes after 3 s (production engine)
+  // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
+  // 36 slot: --snapshot of the studio view (main window)
+  // 37 slot: the graphics renderer binds to the engine (graphics)
+  // 38 slot: the sharing float (partner meetings)
+  // 39 slot: dock tools "tprompt", "cards" and "mark" (streamer dock)
+  // 40 slot: the stinger entry of the transition column (monitors)
+  // 41 slot: add-source handlers "Countdown" and "edit:countdown" (add-source menu)
+  ShowStore::attach();                                             // 42
+  ShowStore::startAutosave();
+  // 43 slot: the guest room resumes, not in test runs (remote guests)
+  // 44 slot: the guest and meeting start-up hooks (partner meetings)
+  showHooks();                                                     // 45
+}
+
+Studio AppDelegate::loadShow() {
+  const auto& args = Args::all();
+  if (!LaunchSwitches::has(args, "--show")) return ShowStore::loadWorkingCopy();
+  auto path = LaunchSwitches::value(args, "--show");
+  if (path)
+    if (auto studio = Studio::load(*path)) return *studio;
+  std::string line = "--show: cannot read " + (path ? *path : "(no file)") + ", quitting\n";
+  std::fputs(line.c_str(), stderr);
+  // Nothing of the show was written; settings already queued are let finish, then the process
+  // ends at once. The journal keeps this run as started and not ended cleanly.
+  AppSettings::shared().waitForWrites();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::_exit(2);
+}

@@ -1,0 +1,80 @@
+#include "Program/Shell/StatusItem.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <memory>
+
+#include "Model/DataRoot.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Program/Shell/MenuWidgets.h"
+
+namespace StatusItem {
+
+namespace {
+QSystemTrayIcon* item = nullptr;
+std::unique_ptr<QMenu> menu;
+
+// The recording red and the idle grey of the indicator.
+const QColor kRecDot(0xE5, 0x48, 0x4D);
+const QColor kIdleDot(0x8A, 0x8F, 0x98);
+
+QIcon dot(const QColor& color) {
+  QPixmap pixmap(18, 18);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawEllipse(QRectF(5, 5, 8, 8));
+  return QIcon(pixmap);
+}
+
+template <typename T>
+T read(const std::function<T()>& fn) {
+  return fn ? fn() : T{};
+}
+}  // namespace
+
+Host& host() {
+  static Host h;
+  return h;
+}
+
+StatusState state() {
+  const Host& h = host();
+  return StatusState{.relays = read(h.relays),
+                     .live = read(h.live),
+                     .outputRunning = read(h.outputRunning),
+                     .muted = read(h.muted),
+                     .recording = read(h.recording)};
+}
+
+bool installed() { return item != nullptr; }
+
+void install() {
+  if (item || DataRoot::isTest()) return;
+  item = new QSystemTrayIcon(qApp);
+  refresh();
+  item->show();
+}
+
+void refresh() {
+  if (!item) return;
+  // The open menu stays as it is; the new one replaces it once it closes.
+  if (menu && menu->isVisible()) {
+    QObject::connect(menu.get(), &QMenu::aboutToHide, qApp, [] { Dispatch::main(refresh); }, Qt::SingleShotConnection);
+    return;
+  }
+  StatusState s = state();
+  item->setIcon(dot(StatusMenu::onAir(s) ? kRecDot : kIdleDot));
+  item->setToolTip(QString::fromStdString("Varnlight Native" + StatusMenu::title(s)));
+  auto next = std::make_unique<QMenu>();
+  MenuWidgets::fill(next.get(), StatusMenu::items(s, qApp->applicationName().toStdString()));
+  item->setContextMenu(next.get());
+  menu = std::move(next);  // the previous menu and its items go
+}
+
+}  // namespace StatusItem
