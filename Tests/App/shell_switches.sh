@@ -55,6 +55,8 @@ fresh run
 "$bin" --menu-check --cpu-log > "$tmp/out" 2>&1 & pid=$!
 wait_for "$tmp/out" "^menu: Help — "
 [ "$(grep -c '^menu: ' "$tmp/out")" -eq 9 ] || fail "menu check: not nine menus"
+grep -qx "menu: File — New Show… | My Shows… | Welcome… | Open Show… | Reload Current Show | Save Show | Save Show As… | Save as Template…" "$tmp/out" \
+  || fail "menu check: File line"
 grep -qx "menu: Switch — Auto (Take)    ↩ | Cut    ⇧↩ | Scene to Preview | Playlist play / stop | Playlist next scene | Auto-director on / off | Replay last moment | Unfreeze controls (stays live)" "$tmp/out" \
   || fail "menu check: Switch line"
 wait_for "$tmp/out" "^cpu=[0-9.]*% ticks=" 2

@@ -17,6 +17,7 @@
 #include "Model/ShowStore.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/MenuWidgets.h"
+#include "Program/Shell/ShowQuestions.h"
 
 namespace {
 // Where the window's frame is kept between normal runs (test runs always start at the default).
@@ -52,6 +53,7 @@ void AppDelegate::makeWindow() {
   if (menuBar) window->setMenuBar(menuBar);
   // slot: the theme is applied and the window takes its background colour (view kit)
   if (!DataRoot::isTest()) restoreFrame(*window);
+  ShowQuestions::install(window);
   window->onClose = [] { Dispatch::main([] { QuitSequence::shared().request(); }); };
   window->onScreenChanged = [this] {
     if (frameTick) frameTick->screenChanged();
@@ -119,6 +121,7 @@ void AppDelegate::installQuitPaths() {
 
 void AppDelegate::buildMenu() {
   registerMenuCommands();
+  registerShowMenu();
   // The bar is made before the window (the menus exist before the engine); the window takes it.
   menuBar = new QMenuBar;
   MenuWidgets::install(menuBar, MainMenu::build(qApp->applicationName().toStdString()));

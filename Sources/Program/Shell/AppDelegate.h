@@ -51,4 +51,5 @@ class AppDelegate {
   void installQuitPaths();
   void registerMenuCommands();
   void readMenuSelfTests();
+  void registerShowMenu();
 };

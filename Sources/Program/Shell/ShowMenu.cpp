@@ -1,0 +1,46 @@
+// The File menu's show items: open and reload (the delegate's own) and the three save items of
+// the show store. Handlers that may ask a question run from a queued call, after the menu closed.
+#include <QFileDialog>
+
+#include "App/MainMenu.h"
+#include "Model/DataRoot.h"
+#include "Model/ShowStore.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Log/Log.h"
+#include "Program/Shell/AppDelegate.h"
+
+namespace {
+void openShow() {
+  auto* dialog = new QFileDialog(AppDelegate::shared().window, "Open Show", QString::fromStdString(ShowStore::showsFolder()),
+                                 "Shows (*.json)");
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [](const QString& file) {
+    Dispatch::main([path = file.toStdString()] {
+      // slot: the toast "Could not open that show" of kind guess (view kit)
+      if (!ShowStore::open(path)) Log::line("open show: could not open " + path);
+    });
+  });
+  dialog->open();
+}
+}  // namespace
+
+void AppDelegate::registerShowMenu() {
+  MainMenu::fileAdditions().push_back([](std::vector<MenuItem>& items) {
+    items.push_back(MenuItem::sep());
+    items.push_back(MenuItem{.title = "Save Show", .keys = "Ctrl+S", .command = "show:save"});
+    items.push_back(MenuItem{.title = "Save Show As…", .keys = "Ctrl+Shift+S", .command = "show:saveAs"});
+    items.push_back(MenuItem{.title = "Save as Template…", .command = "show:saveTemplate"});
+  });
+  MenuCommands::on("show", [](const std::string& what) {
+    Dispatch::main([what] {
+      // slot: "new" and "mine" open the shows window (welcome and show library)
+      // slot: "save" saves the Streamer's own show while the Streamer view shows (streamer)
+      if (what == "open") openShow();
+      if (what == "reload") ShowStore::reload();
+      if (what == "save") ShowStore::save(false, "show");
+      if (what == "saveAs") ShowStore::save(true, "show");
+      if (what == "saveTemplate") ShowStore::save(false, "template");
+    });
+  });
+}
