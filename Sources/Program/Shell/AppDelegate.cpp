@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSessionManager>
+#include <future>
+#include <thread>
 
 #include "App/MainMenu.h"
 #include "App/QuitSequence.h"
@@ -33,6 +35,18 @@ void restoreFrame(QWidget& w) {
     v[i] = static_cast<int>(*n);
   }
   if (v[2] >= w.minimumWidth() && v[3] >= w.minimumHeight()) w.setGeometry(v[0], v[1], v[2], v[3]);
+}
+
+// Runs a blocking wait on its own thread and gives up on it after `seconds`; the process ends
+// right after the quit, so a wait still blocked then is simply left behind.
+bool waitAtMost(double seconds, std::function<void()> wait) {
+  auto done = std::make_shared<std::promise<void>>();
+  auto finished = done->get_future();
+  std::thread([done, wait = std::move(wait)] {
+    wait();
+    done->set_value();
+  }).detach();
+  return finished.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready;
 }
 
 void keepFrame(const QWidget& w) {
@@ -102,10 +116,13 @@ void AppDelegate::installQuitPaths() {
   quit.afterConsent.push_back([] { AppSettings::shared().save(false); });
   // slot: the streamer capture stops first (output)
   quit.saveShow.push_back([] { ShowStore::tick(); });
+  // The settings are handed to their writer here and waited for with the other queued writes,
+  // so a stuck disk can hold the quit for 2 s at most.
   quit.saveSettings.push_back([this] {
     if (window && !DataRoot::isTest()) keepFrame(*window);
-    AppSettings::shared().save(true);
+    AppSettings::shared().save(false);
   });
+  quit.drains.push_back([](double seconds) { return waitAtMost(seconds, [] { AppSettings::shared().waitForWrites(); }); });
   // slot: the streaming and meeting keep-awake activities end (output, partner meetings)
   quit.drains.push_back([](double seconds) { return Backups::shared().drain(seconds); });
   // slot: an active partner meeting is left quietly, after the journal is clean (partner meetings)
