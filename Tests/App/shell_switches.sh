@@ -65,4 +65,12 @@ kill -TERM "$pid"; status=0; wait "$pid" || status=$?; pid=""
 [ "$status" -eq 0 ] || fail "SIGTERM: exit status $status"
 grep -q '"clean":true' "$VL_DATA_DIR/run-state.json" || fail "SIGTERM: run-state not clean"
 tail -n 1 "$VL_DATA_DIR/runs.log" | grep -q " quit (clean)$" || fail "SIGTERM: runs.log does not end with the clean quit"
+# Launch hooks: the show and version lines at 2 s, then the ordinary quit at 3 s.
+fresh hooks
+status=0
+timeout 30 "$bin" --restore-version latest --open-show missing.json --quit-at 3 > "$tmp/out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || { cat "$tmp/out"; fail "--quit-at: exit status $status"; }
+grep -qx "restore : false" "$tmp/out" || fail "--restore-version latest without backups"
+grep -qx "open show: false" "$tmp/out" || fail "--open-show of a missing file"
+grep -q '"clean":true' "$VL_DATA_DIR/run-state.json" || fail "--quit-at: run-state not clean"
 echo "shell switches passed"
