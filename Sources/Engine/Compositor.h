@@ -13,11 +13,18 @@
 #include <vector>
 
 #include "Engine/CardCache.h"
+#include "Engine/LayerGeom.h"
+#include "Engine/Picture.h"
+#include "Engine/Uniforms.h"
+#include "Model/Scene.h"
+#include "Model/Source.h"
 #include "Engine/PictureFileCache.h"
 #include "Platform/Gpu/CommandBuffer.h"
 #include "Platform/Gpu/GpuPipeline.h"
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Gpu/TexturePool.h"
+
+class RenderPass;
 
 class Compositor {
  public:
@@ -27,6 +34,52 @@ class Compositor {
 
   const int W;
   const int H;
+
+  // A background crossfade handed to one render: the scene being left, its background
+  // picture, and the eased progress of the new background.
+  struct BgFade {
+    Scene from;
+    PicturePtr pic;
+    float e = 0;
+  };
+  // Asked for every layer (other than the background) that has no picture; its text, when
+  // any, is the wait card's message.
+  using Missing = std::function<std::optional<std::string>(const Layer&)>;
+
+  // Draws one scene into `into` inside the caller's command buffer: cleared to opaque black,
+  // the background gradient (cross-faded when a fade is given), then every layer in order.
+  // The target's own size is the output size of this pass.
+  void render(const Scene* scene, const std::map<std::string, PicturePtr>& sources, const std::map<std::string, Source>& specs,
+              GpuTexture& into, CommandBuffer& cb, const std::optional<BgFade>& bgFade = std::nullopt, const Missing& missing = nullptr);
+
+  // Extension points that the looks, keys, effects and cards fill in. Without them a layer is
+  // drawn with its picture settings, key and grade at their defaults, effects are left out,
+  // and no card is drawn.
+  struct LookInput {
+    const Layer& layer;
+    const Source* spec;  // the layer's source record, none for cards
+    const std::map<std::string, Source>& specs;
+    int sw, sh;          // picture size
+  };
+  std::function<void(LayerU&, const LookInput&)> setLayerLook;
+  struct FxInput {
+    const Layer& layer;
+    const LayerU& u;
+    const LayerGeom& g;
+    const GpuTexture& tex;
+    GpuTexture& into;
+    CommandBuffer& cb;
+  };
+  // Draws a layer with effects (tilt, blur, reflection, shadow) into `into` in its own passes.
+  std::function<void(const FxInput&)> drawFx;
+  // The camera-off card texture for a layer, or nothing (then its picture is drawn).
+  std::function<TexturePtr(const Layer&, const Source* spec, int W, int H)> camOffCard;
+  // The wait card texture with a message for a layer frame of w x h pixels.
+  std::function<TexturePtr(const std::string& message, int w, int h)> waitCard;
+
+  // Draws a texture as a flat card over a rectangle of output pixels (no crop, look or border).
+  void drawCard(RenderPass& pass, int W, int H, const GpuTexture& tex, double x, double y, double w, double h, double opacity,
+                double radius);
 
   // Pipelines by name. `vertex` is "full" (a quad over the target, uv from the top left) or
   // "layer" (the layer quad of a LayerU block); `fragmentBody` is GLSL written against the
@@ -64,6 +117,9 @@ class Compositor {
 
  private:
   Compositor(int w, int h) : W(w), H(h) {}
+  class Pass;
+  void gradient(RenderPass& pass, int W, int H, const std::string& from, const std::optional<std::string>& to, float alpha);
+  void drawLayer(Pass& pass, const Layer& layer, const GpuTexture& tex, bool card);
   std::map<std::string, std::shared_ptr<GpuPipeline>> pipelines_;
   std::map<int64_t, std::vector<TexturePtr>> sheets_;
   CardCache cards_{40};

@@ -1,0 +1,167 @@
+// The scene render pass: background, then every layer as its picture, a camera-off card or a
+// wait card. One render pass for the whole scene, interrupted only around layers that take
+// the effects path.
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Compositor.h"
+#include "Engine/HexColor.h"
+#include "Engine/LayerGeom.h"
+#include "Engine/Lookahead.h"
+#include "Helpers/Dictionary.h"
+#include "Model/AudioFile.h"
+#include "Platform/Gpu/RenderPass.h"
+
+// The state of one render: the open pass (reopened after an effects layer) and its inputs.
+class Compositor::Pass {
+ public:
+  Pass(CommandBuffer& cb, GpuTexture& into, const std::map<std::string, Source>& specs)
+      : cb(cb), into(into), specs(specs), W(into.width()), H(into.height()), k(into.height() / 1080.0) {
+    open(RenderPass::Load::Clear);
+  }
+  void open(RenderPass::Load load) {
+    pass.reset();
+    pass = std::make_unique<RenderPass>(cb, into, load);
+  }
+  const Source* spec(const std::string& id) const {
+    auto it = specs.find(id);
+    return it == specs.end() ? nullptr : &it->second;
+  }
+  CommandBuffer& cb;
+  GpuTexture& into;
+  const std::map<std::string, Source>& specs;
+  const int W, H;
+  const double k;
+  std::unique_ptr<RenderPass> pass;
+};
+
+namespace {
+bool hasEffects(const Layer& l) { return std::abs(l.tilt) > 0.002 || l.blur > 0 || l.reflect > 0 || l.shadow.has_value(); }
+
+void set4(float* d, double a, double b, double c, double e) {
+  d[0] = static_cast<float>(a), d[1] = static_cast<float>(b), d[2] = static_cast<float>(c), d[3] = static_cast<float>(e);
+}
+
+// Keeps the first sentence of a wait-card message, with its mark.
+std::string firstSentence(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if ((text[i] == '.' || text[i] == '!' || text[i] == '?') && std::isspace(static_cast<unsigned char>(text[i + 1])))
+      return text.substr(0, i + 1);
+  return text;
+}
+}  // namespace
+
+void Compositor::gradient(RenderPass& pass, int W, int H, const std::string& from, const std::optional<std::string>& to, float alpha) {
+  BgU u;
+  auto f = HexColor::rgba(from, alpha), t = HexColor::rgba(to.value_or(from), alpha);
+  std::copy(f.begin(), f.end(), u.from);
+  std::copy(t.begin(), t.end(), u.to);
+  u.outSize[0] = static_cast<float>(W), u.outSize[1] = static_cast<float>(H);
+  pass.setPipeline(*pipeline("bg"));
+  pass.setUniforms(&u, sizeof u);
+  pass.drawStrip();
+}
+
+void Compositor::drawCard(RenderPass& pass, int W, int H, const GpuTexture& tex, double x, double y, double w, double h, double opacity,
+                          double radius) {
+  LayerU u;
+  set4(u.vis, x, y, x + w, y + h);
+  set4(u.d, x, y, w, h);
+  set4(u.frame, x, y, w, h);
+  set4(u.c, 0, 0, 1, 1);
+  u.outSize[0] = static_cast<float>(W), u.outSize[1] = static_cast<float>(H);
+  u.opacity = static_cast<float>(opacity);
+  u.radius = static_cast<float>(radius);
+  pass.setPipeline(*pipeline("layer"));
+  pass.setUniforms(&u, sizeof u);
+  for (int i = 0; i < 4; ++i) pass.setTexture(i, &tex);
+  pass.drawStrip();
+}
+
+void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& tex, bool card) {
+  double sw = tex.width(), sh = tex.height();
+  const Source* spec = card ? nullptr : ps.spec(original.src);
+  Layer layer = original;
+  if (spec && spec->raw.contains("shotFx") && spec->raw["shotFx"].is_object()) layer = withShotFx(layer, spec->raw["shotFx"]);
+  auto g = layerGeom(layer, spec, ps.W, ps.H, sw, sh);
+  if (!g) return;
+  double x0 = std::max(g->bx, g->dx), y0 = std::max(g->by, g->dy);
+  double x1 = std::min(g->bx + g->bw, g->dx + g->dw), y1 = std::min(g->by + g->bh, g->dy + g->dh);
+  if (x1 - x0 < 1 || y1 - y0 < 1) return;
+  LayerU u;
+  set4(u.vis, x0, y0, x1, y1);
+  set4(u.d, g->dx, g->dy, g->dw, g->dh);
+  set4(u.c, g->cx / sw, g->cy / sh, g->cw / sw, g->ch / sh);
+  set4(u.frame, g->bx, g->by, g->bw, g->bh);
+  u.outSize[0] = static_cast<float>(ps.W), u.outSize[1] = static_cast<float>(ps.H);
+  u.opacity = static_cast<float>(layer.opacity);
+  u.radius = static_cast<float>(layer.radius * ps.k);
+  u.rot = static_cast<float>(layer.rot);
+  u.flip = layer.flipH ? 1.0f : 0.0f;
+  u.borderW = static_cast<float>(layer.borderW * ps.k);
+  auto bc = HexColor::rgba(layer.borderColor, 1);
+  std::copy(bc.begin(), bc.end(), u.borderColor);
+  if (setLayerLook) setLayerLook(u, LookInput{layer, spec, ps.specs, static_cast<int>(sw), static_cast<int>(sh)});
+  u.key7[1] = g->dw > 1.05 * g->cw ? 1.0f : 0.0f;
+  if (hasEffects(layer) && drawFx) {
+    ps.pass->end();
+    drawFx(FxInput{layer, u, *g, tex, ps.into, ps.cb});
+    ps.open(RenderPass::Load::Keep);
+    return;
+  }
+  ps.pass->setPipeline(*pipeline("layer"));
+  ps.pass->setUniforms(&u, sizeof u);
+  for (int i = 0; i < 4; ++i) ps.pass->setTexture(i, &tex);
+  ps.pass->drawStrip();
+}
+
+void Compositor::render(const Scene* scene, const std::map<std::string, PicturePtr>& sources, const std::map<std::string, Source>& specs,
+                        GpuTexture& into, CommandBuffer& cb, const std::optional<BgFade>& bgFade, const Missing& missing) {
+  Pass ps(cb, into, specs);
+  if (!ps.pass->valid()) return;
+  float e = bgFade ? bgFade->e : 1.0f;
+  if (bgFade) {
+    if (bgFade->from.bgFrom) gradient(*ps.pass, ps.W, ps.H, *bgFade->from.bgFrom, bgFade->from.bgTo, 1);
+    auto old = std::find_if(bgFade->from.layers.begin(), bgFade->from.layers.end(), [](const Layer& l) { return l.id == Scene::bgLayerId; });
+    if (old != bgFade->from.layers.end() && bgFade->pic)
+      if (auto t = bgFade->pic->texture()) drawLayer(ps, *old, *t, false);
+    if (scene && scene->bgFrom) {
+      gradient(*ps.pass, ps.W, ps.H, *scene->bgFrom, scene->bgTo, e);
+    } else {
+      gradient(*ps.pass, ps.W, ps.H, "#000000", std::string("#000000"), e);
+    }
+  } else if (scene && scene->bgFrom) {
+    gradient(*ps.pass, ps.W, ps.H, *scene->bgFrom, scene->bgTo, 1);
+  }
+  if (!scene) return;
+  for (const Layer& original : scene->layers) {
+    if (original.hidden || original.opacity <= 0.001 || AudioFile::ids().count(original.src)) continue;
+    bool isBg = original.id == Scene::bgLayerId;
+    Layer layer = original;
+    if (isBg && bgFade) layer.opacity *= e;
+    double fx = layer.x * ps.W, fy = layer.y * ps.H, fw = layer.w * ps.W, fh = layer.h * ps.H;
+    if (!isBg && camOffCard) {
+      if (auto card = camOffCard(layer, ps.spec(layer.src), ps.W, ps.H)) {
+        if (hasEffects(layer)) {
+          drawLayer(ps, layer, *card, true);
+        } else {
+          drawCard(*ps.pass, ps.W, ps.H, *card, fx, fy, fw, fh, 1, layer.radius * ps.k);
+        }
+        continue;
+      }
+    }
+    auto it = sources.find(layer.src);
+    TexturePtr tex = Lookahead::shared().texture(layer.src, it == sources.end() ? nullptr : it->second.get());
+    if (!tex) {
+      if (isBg) continue;
+      std::optional<std::string> message = missing ? missing(layer) : std::nullopt;
+      if (!waitCards) continue;
+      std::string text = firstSentence(message.value_or(specs.count(layer.src) ? "Starting…" : "Missing source"));
+      if (waitCard && fh >= 2)
+        if (auto card = waitCard(text, static_cast<int>(std::lround(fw)), static_cast<int>(std::lround(fh))))
+          drawCard(*ps.pass, ps.W, ps.H, *card, fx, fy, fw, fh, 1, layer.radius * ps.k);
+      continue;
+    }
+    drawLayer(ps, layer, *tex, false);
+  }
+}

@@ -1,0 +1,6 @@
+#include "Engine/EngineLinks.h"
+
+EngineLinks& EngineLinks::shared() {
+  static EngineLinks links;
+  return links;
+}

@@ -1,0 +1,6 @@
+#include "Engine/Lookahead.h"
+
+Lookahead& Lookahead::shared() {
+  static Lookahead instance;
+  return instance;
+}
