@@ -96,6 +96,18 @@ void runFromArgs(Engine& engine) {
   }
 }
 
+void launchSwitches() {
+  if (auto name = Args::value("--preview"))
+    Dispatch::after(2.0, [name = *name] {
+      if (auto* e = Engine::shared())
+        if (auto id = sceneId(*e, name)) e->setPreview(*id);
+    });
+  if (Args::has("--take"))
+    Dispatch::after(3.0, [] {
+      if (auto* e = Engine::shared()) e->take();
+    });
+}
+
 bool png(Engine& engine, GpuTexture& texture, const std::string& path) {
   QImage image = engine.comp->image(texture);
   if (image.isNull()) return false;

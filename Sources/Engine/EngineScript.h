@@ -23,6 +23,8 @@ void runFromArgs(Engine& engine);
 // `args` is the argument list cut at "|".
 using Handler = std::function<void(Engine&, const std::string& argument, const std::vector<std::string>& args)>;
 void add(const std::string& name, Handler handler);
+// The start-up switches `--preview <scene name>` (after 2 s) and `--take` (after 3 s).
+void launchSwitches();
 // Runs one command at once.
 void command(Engine& engine, const std::string& text);
 // The state reports of "log" and "geo".

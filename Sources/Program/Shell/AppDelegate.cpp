@@ -11,6 +11,7 @@
 #include "App/QuitSequence.h"
 #include "App/QuitSignals.h"
 #include "App/RunLog.h"
+#include "Engine/Engine.h"
 #include "Helpers/Dictionary.h"
 #include "Helpers/Num.h"
 #include "Model/AppSettings.h"
@@ -77,7 +78,10 @@ void AppDelegate::makeWindow() {
 
 void AppDelegate::startDisplayLink() {
   if (!frameTick) {
-    frameTick = std::make_unique<FrameTick>(FrameTick::Host{// slot: hasEngine, lastTick, tick and frameCount (production engine)
+    frameTick = std::make_unique<FrameTick>(FrameTick::Host{.hasEngine = [] { return Engine::shared() != nullptr; },
+                                                            .lastTick = [] { return Engine::shared()->tickTime; },
+                                                            .tick = [](double t) { Engine::shared()->tick(t); },
+                                                            .frameCount = [] { return uint64_t(Engine::shared()->frameCount); },
                                                             .hasWindow = [this] { return !window.isNull(); },
                                                             .state = [this] { return frameRateState(); }},
                                             RunLog::shared());
@@ -108,7 +112,8 @@ void AppDelegate::setPreviewFps(int fps) {
 
 void AppDelegate::installQuitPaths() {
   QuitSequence& quit = QuitSequence::shared();
-  // slot: quit.hasEngine and the meeting client's consent (production engine, partner meetings)
+  quit.hasEngine = [] { return Engine::shared() != nullptr; };
+  // slot: the meeting client's consent (partner meetings)
   quit.showConsent = [] { return ShowStore::confirmUnsaved("quit"); };
   quit.cancelled = [this] {
     if (window && !window->isVisible()) bringToFront();

@@ -8,7 +8,11 @@
 #include <QScreen>
 #include <cstdio>
 
+#include <QMessageBox>
+
 #include "App/LaunchSwitches.h"
+#include "Engine/EngineScript.h"
+#include "Engine/EngineStart.h"
 #include "App/RunLog.h"
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
@@ -17,6 +21,16 @@
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/StatusItem.h"
+
+namespace {
+// Without an engine there is no studio: say so and end the run (no alert in a test run, where
+// nobody is there to close it).
+void openGLMissing(const std::string& message) {
+  std::fputs((message + "\n").c_str(), stderr);
+  if (!DataRoot::isTest()) QMessageBox::critical(nullptr, "Varnlight Native", QString::fromStdString(message));
+  Dispatch::main([] { QCoreApplication::exit(1); });
+}
+}  // namespace
 
 void AppDelegate::didFinishLaunching() {
   const auto& args = Args::all();
@@ -29,7 +43,7 @@ void AppDelegate::didFinishLaunching() {
   // 7  slot: meeting reminders, on the next main-queue turn (partner meetings)
   buildMenu();                                                     // 8
   launchStudio = loadShow();                                       // 9
-  // 10 slot: the engine made from launchStudio and made the process-wide engine (production engine)
+  if (!EngineStart::make(*launchStudio, [](const std::string& m) { openGLMissing(m); })) return;  // 10
   makeWindow();                                                    // 11
   // 12 slot: the studio view, made with the engine (main window)
   // 13 slot: --interface-size, test runs only (main window)
@@ -59,8 +73,7 @@ void AppDelegate::didFinishLaunching() {
     cpuLog = std::make_unique<CpuLog>(CpuLog::Host{}, frameTick->stats(), meter);
     cpuLog->start();
   }
-  // 33 slot: --preview puts the named scene on preview after 2 s (production engine)
-  // 34 slot: --take takes after 3 s (production engine)
+  EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
   // 36 slot: --snapshot of the studio view (main window)
   // 37 slot: the graphics renderer binds to the engine (graphics)
