@@ -1,0 +1,82 @@
+#pragma once
+// Demuxes and decodes one media file on the calling thread: pictures come out as upright BGRA
+// frames with square pixels, sound as 48 kHz interleaved stereo float. Not thread-safe: one
+// decode thread owns it. Media times are seconds from the file's own start.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Media/AvPtr.h"
+#include "Platform/Media/MediaFrame.h"
+#include "Platform/Media/MediaInfo.h"
+
+class MediaDecoder {
+ public:
+  struct Options {
+    bool video = true;
+    bool sound = true;
+    bool tryHardware = true;
+  };
+  // Opens the file; nothing and a plain `error` when it cannot be read as media.
+  static std::unique_ptr<MediaDecoder> open(const std::string& path, Options options, std::string* error);
+  ~MediaDecoder();
+
+  const MediaInfo& info() const { return info_; }
+  bool decodesVideo() const { return video_ != nullptr; }
+  bool decodesSound() const { return sound_dec_ != nullptr; }
+  // The sound track has given all it has (it may end before the picture).
+  bool soundFinished() const { return soundDone_; }
+
+  enum class Got { Picture, Sound, End, Failed };
+  // Decodes until a picture or a chunk of sound is out, or the file ends.
+  Got next();
+  // After Picture: its media time; `convert` makes the frame (only for pictures that are shown,
+  // which keeps seeking forward cheap).
+  double picturePts() const { return picturePts_; }
+  MediaFramePtr convert();
+  // Keeps the current picture aside (a reference, no copy) while decoding goes on; a seek
+  // decodes forward and shows the last picture at or before its target.
+  void keep();
+  bool hasKept() const;
+  MediaFramePtr convertKept();
+  // After Sound: the chunk and the media time of its first frame.
+  const std::vector<float>& sound() const { return sound_; }
+  int soundFrames() const { return static_cast<int>(sound_.size() / 2); }
+  double soundPts() const { return soundPts_; }
+  const std::string& failure() const { return failure_; }
+
+  // Moves to the key frame at or before `t`; decoding goes on from there.
+  bool seek(double t);
+
+ private:
+  MediaDecoder() = default;
+  bool openVideo(bool tryHardware);
+  bool openSound();
+  bool receivePicture();
+  bool receiveSound();
+  double seconds(int64_t ts, AVRational base) const;
+  void rotate(const MediaFrame& in, MediaFrame& out) const;
+
+  MediaInfo info_;
+  Av::Format fmt_;
+  Av::Codec video_, sound_dec_;
+  Av::Buffer hwDevice_;
+  Av::Sws sws_;
+  Av::Swr swr_;
+  Av::Packet pkt_ = Av::packet();
+  Av::Frame frame_ = Av::frame();
+  Av::Frame swFrame_ = Av::frame();
+  Av::Frame picture_ = Av::frame();  // the last picture received, not yet converted
+  Av::Frame kept_ = Av::frame();
+  double keptPts_ = 0;
+  MediaFramePtr convertFrame(AVFrame* pic, double pts);
+  int videoIndex_ = -1, soundIndex_ = -1;
+  double start_ = 0;
+  bool drained_ = false;
+  bool videoDone_ = true, soundDone_ = true;
+  double picturePts_ = 0;
+  double soundPts_ = 0;
+  std::vector<float> sound_;
+  std::string failure_;
+  MediaFramePool pool_, turnPool_;
+};

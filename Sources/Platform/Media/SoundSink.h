@@ -1,0 +1,9 @@
+#pragma once
+// Where a media player's sound goes (the mixer's feed for the source). Called on the player's
+// sound thread only, at the pace the file plays.
+class SoundSink {
+ public:
+  virtual ~SoundSink() = default;
+  // `count` interleaved stereo 48 kHz float frames; the first one has media time `item` seconds.
+  virtual void write(const float* frames, int count, double item) = 0;
+};
