@@ -1,5 +1,6 @@
 #include "MediaFixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -58,13 +59,26 @@ const std::string& MediaFixtures::broken() {
   return path;
 }
 
-MediaFixtures::Bgr MediaFixtures::at(const MediaFrame& f, int x, int y) {
-  const uint8_t* p = f.row(y) + x * 4;
-  return {p[0], p[1], p[2]};
+MediaFixtures::Rgb MediaFixtures::at(const CpuFrame& f, int x, int y) {
+  if (f.format == CpuFrame::Format::BGRA) {
+    const uint8_t* p = f.planes[0].data() + static_cast<size_t>(y) * f.strides[0] + x * 4;
+    return {p[2], p[1], p[0]};
+  }
+  double Y = f.planes[0][static_cast<size_t>(y) * f.strides[0] + x];
+  double U = f.planes[1][static_cast<size_t>(y / 2) * f.strides[1] + x / 2] - 128.0;
+  double V = f.planes[2][static_cast<size_t>(y / 2) * f.strides[2] + x / 2] - 128.0;
+  double l = (Y - 16) * 255.0 / 219.0, k = 255.0 / 224.0;
+  bool hd = f.matrix == CpuFrame::Matrix::BT709;
+  double kr = hd ? 0.2126 : 0.299, kb = hd ? 0.0722 : 0.114, kg = 1 - kr - kb;
+  double r = l + 2 * (1 - kr) * V * k;
+  double b = l + 2 * (1 - kb) * U * k;
+  double g = (l - kr * r - kb * b) / kg;
+  auto c = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))); };
+  return {c(r), c(g), c(b)};
 }
 
-int MediaFixtures::index(const MediaFrame& f) {
-  Bgr c = at(f, f.width / 2, f.height / 2);
+int MediaFixtures::index(const CpuFrame& f) {
+  Rgb c = at(f, f.width / 2, f.height / 2);
   auto digit = [](int v) -> int {
     double d = (v - 8) / 16.0;
     long r = std::lround(d);

@@ -2,7 +2,7 @@
 // Media files made by the tests themselves with the ffmpeg program, once per test run.
 #include <string>
 
-#include "Platform/Media/MediaFrame.h"
+#include "Platform/Frames/CpuFrame.h"
 
 namespace MediaFixtures {
 // 60 s, 64x36, 30 frames/s, key frame every 30: frame N carries N in its colour (see `index`);
@@ -18,10 +18,10 @@ const std::string& broken();
 
 // The frame number coded in the colour of a `counted` frame (read at its centre); -1 when the
 // colour does not decode.
-int index(const MediaFrame& frame);
-// Colour (B, G, R) at a point.
-struct Bgr {
-  int b, g, r;
+int index(const CpuFrame& frame);
+// Colour at a point of a BGRA or YUV frame, as 8-bit RGB.
+struct Rgb {
+  int r, g, b;
 };
-Bgr at(const MediaFrame& frame, int x, int y);
+Rgb at(const CpuFrame& frame, int x, int y);
 }  // namespace MediaFixtures

@@ -42,16 +42,16 @@ bool seekTo(MediaPlayer& p, double t) {
 
 // Moves the fake host clock in small steps and lets the sound thread catch up each time.
 // Returns the last picture taken.
-MediaFramePtr playFor(MediaPlayer& p, HostTime::Fake& host, double seconds, double step = 0.01) {
-  MediaFramePtr last;
+FramePtr playFor(MediaPlayer& p, HostTime::Fake& host, double seconds, double step = 0.01) {
+  FramePtr last;
   for (double t = 0; t < seconds; t += step) {
     host.advance(step);
     double want = p.time(host.get());
-    if (MediaFramePtr f = p.frameFor(want)) last = f;  // the engine takes pictures as they come due
+    if (FramePtr f = p.frameFor(want)) last = f;  // the engine takes pictures as they come due
     p.nudge();
     TestSupport::waitUntil([&] { return p.soundThrough() >= want || p.rate() == 0; }, 5);
   }
-  if (MediaFramePtr f = p.frameFor(p.time(host.get()))) last = f;
+  if (FramePtr f = p.frameFor(p.time(host.get()))) last = f;
   return last;
 }
 }  // namespace
@@ -81,10 +81,10 @@ TEST(MediaPlayer, SeeksLandOnTheFrameAtTheTarget) {
                         {0.0, 0},  {10.5, 315}, {59.95, 1798}, {20.0 / 30, 20}};
   for (const Case& c : cases) {
     ASSERT_TRUE(seekTo(p, c.t)) << c.t;
-    MediaFramePtr f = p.frameFor(c.t);
+    FramePtr f = p.frameFor(c.t);
     ASSERT_TRUE(f) << "no picture after a seek to " << c.t;
     EXPECT_EQ(MediaFixtures::index(*f), c.frame) << "seek to " << c.t;
-    EXPECT_NEAR(f->pts, c.frame / 30.0, 0.002);
+    EXPECT_NEAR(f->time, c.frame / 30.0, 0.002);
     EXPECT_NEAR(p.time(HostTime::now()), c.t, 1e-9) << "a paused clock stays at the target";
   }
 }
@@ -97,7 +97,7 @@ TEST(MediaPlayer, ALaterSeekReplacesAnEarlierOne) {
   p.seek(5, [&](bool ok) { results.push_back(ok); });
   ASSERT_TRUE(TestSupport::waitUntil([&] { return results.size() == 2; }, 20));
   EXPECT_EQ(results, (std::vector<bool>{false, true}));
-  MediaFramePtr f = p.frameFor(5);
+  FramePtr f = p.frameFor(5);
   ASSERT_TRUE(f);
   EXPECT_EQ(MediaFixtures::index(*f), 150);
 }
@@ -108,7 +108,7 @@ TEST(MediaPlayer, TurnedClipComesOutUpright) {
   ASSERT_EQ(p.state(), MediaPlayer::State::Ready) << p.error();
   EXPECT_EQ(p.info().rotation, 270);
   ASSERT_TRUE(seekTo(p, 0.5));
-  MediaFramePtr f = p.frameFor(0.5);
+  FramePtr f = p.frameFor(0.5);
   ASSERT_TRUE(f);
   ASSERT_EQ(f->width, 18);
   ASSERT_EQ(f->height, 64);
@@ -178,7 +178,7 @@ TEST(MediaPlayer, StopsAtTheEndPointAndSaysSo) {
   p.setEnd(2.0);
   ASSERT_TRUE(seekTo(p, 1.8));
   p.play();
-  MediaFramePtr last = playFor(p, host, 0.5);
+  FramePtr last = playFor(p, host, 0.5);
   ASSERT_TRUE(TestSupport::waitUntil([&] { return ends == 1; }, 5));
   EXPECT_EQ(p.rate(), 0);
   EXPECT_DOUBLE_EQ(p.time(host.get()), 2.0);

@@ -1,5 +1,6 @@
 #include "Platform/Media/MediaDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -226,7 +227,7 @@ bool MediaDecoder::receiveSound() {
   }
 }
 
-MediaFramePtr MediaDecoder::convert() { return convertFrame(picture_.get(), picturePts_); }
+FramePtr MediaDecoder::convert() { return convertFrame(picture_.get(), picturePts_); }
 
 void MediaDecoder::keep() {
   av_frame_unref(kept_.get());
@@ -235,43 +236,54 @@ void MediaDecoder::keep() {
 
 bool MediaDecoder::hasKept() const { return kept_->buf[0] != nullptr; }
 
-MediaFramePtr MediaDecoder::convertKept() {
-  MediaFramePtr f = hasKept() ? convertFrame(kept_.get(), keptPts_) : nullptr;
+FramePtr MediaDecoder::convertKept() {
+  FramePtr f = hasKept() ? convertFrame(kept_.get(), keptPts_) : nullptr;
   av_frame_unref(kept_.get());
   return f;
 }
 
-MediaFramePtr MediaDecoder::convertFrame(AVFrame* pic, double pts) {
+FramePtr MediaDecoder::convertFrame(AVFrame* pic, double pts) {
   if (!pic->buf[0]) return nullptr;
   bool sideways = info_.rotation == 90 || info_.rotation == 270;
   int w = sideways ? info_.height : info_.width;
   int h = sideways ? info_.width : info_.height;
-  sws_.reset(sws_getCachedContext(sws_.release(), pic->width, pic->height,
-                                  static_cast<AVPixelFormat>(pic->format), w, h, AV_PIX_FMT_BGRA,
-                                  SWS_BILINEAR, nullptr, nullptr, nullptr));
+  // Also squares the pixels (the target width carries the sample aspect ratio).
+  sws_.reset(sws_getCachedContext(sws_.release(), pic->width, pic->height, static_cast<AVPixelFormat>(pic->format), w,
+                                  h, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
   if (!sws_) return nullptr;
-  MediaFramePtr f = pool_.get(w, h);
-  uint8_t* dst[4] = {f->pixels.data(), nullptr, nullptr, nullptr};
-  int dstStride[4] = {f->stride, 0, 0, 0};
+  FramePtr f = pool_->get(CpuFrame::Format::YUV420, w, h);
+  if (!f) return nullptr;
+  uint8_t* dst[4] = {f->planes[0].data(), f->planes[1].data(), f->planes[2].data(), nullptr};
+  int dstStride[4] = {f->strides[0], f->strides[1], f->strides[2], 0};
   sws_scale(sws_.get(), pic->data, pic->linesize, 0, pic->height, dst, dstStride);
-  f->pts = pts;
+  bool hd = pic->colorspace == AVCOL_SPC_BT709 ||
+            (pic->colorspace == AVCOL_SPC_UNSPECIFIED && std::max(info_.codedWidth, info_.codedHeight) >= 1280);
+  f->matrix = hd ? CpuFrame::Matrix::BT709 : CpuFrame::Matrix::BT601;
+  f->time = pts;
   if (info_.rotation == 0) return f;
-  MediaFramePtr turned = turnPool_.get(info_.width, info_.height);
+  FramePtr turned = turnPool_->get(CpuFrame::Format::YUV420, info_.width, info_.height);
+  if (!turned) return nullptr;
   rotate(*f, *turned);
-  turned->pts = pts;
+  turned->matrix = f->matrix;
+  turned->time = pts;
   return turned;
 }
 
-void MediaDecoder::rotate(const MediaFrame& in, MediaFrame& out) const {
-  const int W = in.width, H = in.height;
-  for (int oy = 0; oy < out.height; ++oy) {
-    auto* dst = reinterpret_cast<uint32_t*>(out.pixels.data() + static_cast<size_t>(oy) * out.stride);
-    for (int ox = 0; ox < out.width; ++ox) {
-      int x, y;
-      if (info_.rotation == 90) x = oy, y = H - 1 - ox;
-      else if (info_.rotation == 180) x = W - 1 - ox, y = H - 1 - oy;
-      else x = W - 1 - oy, y = ox;
-      dst[ox] = reinterpret_cast<const uint32_t*>(in.pixels.data() + static_cast<size_t>(y) * in.stride)[x];
+void MediaDecoder::rotate(const CpuFrame& in, CpuFrame& out) const {
+  for (int i = 0; i < 3; ++i) {
+    const int W = in.planeWidth(i), H = in.planeHeight(i);
+    const int OW = out.planeWidth(i), OH = out.planeHeight(i);
+    for (int oy = 0; oy < OH; ++oy) {
+      uint8_t* dst = out.planes[i].data() + static_cast<size_t>(oy) * out.strides[i];
+      for (int ox = 0; ox < OW; ++ox) {
+        int x, y;
+        if (info_.rotation == 90) x = oy, y = H - 1 - ox;
+        else if (info_.rotation == 180) x = W - 1 - ox, y = H - 1 - oy;
+        else x = W - 1 - oy, y = ox;
+        x = std::clamp(x, 0, W - 1);
+        y = std::clamp(y, 0, H - 1);
+        dst[ox] = in.planes[i][static_cast<size_t>(y) * in.strides[i] + x];
+      }
     }
   }
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Demuxes and decodes one media file on the calling thread: pictures come out as upright BGRA
 // frames with square pixels, sound as 48 kHz interleaved stereo float. Not thread-safe: one
-// decode thread owns it. Media times are seconds from the file's own start.
+// decode thread owns it. Media times are seconds from the file's own start. Pictures are
+// planar YUV 4:2:0 (the GPU turns them into BGRA), with their media time in `time`.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Platform/Media/AvPtr.h"
-#include "Platform/Media/MediaFrame.h"
+#include "Platform/Frames/CpuFrame.h"
+#include "Platform/Frames/FramePool.h"
 #include "Platform/Media/MediaInfo.h"
 
 class MediaDecoder {
@@ -33,12 +35,12 @@ class MediaDecoder {
   // After Picture: its media time; `convert` makes the frame (only for pictures that are shown,
   // which keeps seeking forward cheap).
   double picturePts() const { return picturePts_; }
-  MediaFramePtr convert();
+  FramePtr convert();
   // Keeps the current picture aside (a reference, no copy) while decoding goes on; a seek
   // decodes forward and shows the last picture at or before its target.
   void keep();
   bool hasKept() const;
-  MediaFramePtr convertKept();
+  FramePtr convertKept();
   // After Sound: the chunk and the media time of its first frame.
   const std::vector<float>& sound() const { return sound_; }
   int soundFrames() const { return static_cast<int>(sound_.size() / 2); }
@@ -55,7 +57,7 @@ class MediaDecoder {
   bool receivePicture();
   bool receiveSound();
   double seconds(int64_t ts, AVRational base) const;
-  void rotate(const MediaFrame& in, MediaFrame& out) const;
+  void rotate(const CpuFrame& in, CpuFrame& out) const;
 
   MediaInfo info_;
   Av::Format fmt_;
@@ -69,7 +71,7 @@ class MediaDecoder {
   Av::Frame picture_ = Av::frame();  // the last picture received, not yet converted
   Av::Frame kept_ = Av::frame();
   double keptPts_ = 0;
-  MediaFramePtr convertFrame(AVFrame* pic, double pts);
+  FramePtr convertFrame(AVFrame* pic, double pts);
   int videoIndex_ = -1, soundIndex_ = -1;
   double start_ = 0;
   bool drained_ = false;
@@ -78,5 +80,5 @@ class MediaDecoder {
   double soundPts_ = 0;
   std::vector<float> sound_;
   std::string failure_;
-  MediaFramePool pool_, turnPool_;
+  std::shared_ptr<FramePool> pool_ = FramePool::make(4), turnPool_ = FramePool::make(8);
 };

@@ -86,20 +86,20 @@ void MediaPlayer::seek(double t, std::function<void(bool)> done) {
   c.cv.notify_all();
 }
 
-MediaFramePtr MediaPlayer::frameFor(double t) {
+FramePtr MediaPlayer::frameFor(double t) {
   Core& c = *core_;
-  MediaFramePtr out;
+  FramePtr out;
   bool freed = false;
   {
     std::lock_guard<std::mutex> g(c.m);
-    while (c.pictures.size() >= 2 && c.pictures[1].frame->pts <= t + 0.002) {
+    while (c.pictures.size() >= 2 && c.pictures[1].frame->time <= t + 0.002) {
       c.pictures.pop_front();
       freed = true;
     }
     if (!c.pictures.empty()) {
       const Picture& p = c.pictures.front();
       bool nothingShownYet = c.shownSerial < c.genFirstSerial;
-      if (p.serial != c.shownSerial && (p.frame->pts <= t + 0.002 || nothingShownYet)) {
+      if (p.serial != c.shownSerial && (p.frame->time <= t + 0.002 || nothingShownYet)) {
         c.shownSerial = p.serial;
         out = p.frame;
       }
@@ -196,12 +196,12 @@ void MediaPlayer::decodeLoop() {
   bool skipping = false, soundSkipping = false;
   double target = 0;
   uint64_t gen = 0;
-  auto pushPicture = [&](MediaFramePtr f) {
+  auto pushPicture = [&](FramePtr f) {
     if (!f) return;
     std::lock_guard<std::mutex> g(c.m);
     if (gen != c.seekGen) return;  // a newer seek wants other pictures
     uint64_t serial = ++c.serial;
-    c.lastPicturePts = f->pts;
+    c.lastPicturePts = f->time;
     c.pictures.push_back({std::move(f), serial});
   };
 

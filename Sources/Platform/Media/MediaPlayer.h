@@ -1,6 +1,6 @@
 #pragma once
 // Plays one media file against the host clock. A decode thread opens the file, seeks and keeps
-// a small queue of upright BGRA frames and a queue of 48 kHz stereo sound ahead of the play
+// a small queue of upright YUV frames and a queue of 48 kHz stereo sound ahead of the play
 // position; a sound thread hands the sound to its sink as the clock reaches it, pads silence
 // after a sound track that ends early and stops the clock at the end. The main thread drives
 // it (play, pause, seek, end point) and polls frames with `frameFor`.
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "Platform/Media/MediaClock.h"
-#include "Platform/Media/MediaFrame.h"
+#include "Platform/Frames/CpuFrame.h"
 #include "Platform/Media/MediaInfo.h"
 #include "Platform/Media/SoundSink.h"
 
@@ -66,7 +66,7 @@ class MediaPlayer {
   double end() const { return core_->endAt.load(); }
 
   // The newest picture due at media time `t`, when it is not the one handed out last.
-  MediaFramePtr frameFor(double t);
+  FramePtr frameFor(double t);
   int64_t framesQueued() const;
   // Media time up to which sound went to the sink.
   double soundThrough() const { return core_->soundThrough.load(); }
@@ -75,7 +75,7 @@ class MediaPlayer {
 
  private:
   struct Picture {
-    MediaFramePtr frame;
+    FramePtr frame;
     uint64_t serial;
   };
   struct Chunk {
