@@ -89,6 +89,19 @@ void AppDelegate::startDisplayLink() {
   frameTick->start();
 }
 
+CpuLog::Host AppDelegate::cpuLogHost() {
+  return CpuLog::Host{.frameCount = [] { return Engine::shared() ? static_cast<uint64_t>(Engine::shared()->frameCount) : 0; },
+                      // slot: frames drawn by the monitor views (monitors)
+                      .takeStages =
+                          [] {
+                            Engine::StageStat s = Engine::stageStat;
+                            Engine::stageStat = {};
+                            return std::array<double, 6>{s.sources, s.scenes, s.graphics, s.rest, s.onFrame, s.reflow};
+                          }
+                      // slot: sprite figures of the graphics renderer (graphics)
+  };
+}
+
 FrameRateState AppDelegate::frameRateState() const {
   FrameRateState s;
   s.windowShowing = window && window->showing();

@@ -52,4 +52,5 @@ class AppDelegate {
   void registerMenuCommands();
   void readMenuSelfTests();
   void registerShowMenu();
+  CpuLog::Host cpuLogHost();
 };

@@ -7,6 +7,8 @@
 
 #include "App/LaunchSwitches.h"
 #include "App/QuitSequence.h"
+#include "Engine/Engine.h"
+#include "Engine/EngineScript.h"
 #include "Helpers/Args.h"
 #include "Model/Backups.h"
 #include "Model/DataRoot.h"
@@ -20,6 +22,16 @@ namespace {
 void mute() {
   for (QWindow* w : QGuiApplication::topLevelWindows())
     if (!(w->flags() & Qt::WindowTransparentForInput)) w->setFlag(Qt::WindowTransparentForInput, true);
+}
+
+// "show: “<name>” scenes=<s> sources=<c> dirty=<d> versions=<v>"
+void printShow() {
+  auto current = ShowStore::current();
+  const Engine* e = Engine::shared();
+  std::string name = current && !current->name.empty() ? current->name : "Untitled show";
+  Log::line("show: “" + name + "” scenes=" + std::to_string(e ? e->studio.scenes.size() : 0) +
+            " sources=" + std::to_string(e ? e->studio.sources.size() : 0) + " dirty=" + (ShowStore::isDirty() ? "true" : "false") +
+            " versions=" + std::to_string(Backups::shared().list().size()));
 }
 
 void muteForSnapshots(const std::vector<std::string>& args) {
@@ -49,7 +61,18 @@ void AppDelegate::showHooks() {
       Log::line("restore " + id + ": " + (Backups::shared().restore(id) ? "true" : "false"));
     });
   }
-  // slot: --print-show <secs> and --edit-at <secs> (production engine)
+  if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--print-show"))) Dispatch::after(*at, printShow);
+  if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--edit-at"))) {
+    Dispatch::after(*at, [at = *at] {
+      ShowStore::noteUserInput();
+      if (auto* e = Engine::shared()) {
+        e->edit([](Studio& s) {
+          if (!s.scenes.empty()) s.scenes[0].name += " (edited)";
+        });
+      }
+      Log::line("edit at " + EngineScript::plain(at) + "s: first scene renamed");
+    });
+  }
   // slot: --key-at <keys> <secs> (main window)
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--quit-at")))
     Dispatch::after(*at, [] { QuitSequence::shared().request(); });

@@ -7,6 +7,7 @@
 
 #include "App/MenuModel.h"
 #include "App/QuitSequence.h"
+#include "Engine/Engine.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/StatusItem.h"
 
@@ -33,6 +34,12 @@ void AppDelegate::registerMenuCommands() {
   MenuCommands::on("hide", [](const std::string&) {
     // Hidden only while the status item can bring it back; otherwise minimised.
     if (auto* w = shared().window.data()) StatusItem::installed() ? w->hide() : w->showMinimized();
+  });
+  MenuCommands::on("take", [](const std::string&) {
+    if (auto* e = Engine::shared()) e->take();
+  });
+  MenuCommands::on("cut", [](const std::string&) {
+    if (auto* e = Engine::shared()) e->cut();
   });
   MenuCommands::on("app:show", [](const std::string&) { shared().bringToFront(); });
   MenuCommands::on("window", [](const std::string& what) {

@@ -70,7 +70,7 @@ void AppDelegate::didFinishLaunching() {
   LaunchClock::mark("engine and outputs ready");                   // 30
   launchPhase7();                                                  // 31
   if (LaunchSwitches::has(args, "--cpu-log")) {                    // 32
-    cpuLog = std::make_unique<CpuLog>(CpuLog::Host{}, frameTick->stats(), meter);
+    cpuLog = std::make_unique<CpuLog>(cpuLogHost(), frameTick->stats(), meter);
     cpuLog->start();
   }
   EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
