@@ -41,7 +41,9 @@ void AppDelegate::registerMenuCommands() {
   MenuCommands::on("cut", [](const std::string&) {
     if (auto* e = Engine::shared()) e->cut();
   });
-  MenuCommands::on("app:show", [](const std::string&) { shared().bringToFront(); });
+  MenuCommands::on("app", [](const std::string& what) {
+    if (what == "show") shared().bringToFront();
+  });
   MenuCommands::on("window", [](const std::string& what) {
     auto* w = shared().window.data();
     if (!w) return;
