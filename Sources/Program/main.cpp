@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   Log::lineBuffered();
   // slot: the font list warmed on a background queue (graphics)
   Args::set(argc, argv);
-  if (auto status = CommandLineTools::run(Args::all())) return *status;
+  if (auto status = CommandLineTools::run(Args::all(), argc, argv)) return *status;
   DataRoot::dir();  // decides the data folder (and answers --dataroot-check) before anything else
 
   GpuContext::prepareApplication();  // shared OpenGL contexts for the engine and the monitors

@@ -6,5 +6,6 @@
 #include <vector>
 
 namespace CommandLineTools {
-std::optional<int> run(const std::vector<std::string>& args);
+// The decode benchmark makes its own application object from the command line.
+std::optional<int> run(const std::vector<std::string>& args, int& argc, char** argv);
 }
