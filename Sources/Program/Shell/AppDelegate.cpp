@@ -124,6 +124,9 @@ void AppDelegate::setPreviewFps(int fps) {
 }
 
 void AppDelegate::installQuitPaths() {
+  // Only the quit path ends the run: closing a dialog while the main window is hidden in the
+  // status item must not end it behind the operator's back.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   QuitSequence& quit = QuitSequence::shared();
   quit.hasEngine = [] { return Engine::shared() != nullptr; };
   // slot: the meeting client's consent (partner meetings)
