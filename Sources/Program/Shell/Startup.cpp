@@ -13,6 +13,8 @@
 #include "App/LaunchSwitches.h"
 #include "Engine/EngineScript.h"
 #include "Engine/EngineStart.h"
+#include "Engine/Sources/VideoSources.h"
+#include "Audio/AudioFeedPort.h"
 #include "App/RunLog.h"
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
@@ -43,6 +45,8 @@ void AppDelegate::didFinishLaunching() {
   // 7  slot: meeting reminders, on the next main-queue turn (partner meetings)
   buildMenu();                                                     // 8
   launchStudio = loadShow();                                       // 9
+  VideoSources::install();   // video sources: picture kinds, media gate, frame statistics
+  AudioFeedPort::install();  // video sources: a picture's sound goes into the mixer's feed
   if (!EngineStart::make(*launchStudio, [](const std::string& m) { openGLMissing(m); })) return;  // 10
   makeWindow();                                                    // 11
   // 12 slot: the studio view, made with the engine (main window)

@@ -1,0 +1,49 @@
+#pragma once
+// How late live pictures are and how many frames each input delivers. Producers add samples
+// and counts from any thread; every 10 s the main thread writes one line of frame rates and
+// one line of latencies to the run journal.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "Platform/Dispatch/Dispatch.h"
+
+class Latency {
+ public:
+  static Latency& shared();
+
+  // Any thread: one sample in seconds; kept only when 0 < seconds < 5.
+  void add(const std::string& key, double seconds);
+  // Any thread: one frame of the named input.
+  void count(const std::string& input);
+  // Presentation time of the newest frame any live source turned into a texture.
+  std::atomic<double> lastCamPTS{0};
+
+  // The engine's rendered-frame count (set by the engine; 0 without one).
+  std::function<int64_t()> engineFrames;
+
+  // Main thread, every 10 s: writes the window's lines (public so tests can run a window).
+  void report();
+  // The two lines a window gives, without writing them (empty when there is nothing).
+  struct Lines {
+    std::string rates, latency;
+  };
+  Lines take();
+
+ private:
+  struct Sum {
+    int64_t n = 0;
+    double sum = 0, max = 0;
+  };
+  void armSoon();
+  void start();
+  std::mutex m_;
+  std::map<std::string, Sum> sums_;
+  std::map<std::string, int64_t> perInput_;
+  std::atomic<bool> armed_{false};
+  Timer timer_;
+  int64_t lastFrames_ = 0;
+};
