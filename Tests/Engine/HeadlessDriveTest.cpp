@@ -10,7 +10,7 @@ using namespace TestSupport;
 TEST(HeadlessDrive, ScriptTakesTheSceneAndTheSnapshotShowsIt) {
   TempDir dir;
   writeFile(dir.file("show.json"), R"({"id":"s1","name":"Drive","kind":"show","studio":{"resolution":"320x180",
-    "sources":[{"id":"t1","type":"test","name":"Green","color":"#00ff00"}],
+    "sources":[{"id":"t1","type":"test","name":"Green","hue":120}],
     "scenes":[{"id":"a","name":"Alpha","bg":{"type":"color","color":"#ff0000"},"layers":[]},
               {"id":"b","name":"Beta","bg":{"type":"color","color":"#0000ff"},
                "layers":[{"id":"l1","src":"t1","x":0.25,"y":0.25,"w":0.5,"h":0.5,"fit":"stretch"}]}],
@@ -31,5 +31,9 @@ TEST(HeadlessDrive, ScriptTakesTheSceneAndTheSnapshotShowsIt) {
   ASSERT_FALSE(img.isNull()) << out;
   EXPECT_EQ(img.size(), QSize(320, 180));
   EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 255));    // Beta's background
-  EXPECT_EQ(img.pixel(160, 90), qRgb(0, 255, 0));   // Beta's layer
+  // Beta's layer: the test pattern's disc, in its hue (green) at the centre.
+  QRgb disc = img.pixel(160, 90);
+  EXPECT_NEAR(qRed(disc), 35, 4);
+  EXPECT_NEAR(qGreen(disc), 139, 4);
+  EXPECT_NEAR(qBlue(disc), 35, 4);
 }
