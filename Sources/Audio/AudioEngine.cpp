@@ -6,7 +6,11 @@
 #include "Platform/Dispatch/Clock.h"
 
 AudioEngine& AudioEngine::shared() {
-  static AudioEngine* engine = new AudioEngine;  // lives to the end of the process
+  static AudioEngine* engine = [] {
+    auto* e = new AudioEngine;  // lives to the end of the process
+    AudioFeed::onAppeared().push_back([e](const std::shared_ptr<AudioFeed>& feed) { e->feedAppeared(feed); });
+    return e;
+  }();
   return *engine;
 }
 
@@ -18,7 +22,6 @@ AudioEngine::AudioEngine() {
     streamMuted = true;
     mixer.muteT = 0;
   }
-  AudioFeed::onAppeared().push_back([this](const std::shared_ptr<AudioFeed>& feed) { feedAppeared(feed); });
 }
 
 AudioEngine::~AudioEngine() {

@@ -16,6 +16,7 @@
 #include "Engine/Sources/VideoSources.h"
 #include "Audio/AudioFeedPort.h"
 #include "App/RunLog.h"
+#include "Audio/AudioEngine.h"
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
 #include "Model/DataRoot.h"
@@ -72,6 +73,7 @@ void AppDelegate::didFinishLaunching() {
   window->onShowingChanged = [this] { capFrameRate(); };          // 28
   // 29 slot: the output features (output)
   LaunchClock::mark("engine and outputs ready");                   // 30
+  AudioEngine::logFromArgs();  // --audio-log: the mixer runs and prints one line a second (audio)
   launchPhase7();                                                  // 31
   if (LaunchSwitches::has(args, "--cpu-log")) {                    // 32
     cpuLog = std::make_unique<CpuLog>(cpuLogHost(), frameTick->stats(), meter);
