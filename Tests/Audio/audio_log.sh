@@ -11,7 +11,8 @@ cleanup() {
 trap cleanup EXIT
 export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME"
-[ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
+# No display: a window here would be found by other tests that look for the program's window.
+export QT_QPA_PLATFORM=offscreen
 
 VL_AUDIO_BACKEND=null VL_DATA_DIR="$work/data" "$VL_BIN/varnlight" --audio-log >"$work/out" 2>&1 &
 pid=$!
