@@ -240,6 +240,22 @@ void ChannelCore::runPan(int n) {
   float* r = r_.get();
   float d = (panC - old) / float(n);
   constexpr float halfPi = float(M_PI / 2);
+  if (d == 0) {  // a settled pan: the two factors are the same for every frame
+    bool left = panC <= 0;
+    float th = left ? (panC + 1) * halfPi : panC * halfPi;
+    float c = std::cos(th), s = std::sin(th);
+    for (int i = 0; i < n; ++i) {
+      if (left) {
+        l[i] = l[i] + c * r[i];
+        r[i] = s * r[i];
+      } else {
+        float x = l[i];
+        l[i] = c * x;
+        r[i] = s * x + r[i];
+      }
+    }
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     float q = old + float(i) * d;
     if (q <= 0) {
