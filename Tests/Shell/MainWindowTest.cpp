@@ -38,6 +38,7 @@ TEST(StatusItem, NeverInATestRun) {
   StatusItem::refresh();  // nothing to refresh
   StatusItem::host().relays = [] { return 2; };
   StatusItem::host().live = [] { return 1; };
+  StatusItem::host().muted = [] { return false; };
   EXPECT_EQ(StatusMenu::statusLine(StatusItem::state()), "On air · 1/2 destinations");
   StatusItem::host() = {};
 }

@@ -7,6 +7,7 @@
 
 #include "App/MenuModel.h"
 #include "App/QuitSequence.h"
+#include "Audio/AudioEngine.h"
 #include "Engine/Engine.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/StatusItem.h"
@@ -40,6 +41,11 @@ void AppDelegate::registerMenuCommands() {
   });
   MenuCommands::on("cut", [](const std::string&) {
     if (auto* e = Engine::shared()) e->cut();
+  });
+  MenuCommands::on("mute", [](const std::string&) {
+    auto& mixer = AudioEngine::shared();
+    mixer.setStreamMuted(!mixer.streamMuted);
+    // slot: the toast "Stream muted: your audience hears nothing" or "Stream unmuted" of kind guess (view kit)
   });
   MenuCommands::on("app", [](const std::string& what) {
     if (what == "show") shared().bringToFront();

@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
+#include "Audio/AudioEngine.h"
 #include "Model/DataRoot.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/MenuWidgets.h"
@@ -39,7 +40,7 @@ T read(const std::function<T()>& fn) {
 }  // namespace
 
 Host& host() {
-  static Host h;
+  static Host h{.muted = [] { return AudioEngine::shared().streamMuted; }};
   return h;
 }
 
@@ -57,6 +58,8 @@ bool installed() { return item != nullptr; }
 void install() {
   if (item || DataRoot::isTest()) return;
   item = new QSystemTrayIcon(qApp);
+  // slot: the output's change list refreshes the item (output)
+  AudioEngine::shared().onChange.push_back(refresh);
   refresh();
   item->show();
 }
