@@ -24,9 +24,9 @@ std::string make(const std::string& name, const std::string& args) {
 const std::string& MediaFixtures::counted() {
   static const std::string path = make(
       "counted.mp4",
-      "-f lavfi -i \"color=c=black:s=64x36:r=30:d=60,format=gbrp,"
+      "-f lavfi -i \"color=c=black:s=64x36:r=30:d=62,format=gbrp,"
       "geq=r='16*mod(N,16)+8':g='16*mod(floor(N/16),16)+8':b='16*floor(N/256)+8'\" "
-      "-f lavfi -i \"aevalsrc='if(gte(t,1),0.5*sin(2*PI*440*t),0)':s=48000:d=60\" "
+      "-f lavfi -i \"aevalsrc='if(gte(t,1),0.5*sin(2*PI*440*t),0)':s=48000:d=62\" "
       "-c:v libx264 -preset veryfast -crf 10 -g 30 -pix_fmt yuv420p -c:a aac -b:a 128k -shortest");
   return path;
 }

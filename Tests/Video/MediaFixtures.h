@@ -5,7 +5,7 @@
 #include "Platform/Frames/CpuFrame.h"
 
 namespace MediaFixtures {
-// 60 s, 64x36, 30 frames/s, key frame every 30: frame N carries N in its colour (see `index`);
+// 62 s, 64x36, 30 frames/s, key frame every 30: frame N carries N in its colour (see `index`);
 // the sound is silent for 1 s, then a 440 Hz tone.
 const std::string& counted();
 // 1 s, stored 64x18 with its left half red and its right half blue, turned a quarter by its

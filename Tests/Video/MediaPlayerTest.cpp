@@ -64,7 +64,7 @@ TEST(MediaPlayer, ReadsWhatTheFileHolds) {
   EXPECT_EQ(i.width, 64);
   EXPECT_EQ(i.height, 36);
   EXPECT_NEAR(i.fps, 30, 0.01);
-  EXPECT_NEAR(p.duration(), 60, 0.1);
+  EXPECT_NEAR(p.duration(), 62, 0.1);
   EXPECT_TRUE(i.hasVideo);
   EXPECT_TRUE(i.hasSound);
 }

@@ -58,7 +58,7 @@ TEST(VideoSource, RestsOnItsPosterAndStartsExactlyAtItsInPoint) {
     int poster, start;
   };
   // The poster is a fifth into the span, never more than 5 s after the in point.
-  const Case cases[] = {{2.0, 210, 60}, {0.0, 150, 0}, {58.0, 1752, 1740}};
+  const Case cases[] = {{2.0, 210, 60}, {0.0, 150, 0}, {58.0, 1764, 1740}};
   for (const Case& c : cases) {
     VideoSource v(clip(MediaFixtures::counted(), c.in));
     ASSERT_TRUE(settle(v, host)) << c.in;

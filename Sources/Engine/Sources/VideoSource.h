@@ -59,6 +59,14 @@ class VideoSource : public VideoPicture {
   double endPoint() const { return player_ ? player_->end() : 0; }
   // The frame shown now, as decoded (tests read its colour).
   FramePtr shownFrame() const { return shown_; }
+  // Media time up to which the sound went to the feed; `nudge` wakes the sound thread at once
+  // (tests that move a fake host clock).
+  double soundThrough() const { return player_ ? player_->soundThrough() : 0; }
+  // The player's position at a host time (before any picture delay).
+  double mediaTime(double host) const { return player_ ? player_->time(host) : 0; }
+  void nudge() {
+    if (player_) player_->nudge();
+  }
 
   // (holdAtEnd, asleep, wasPlaying, parked, manual, lastTime, avLag, lagDebug and
   // framesDecoded live in VideoPicture.)

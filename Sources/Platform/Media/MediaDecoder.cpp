@@ -84,6 +84,13 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::string& path, Option
     d->soundIndex_ = -1;
     d->info_.hasSound = false;
   }
+  if (d->sound_dec_) {
+    const AVStream* st = raw->streams[d->soundIndex_];
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
+      double begin = st->start_time != AV_NOPTS_VALUE ? d->seconds(st->start_time, st->time_base) : 0;
+      d->info_.soundEnd = begin + st->duration * av_q2d(st->time_base);
+    }
+  }
   d->videoDone_ = !d->video_;
   d->soundDone_ = !d->sound_dec_;
   if (d->videoDone_ && d->soundDone_) {

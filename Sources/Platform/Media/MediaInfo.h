@@ -6,6 +6,7 @@ struct MediaInfo {
   double duration = 0;      // seconds; 0 when unknown
   bool hasVideo = false;
   bool hasSound = false;
+  double soundEnd = 0;      // where the sound track ends (it may end before the picture); 0: unknown
   int codedWidth = 0;       // as stored
   int codedHeight = 0;
   double sarX = 1, sarY = 1;  // sample (pixel) aspect ratio, 1:1 when unknown

@@ -14,7 +14,6 @@ constexpr double kRate = 48000.0;
 constexpr int kPadChunk = 1024;
 constexpr size_t kMaxPictures = 16;  // hard limit while the sound queue starves
 constexpr double kLate = 0.1;        // sound this far behind the clock is dropped, not played
-constexpr double kGap = 0.2;         // pictures this far past the last sound mean the track has a gap
 }  // namespace
 
 MediaPlayer::MediaPlayer(std::string path, Options options, std::shared_ptr<SoundSink> sink)
@@ -346,12 +345,13 @@ void MediaPlayer::pumpLoop() {
     }
     // A sound track shorter than the picture: keep the feed going with silence, one small
     // chunk at a time from a fixed buffer.
-    // The track has ended, or the pictures decoded well past the last sound show it has a gap.
+    // The track has ended (the file says where, or the decoder found its end).
     double through = c.soundThrough.load();
     bool padding;
     {
       std::lock_guard<std::mutex> g(c.m);
-      padding = c.info.hasSound && c.sound.empty() && (c.soundEnded || c.lastPicturePts > through + kGap);
+      bool past = c.info.soundEnd > 0 && through >= c.info.soundEnd - 0.01;
+      padding = c.info.hasSound && c.sound.empty() && (c.soundEnded || past);
     }
     if (!padding) continue;
     if (through < m - kLate) through = m;
