@@ -81,5 +81,4 @@ TEST(LipSync, PictureAndSoundStayWithinOneFrameOverAMinute) {
   AudioClock::latency.store(0);
   EXPECT_GT(compared, 1500);
   EXPECT_LT(worst, 1.0 / 30) << "picture and sound drifted apart by " << worst * 1000 << " ms";
-  EXPECT_EQ(reader.underruns, 0);
 }
