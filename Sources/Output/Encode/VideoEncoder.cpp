@@ -1,5 +1,7 @@
 #include "Output/Encode/VideoEncoder.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <future>
 #include <mutex>
@@ -81,6 +83,12 @@ bool VideoEncoder::make() {
 bool VideoEncoder::open(const std::string& name) {
   const AVCodec* codec = avcodec_find_encoder_by_name(name.c_str());
   if (!codec) return false;
+  if (name == "h264_nvenc") {
+    // Without the driver's library the attempt only prints an error: skip it quietly.
+    void* cuda = dlopen("libcuda.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!cuda) return false;
+    dlclose(cuda);
+  }
   AVCodecContext* c = avcodec_alloc_context3(codec);
   if (!c) return false;
   c->width = width;

@@ -1,0 +1,197 @@
+#include "Output/Encode/MediaWriter.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Output/Encode/AnnexB.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+}
+
+namespace {
+std::string avText(int rc) {
+  char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
+  av_strerror(rc, buf, sizeof buf);
+  return buf;
+}
+}  // namespace
+
+std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, const std::string& format, int width, int height,
+                                               const EncodedFrame* keyFrame, double t0, std::string* error) {
+  std::unique_ptr<MediaWriter> w(new MediaWriter());
+  w->path_ = path;
+  w->t0_ = t0;
+  auto fail = [&](const std::string& why) -> std::unique_ptr<MediaWriter> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  const char* muxer = format == "mov" ? "mov" : format == "m4a" ? "ipod" : "mp4";
+  if (avformat_alloc_output_context2(&w->fmt_, nullptr, muxer, path.c_str()) < 0 || !w->fmt_) return fail("no muxer");
+  if (format != "m4a") {
+    if (!keyFrame || !keyFrame->annexB) return fail("no key frame");
+    AnnexB sets;
+    sets.learn(keyFrame->annexB->data(), keyFrame->annexB->size());
+    if (sets.sps().empty() || sets.pps().empty()) return fail("no parameter sets");
+    w->vst_ = avformat_new_stream(w->fmt_, nullptr);
+    auto* par = w->vst_->codecpar;
+    par->codec_type = AVMEDIA_TYPE_VIDEO;
+    par->codec_id = AV_CODEC_ID_H264;
+    par->width = width;
+    par->height = height;
+    par->color_primaries = AVCOL_PRI_BT709;
+    par->color_trc = AVCOL_TRC_BT709;
+    par->color_space = AVCOL_SPC_BT709;
+    par->color_range = AVCOL_RANGE_MPEG;
+    std::vector<uint8_t> extra = {0, 0, 0, 1};
+    extra.insert(extra.end(), sets.sps().begin(), sets.sps().end());
+    extra.insert(extra.end(), {0, 0, 0, 1});
+    extra.insert(extra.end(), sets.pps().begin(), sets.pps().end());
+    par->extradata = static_cast<uint8_t*>(av_mallocz(extra.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    std::memcpy(par->extradata, extra.data(), extra.size());
+    par->extradata_size = int(extra.size());
+    w->vst_->time_base = AVRational{1, 90000};
+  }
+  const AVCodec* aac = avcodec_find_encoder_by_name("aac");
+  if (!aac) return fail("no AAC encoder");
+  w->aac_ = avcodec_alloc_context3(aac);
+  w->aac_->sample_rate = 48000;
+  w->aac_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+  av_channel_layout_default(&w->aac_->ch_layout, 2);
+  w->aac_->bit_rate = 160000;
+  w->aac_->time_base = AVRational{1, 48000};
+  if (w->fmt_->oformat->flags & AVFMT_GLOBALHEADER) w->aac_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (int rc = avcodec_open2(w->aac_, aac, nullptr); rc < 0) return fail("AAC: " + avText(rc));
+  w->ast_ = avformat_new_stream(w->fmt_, nullptr);
+  avcodec_parameters_from_context(w->ast_->codecpar, w->aac_);
+  w->ast_->time_base = AVRational{1, 48000};
+  w->aframe_ = av_frame_alloc();
+  w->aframe_->format = AV_SAMPLE_FMT_FLTP;
+  w->aframe_->nb_samples = w->aac_->frame_size;
+  av_channel_layout_copy(&w->aframe_->ch_layout, &w->aac_->ch_layout);
+  av_frame_get_buffer(w->aframe_, 0);
+
+  // "-n" semantics: never replace an existing file.
+  if (int rc = avio_open2(&w->fmt_->pb, path.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr); rc < 0)
+    return fail(avText(rc));
+  AVDictionary* opts = nullptr;
+  av_dict_set(&opts, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+  int rc = avformat_write_header(w->fmt_, &opts);
+  av_dict_free(&opts);
+  if (rc < 0) return fail(avText(rc));
+  return w;
+}
+
+MediaWriter::~MediaWriter() {
+  finish();
+  if (aframe_) av_frame_free(&aframe_);
+  if (aac_) avcodec_free_context(&aac_);
+  if (fmt_) {
+    if (fmt_->pb) avio_closep(&fmt_->pb);
+    avformat_free_context(fmt_);
+  }
+}
+
+bool MediaWriter::write(AVPacket* pkt, AVStream* st, int64_t ptsUs) {
+  pkt->stream_index = st->index;
+  if (st == vst_) {
+    pkt->pts = pkt->dts = av_rescale_q(ptsUs, AVRational{1, 1000000}, st->time_base);
+  } else {
+    av_packet_rescale_ts(pkt, aac_->time_base, st->time_base);
+  }
+  int rc = av_interleaved_write_frame(fmt_, pkt);
+  if (rc < 0) {
+    failed_ = true;
+    error_ = avText(rc);
+    return false;
+  }
+  return true;
+}
+
+bool MediaWriter::video(const EncodedFrame& frame) {
+  if (!vst_ || failed_ || finished_ || !frame.annexB) return false;
+  if (needKey_ && !frame.key) return false;
+  needKey_ = false;
+  int64_t us = std::llround((frame.pts - t0_) * 1e6);
+  if (us <= lastVideoUs_) us = lastVideoUs_ + 1;
+  lastVideoUs_ = us;
+  AVPacket* pkt = av_packet_alloc();
+  av_new_packet(pkt, int(frame.annexB->size()));
+  std::memcpy(pkt->data, frame.annexB->data(), frame.annexB->size());
+  if (frame.key) pkt->flags |= AV_PKT_FLAG_KEY;
+  pkt->duration = av_rescale_q(1, AVRational{1, 30}, vst_->time_base);  // the output runs at 30 frames a second
+  bool ok = write(pkt, vst_, us);
+  av_packet_free(&pkt);
+  return ok;
+}
+
+bool MediaWriter::audio(const AudioChunk& chunk) {
+  if (failed_ || finished_ || !chunk.data) return false;
+  double end = chunk.pts + double(chunk.frames) / AudioChunk::rate;
+  if (t0_ >= end) return true;  // ends before the file starts
+  const float* s = chunk.data->data();
+  int frames = chunk.frames;
+  if (audioFrames_ == 0 && t0_ > chunk.pts) {
+    int cut = int(std::min<int64_t>(frames, std::llround((t0_ - chunk.pts) * AudioChunk::rate)));
+    s += 2 * cut;
+    frames -= cut;
+  } else if (audioFrames_ == 0 && chunk.pts > t0_) {
+    // The file's sound starts with the picture: silence fills up to the first chunk.
+    int64_t pad = std::llround((chunk.pts - t0_) * AudioChunk::rate);
+    std::vector<float> zeros(size_t(std::min<int64_t>(pad, 48000 * 5)) * 2, 0.0f);
+    if (!zeros.empty() && !writeAudioFrames(zeros.data(), int(zeros.size() / 2))) return false;
+  }
+  return frames <= 0 || writeAudioFrames(s, frames);
+}
+
+bool MediaWriter::writeAudioFrames(const float* in, int frames) {
+  // The AAC encoder takes whole frames of `frame_size`; the rest waits in this writer's buffer.
+  const int size = aac_->frame_size;
+  int done = 0;
+  while (done < frames) {
+    int have = int(audioFrames_ % size);
+    int take = std::min(size - have, frames - done);
+    av_frame_make_writable(aframe_);
+    float* L = reinterpret_cast<float*>(aframe_->data[0]);
+    float* R = reinterpret_cast<float*>(aframe_->data[1]);
+    for (int i = 0; i < take; ++i) {
+      L[have + i] = in[2 * (done + i)];
+      R[have + i] = in[2 * (done + i) + 1];
+    }
+    done += take;
+    audioFrames_ += take;
+    if (have + take < size) break;
+    aframe_->pts = audioFrames_ - size;
+    if (avcodec_send_frame(aac_, aframe_) < 0) return false;
+    AVPacket* pkt = av_packet_alloc();
+    while (avcodec_receive_packet(aac_, pkt) >= 0) {
+      bool ok = write(pkt, ast_, 0);
+      av_packet_unref(pkt);
+      if (!ok) {
+        av_packet_free(&pkt);
+        return false;
+      }
+    }
+    av_packet_free(&pkt);
+  }
+  return true;
+}
+
+void MediaWriter::finish() {
+  if (finished_ || !fmt_) return;
+  finished_ = true;
+  if (aac_ && !failed_) {
+    avcodec_send_frame(aac_, nullptr);
+    AVPacket* pkt = av_packet_alloc();
+    while (avcodec_receive_packet(aac_, pkt) >= 0) {
+      write(pkt, ast_, 0);
+      av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+  }
+  if (!failed_) av_write_trailer(fmt_);
+  if (fmt_->pb) avio_closep(&fmt_->pb);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The live output of the studio: owns the encoder, the relay manager (one ffmpeg relay per
+// destination) and the recorder, decides when a program frame is encoded, fans encoded video
+// and program audio out on its "output.mux" queue, and keeps the output log. Main thread
+// unless a member says otherwise.
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Output/AudioChunk.h"
+#include "Output/EncodedFrame.h"
+#include "Output/Settings/Destination.h"
+#include "Platform/Dispatch/Dispatch.h"
+
+using json = nlohmann::json;
+class RelayManager;
+class Recorder;
+class VideoEncoder;
+class FramePool;
+class TestPattern;
+struct AVFrame;
+
+class Output {
+ public:
+  struct LogEntry {
+    double time;  // wall seconds
+    std::string tag, line;
+    bool error;
+  };
+  static Output& shared();
+  Output();
+  ~Output();
+
+  bool start(std::optional<int> bitrate = std::nullopt);
+  void stop();
+  std::pair<int, int> size() const;
+  std::string statusTip() const;
+  void addLog(const std::string& tag, const std::string& line, bool error);
+  void changed();
+  static void notify(const std::string& title, const std::string& body);
+  void encoderFailed(int status);
+  // Changes the running encoder's bitrate (100-50,000 kbps); without an encoder a user's
+  // change is stored as the setting instead. True when the running encoder changed.
+  bool setBitrate(int kbps, bool fromAutopilot = false);
+
+  // Going live and ending the stream.
+  std::vector<Destination> readyDestinations() const;
+  void goLive(const std::vector<std::string>& ids);
+  void goLive(const std::vector<Destination>& destinations);
+  void endStream();
+  void recordViewers(const std::string& id, int count);
+  void startRecording();
+  void stopRecording();
+
+  RelayManager& relays() { return *relays_; }
+  Recorder& recorder();
+  SerialQueue& mux() { return *mux_; }
+  std::shared_ptr<VideoEncoder> encoder() const;
+
+  bool running = false;
+  std::string error;
+  std::deque<LogEntry> log;
+  std::vector<std::function<void()>> onChange;
+  const int fps = 30;
+  std::optional<json> session;
+  std::atomic<int64_t> framesSent{0}, framesSkipped{0};
+  std::optional<double> startedAt;
+  std::atomic<double> gopSec{2.0};
+  std::mutex statLock;
+  int64_t encBytes = 0, encFrames = 0;
+  static inline double dueSlack = 0.004;
+  // The picture encoded while the engine gives none: the test pattern. Called on the
+  // converter thread with an NV12 frame of the output size and the frame number.
+  std::function<void(AVFrame*, int64_t)> paint;
+  // Stream mix row per destination, filled by the audio engine's routing.
+  std::function<int(const std::string&)> mixFor = [](const std::string&) { return 0; };
+
+  // The frame path, public for tests: one due-time decision at `now`.
+  void programFrame(double now);
+  void programAudio(const AudioChunk& chunk);  // "Program audio" thread
+  double nextDue() const { return nextDue_; }
+  int inGPU() const { return inGPU_.load(); }
+  bool encodeIdle() const { return encodeIdle_; }
+
+ private:
+  void wire();
+  void relayChanged();
+  void startClock();
+  void clockStep();
+  void fanOut(const EncodedFrame& frame);  // mux queue
+  void startFailed(const std::string& message);
+  void keepAwake(bool on);
+
+  std::unique_ptr<SerialQueue> mux_;
+  std::unique_ptr<SerialQueue> convert_;
+  std::unique_ptr<RelayManager> relays_;
+  std::unique_ptr<Recorder> recorder_;
+  mutable std::mutex encLock_;
+  std::shared_ptr<VideoEncoder> encoder_;
+  std::shared_ptr<FramePool> pool_;
+  std::shared_ptr<TestPattern> pattern_;
+  std::shared_ptr<ProgramAudioSink> sink_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  double nextDue_ = 0;
+  double lastTick_ = 0;
+  bool encodeIdle_ = false;
+  std::atomic<int> inGPU_{0};
+  Timer clock_;
+  int encFails_ = 0;
+  bool encRestartPending_ = false;
+  std::optional<double> lastEncFail_;
+  std::map<std::string, std::string> lastRelayStatus_;
+  bool awake_ = false;
+};
