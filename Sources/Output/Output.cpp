@@ -87,7 +87,9 @@ std::shared_ptr<VideoEncoder> Output::encoder() const {
 std::pair<int, int> Output::size() const {
   if (auto e = encoder(); running && e) return {e->width, e->height};
   int w = 1920, h = 1080;
-  if (DataRoot::isTest()) {
+  if (sizeOverride) {
+    w = sizeOverride->first, h = sizeOverride->second;
+  } else if (DataRoot::isTest()) {
     // Test runs may pick a smaller program ("640x360") to keep the machine free.
     if (const char* s = std::getenv("VL_OUTPUT_SIZE")) {
       int a = 0, b = 0;

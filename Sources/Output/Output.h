@@ -76,6 +76,8 @@ class Output {
   std::mutex statLock;
   int64_t encBytes = 0, encFrames = 0;
   static inline double dueSlack = 0.004;
+  // A fixed program size (tests, benchmarks); otherwise the studio's size.
+  std::optional<std::pair<int, int>> sizeOverride;
   // The picture encoded while the engine gives none: the test pattern. Called on the
   // converter thread with an NV12 frame of the output size and the frame number.
   std::function<void(AVFrame*, int64_t)> paint;

@@ -103,6 +103,8 @@ void rtmpTest(std::vector<double>& quits) {
     std::snprintf(buf, sizeof buf, "%.1f", e ? e->fps : 0.0);
     line += std::string(" fps=") + buf + " error=" + (e ? e->error : std::string());
     Log::line(line);
+    // The stream ends with the report, so what the server received spans the test's seconds.
+    out.endStream();
   });
   quits.push_back(secs + 4.5);
 }

@@ -47,6 +47,15 @@ void TestPattern::paint(AVFrame* out, int64_t n) {
   int barW = std::max(2, w / 32) & ~1;
   int x0 = int((n * 8) % std::max(1, w - barW)) & ~1;
   for (int y = h * 2 / 3; y < h; ++y) std::memset(out->data[0] + size_t(y) * out->linesize[0] + x0, 235, size_t(barW));
+  // A patch of moving grain, so the encoder works as it would on a camera picture.
+  uint32_t seed = uint32_t(n) * 2654435761u + 1u;
+  for (int y = h / 3; y < h * 2 / 3; ++y) {
+    uint8_t* row = out->data[0] + size_t(y) * out->linesize[0];
+    for (int x = w * 2 / 3; x < w; ++x) {
+      seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+      row[x] = uint8_t(16 + (seed % 220));
+    }
+  }
   // The frame number as binary blocks along the top edge.
   int cell = std::max(2, w / 64) & ~1;
   for (int bit = 0; bit < 16; ++bit) {
