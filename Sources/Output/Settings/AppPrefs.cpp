@@ -7,10 +7,7 @@
 
 namespace AppPrefs {
 #ifdef VL_HAVE_APPSETTINGS
-json value(const std::vector<std::string>& path) {
-  auto v = AppSettings::shared().value(path);
-  return v ? json(*v) : json();
-}
+json value(const std::vector<std::string>& path) { return AppSettings::shared().value(path); }
 void set(const std::vector<std::string>& path, const json& v) { AppSettings::shared().set(path, v); }
 #else
 // Until the settings store is in the build, settings live for the run only.
