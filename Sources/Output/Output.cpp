@@ -16,8 +16,9 @@
 #include "Output/Relay/RelayManager.h"
 #include "Output/Settings/AppPrefs.h"
 #include "Output/Settings/OutputSettings.h"
-#include "Output/SystemBus.h"
+#include "Platform/Activity/Activity.h"
 #include "Platform/Log/Log.h"
+#include "Platform/Notify/Notify.h"
 
 extern "C" {
 #include <libavutil/pixfmt.h>
@@ -125,7 +126,7 @@ void Output::notify(const std::string& title, const std::string& body) {
     Log::line("notify: " + title + " · " + body);
     return;
   }
-  SystemBus::notify(title, body);
+  Notify::post(title, body);
 }
 
 void Output::addLog(const std::string& tag, const std::string& line, bool isError) {
@@ -270,9 +271,11 @@ bool Output::setBitrate(int kbps, bool fromAutopilot) {
 }
 
 void Output::keepAwake(bool on) {
-  if (on == awake_) return;
-  awake_ = on;
-  SystemBus::keepAwake(on, "Streaming live");
+  if (on && !awake_) awake_ = Activity::begin("Streaming live");
+  if (!on && awake_) {
+    awake_->end();
+    awake_.reset();
+  }
 }
 
 void Output::relayChanged() {

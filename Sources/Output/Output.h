@@ -20,6 +20,7 @@
 #include "Platform/Dispatch/Dispatch.h"
 
 using json = nlohmann::json;
+class Activity;
 class RelayManager;
 class Recorder;
 class VideoEncoder;
@@ -119,5 +120,5 @@ class Output {
   bool encRestartPending_ = false;
   std::optional<double> lastEncFail_;
   std::map<std::string, std::string> lastRelayStatus_;
-  bool awake_ = false;
+  std::shared_ptr<Activity> awake_;  // the streaming keep-awake activity, held while relays exist
 };

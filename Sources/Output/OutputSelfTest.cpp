@@ -1,12 +1,12 @@
 #include "Output/OutputSelfTest.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
+#include "App/QuitSequence.h"
 #include "Helpers/Args.h"
 #include "Helpers/Files.h"
 #include "Helpers/Num.h"
@@ -241,7 +241,7 @@ void install() {
   if (auto at = quitTime(quits)) {
     Dispatch::after(*at, [] {
       Output::shared().stop();
-      if (auto* app = QCoreApplication::instance()) app->quit();
+      QuitSequence::shared().request();
     });
   }
 }

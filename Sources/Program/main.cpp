@@ -5,8 +5,6 @@
 #include "Helpers/Args.h"
 #include "Model/DataRoot.h"
 #include "Model/FirstRunImport.h"
-#include "Model/ShowStore.h"
-#include "Output/OutputSelfTest.h"
 #include "Platform/Gpu/GpuContext.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
@@ -25,21 +23,4 @@ int main(int argc, char** argv) {
   FirstRunImport::runIfNeeded();  // creates the settings; brings the earlier edition's data across once
   AppDelegate::shared().didFinishLaunching();
   return app.exec();
-  RunLog::shared().start();
-  LaunchClock::mark("did finish launching");
-
-  QMainWindow window;
-  window.setWindowTitle("Varnlight Native");
-  window.setMinimumSize(1100, 700);
-  window.resize(1440, 900);
-  window.show();
-  LaunchClock::mark("window and welcome shown");
-
-  OutputSelfTest::install();  // output self-test switches (--record, --rtmp-test, …)
-
-  QuitSignals::install([&](int) { app.quit(); });
-  int status = app.exec();
-  ShowStore::atQuit();  // last autosave pass, settings written, queued backups on disk (2 s at most)
-  RunLog::shared().done("quit");
-  return status;
 }

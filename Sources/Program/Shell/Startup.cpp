@@ -21,6 +21,8 @@
 #include "Helpers/Num.h"
 #include "Model/DataRoot.h"
 #include "Model/ShowStore.h"
+#include "Output/Output.h"
+#include "Output/OutputSelfTest.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/StatusItem.h"
@@ -66,12 +68,12 @@ void AppDelegate::didFinishLaunching() {
   if (DataRoot::isTest()) frameTick->startTestTicker();            // 22
   capFrameRate();                                                  // 23
   // 24 slot: the output's change list caps the frame rate again (output)
-  // 25 slot: the output's frame-due slack 0.012 s (output)
+  Output::dueSlack = 0.012;                                        // 25
   // 26 slot: --output-at starts and stops the output (output)
   if (auto fps = LaunchSwitches::value(args, "--preview-fps"))     // 27
     if (auto n = Num::parseCount(*fps, -1000000, 1000000)) setPreviewFps(static_cast<int>(*n));
   window->onShowingChanged = [this] { capFrameRate(); };          // 28
-  // 29 slot: the output features (output)
+  OutputSelfTest::install();                                       // 29 (the output self-test switches)
   LaunchClock::mark("engine and outputs ready");                   // 30
   AudioEngine::logFromArgs();  // --audio-log: the mixer runs and prints one line a second (audio)
   launchPhase7();                                                  // 31
