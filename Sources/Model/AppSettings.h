@@ -45,6 +45,8 @@ class AppSettings {
   json operator[](const std::string& key) const { return value({key}); }
   // The top-level member when it is a dictionary, else an empty one.
   json obj(const std::string& key) const;
+  // The whole dictionary without a copy; valid until the next `set`.
+  const json& data() const { return json_; }
   json ui(const std::string& key, json def = nullptr) const;
   bool uiBool(const std::string& key, bool def) const;
 

@@ -181,7 +181,7 @@ void apply(json show) {
     Backups::shared().saved();
   }
   state().imported = false;
-  host().load(Studio::fromJSON(show));
+  if (host().load) host().load(Studio::fromJSON(show));
   if (host().graphicsReload) host().graphicsReload();
   resetDirty();
   json identity = show.value("show", json());
@@ -196,7 +196,7 @@ void reload() {
   tick();
   settings().save(true);
   Studio studio = autosave() ? Studio::fromJSON(workingCopy()) : host().studio();
-  host().load(studio);
+  if (host().load) host().load(studio);
   if (host().graphicsReload) host().graphicsReload();
   resetDirty();
   if (host().onApply) host().onApply(host().view ? host().view() : "studio");

@@ -143,13 +143,32 @@ bool storable(const json& v) {
   }
 }
 
-std::optional<std::string> serialised(const json& value) {
-  if (!storable(value)) return std::nullopt;
+namespace {
+// The same bytes as {"v": value} dumped compactly, without copying the value into a wrapper.
+std::optional<std::string> wrapped(const json& value) {
   try {
-    return json{{"v", value}}.dump();
+    return "{\"v\":" + value.dump(-1, ' ', false, json::error_handler_t::replace) + "}";
   } catch (...) {
     return std::nullopt;
   }
+}
+
+const json& emptyObject() {
+  static const json e = json::object();
+  return e;
+}
+
+// The working copy without a copy; valid until the next settings change.
+const json& workingRef() {
+  const json& all = settings().data();
+  auto it = all.find("studio");
+  return it != all.end() && it->is_object() ? *it : emptyObject();
+}
+}  // namespace
+
+std::optional<std::string> serialised(const json& value) {
+  if (!storable(value)) return std::nullopt;
+  return wrapped(value);
 }
 
 namespace {
@@ -184,11 +203,14 @@ json finite(const std::string& key, const json& value) {
 }
 
 json snapshot(const json& k) {
-  json s = workingCopy();
-  for (const char* key : {"guestRoom", "guestReserve", "qelLink", "blackmagic", "pendingResolution"}) s.erase(key);
+  static const std::set<std::string> dropped{"guestRoom", "guestReserve", "qelLink", "blackmagic", "pendingResolution"};
+  auto fromContent = [&](const std::string& key) { return k.is_object() && k.contains(key) && !localKeys().count(key); };
+  json s = json::object();
+  for (const auto& [key, v] : workingRef().items())
+    if (!dropped.count(key) && !fromContent(key)) s[key] = v;
   if (k.is_object())
     for (const auto& [key, v] : k.items())
-      if (!localKeys().count(key)) s[key] = v;
+      if (fromContent(key)) s[key] = v;
   s.erase("show");
   s["openView"] = host().view ? host().view() : std::string("studio");
   return s;
@@ -212,11 +234,7 @@ json strip(const json& value) {
 std::string showKey(const json& snap) {
   json stripped = strip(snap);
   if (!storable(stripped)) return state().lastKey;
-  try {
-    return json{{"v", stripped}}.dump(-1, ' ', false, json::error_handler_t::replace);
-  } catch (...) {
-    return state().lastKey;
-  }
+  return wrapped(stripped).value_or(state().lastKey);
 }
 
 void setDirty(bool flag) {
@@ -256,16 +274,17 @@ void tick() {
   if (autosave()) {
     AppSettings& st = settings();
     bool changed = false;
-    json wc = workingCopy();
     for (const auto& key : machineKeys())
-      if (!wc.contains(key) && k.contains(key)) {
+      if (!workingRef().contains(key) && k.contains(key)) {
         st.set({"studio", key}, k[key]);
         changed = true;
       }
     for (const auto& [key, v0] : k.items()) {
       if (localKeys().count(key)) continue;
-      json v = finite(key, v0);
-      auto bytes = serialised(v);
+      bool clean = storable(v0);
+      json fixedValue = clean ? json() : finite(key, v0);
+      const json& v = clean ? v0 : fixedValue;
+      auto bytes = clean || storable(v) ? wrapped(v) : std::nullopt;
       if (!bytes) continue;
       auto it = s.written.find(key);
       if (it != s.written.end() && it->second == *bytes) continue;
@@ -350,7 +369,7 @@ void noteUserInput() {
 void rememberWritten() {
   State& s = state();
   s.written.clear();
-  for (const auto& [key, v] : workingCopy().items())
+  for (const auto& [key, v] : workingRef().items())
     if (auto bytes = serialised(v)) s.written[key] = *bytes;
 }
 
