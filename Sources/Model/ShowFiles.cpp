@@ -250,11 +250,4 @@ std::optional<std::string> prompt(const std::string& title, const std::string& p
   if (trimmed.empty()) return std::nullopt;
   return trimmed;
 }
-
-void atQuit() {
-  tick();
-  settings().save(true);
-  if (!Backups::shared().drain(2.0)) Log::line("backups: a backup was still being written at quit");
-}
-
 }  // namespace ShowStore

@@ -75,8 +75,6 @@ bool confirmUnsaved(const std::string& action);
 std::optional<std::string> scriptedAnswer(const std::vector<std::string>& args, bool testRun);
 std::optional<std::string> prompt(const std::string& title, const std::string& placeholder, const std::string& value);
 std::string showsFolder();
-// At quit: one last autosave pass, the settings written, queued backups on disk (at most 2 s).
-void atQuit();
 
 // Test seams: a settings store of the test's own, autosave forced on or off, state cleared.
 void useSettings(AppSettings* settings);
