@@ -15,6 +15,9 @@ class PaintedSource : public LiveSource {
   PaintedSource(Source spec, int width, int height, const std::string& label);
   int width() const { return w_; }
   int height() const { return h_; }
+  // Waits for every queued paint. Subclasses call it first in their destructor, so no queued
+  // paint outlives them.
+  void finishPainting() { queue_.drain(5.0); }
 
  protected:
   // Draws one whole frame (the buffer is not cleared first) in a top-left space of the
@@ -23,8 +26,6 @@ class PaintedSource : public LiveSource {
   // The paint step: runs on the paint queue; subclasses queue it whenever they want a frame.
   void render();
   SerialQueue& paintQueue() { return queue_; }
-  // Subclasses call this first in their destructor, so no queued paint outlives them.
-  void finishPainting() { queue_.drain(5.0); }
 
  private:
   int w_, h_;
