@@ -12,6 +12,7 @@
 
 #include "App/LaunchSwitches.h"
 #include "Engine/EngineScript.h"
+#include "Engine/CutProbe.h"
 #include "Engine/EngineStart.h"
 #include "Engine/Sources/VideoSources.h"
 #include "Audio/AudioFeedPort.h"
@@ -82,6 +83,7 @@ void AppDelegate::didFinishLaunching() {
     cpuLog->start();
   }
   EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
+  CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
   // 36 slot: --snapshot of the studio view (main window)
   // 37 slot: the graphics renderer binds to the engine (graphics)
