@@ -19,6 +19,12 @@ bool isAudioPath(const std::string& path) {
   return exts().count(ext) > 0;
 }
 
+std::string audioTypes() {
+  std::string list;
+  for (const std::string& e : exts()) list += (list.empty() ? "*." : " *.") + e;
+  return "Sound files (" + list + ")";
+}
+
 std::set<std::string>& ids() {
   static std::set<std::string> s;
   return s;

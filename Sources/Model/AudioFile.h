@@ -9,6 +9,8 @@ namespace AudioFile {
 const std::set<std::string>& exts();
 // Whether the path's extension, in any case, is one of them.
 bool isAudioPath(const std::string& path);
+// The name filter open panels offer for sound files: "Sound files (*.aac *.aif …)".
+std::string audioTypes();
 // Ids of the sources read so far that play a sound file.
 std::set<std::string>& ids();
 }  // namespace AudioFile

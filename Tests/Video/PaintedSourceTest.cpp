@@ -8,6 +8,7 @@
 #include "Engine/Sources/ImageSource.h"
 #include "Engine/Sources/PhonePointer.h"
 #include "Engine/Sources/TestSource.h"
+#include "Model/AudioFile.h"
 #include "Support/TestSupport.h"
 
 namespace {
@@ -185,4 +186,13 @@ TEST(ImageSource, DecodesPicturesUprightAndRefusesWhatItCannotHold) {
   ASSERT_TRUE(TestSupport::waitUntil([&] { return src.decoded(); }, 10));
   src.update(0);
   if (TexturePtr tex = src.texture()) EXPECT_EQ(tex->width(), 2);
+}
+
+TEST(SoundFiles, OpenPanelsOfferEverySoundExtension) {
+  std::string filter = AudioFile::audioTypes();
+  for (const char* ext : {"*.wav", "*.mp3", "*.m4a", "*.aac", "*.aif", "*.aiff", "*.aifc", "*.caf", "*.flac"})
+    EXPECT_NE(filter.find(ext), std::string::npos) << ext;
+  EXPECT_EQ(filter.rfind("Sound files (", 0), 0u);
+  EXPECT_TRUE(AudioFile::isAudioPath("Song.MP3"));
+  EXPECT_FALSE(AudioFile::isAudioPath("clip.mov"));
 }
