@@ -118,6 +118,9 @@ class AudioEngine {
   std::shared_ptr<AudioFeed> meetingFeedStart();
   void meetingFeedStop();
   int meetingSends() const;
+  // The host hears the meeting through the monitor (a hidden monitor-only channel).
+  void meetingListen(bool on);
+  std::function<void(const std::string& text)> onInfo;  // a short notice for the operator
 
   // Meter tick and protection (AudioEngineTick.cpp).
   void tick();
@@ -191,7 +194,8 @@ class AudioEngine {
   std::vector<MixTable::GuestReturn> guestReturns_;
   std::unique_ptr<AudioBackend> backend_;
   std::unique_ptr<AudioOutput> output_;
-  Timer saveTimer_, meterTimer_;
+  std::string lastDefault_;
+  Timer saveTimer_, meterTimer_, reopenTimer_;
   bool loading_ = false;
   double lufsHistAt_ = 0, logT0_ = 0;
   int logTick_ = 0;

@@ -131,3 +131,32 @@ int AudioEngine::meetingSends() const {
   }
   return n;
 }
+
+void AudioEngine::meetingListen(bool on) {
+  if (on == meetingListening) return;
+  meetingListening = on;
+  if (on) {
+    json fx = {{"afv", ""}, {"route", "monitor"}, {"toMeeting", false}, {"toGuests", false}};
+    auto c = std::make_shared<AudioChannel>("qel:listen", "Meeting (you hear)", AudioChannel::Kind::media, 1.0, false, fx,
+                                            AudioFeed::named("qel:listen"));
+    c->hidden = true;
+    c->external = true;
+    hiddenChannels.push_back(c);
+    if (!monitor.on) {
+      monitorOnForMeeting = true;
+      setMonitor(true);
+      std::string text = "Monitor on, so you hear the meeting";
+      if (!monitorLabel.empty()) text += " on " + monitorLabel;
+      if (onInfo) onInfo(text);
+    }
+  } else {
+    std::erase_if(hiddenChannels, [](auto& c) { return c->id == "qel:listen"; });
+    if (monitorOnForMeeting) {
+      monitorOnForMeeting = false;
+      if (monitor.on) setMonitor(false);
+    }
+  }
+  applyAll();
+  publishTable();
+  notify();
+}

@@ -26,16 +26,27 @@ AudioBackend& AudioEngine::backend() {
 void AudioEngine::useBackend(std::unique_ptr<AudioBackend> b) {
   stopOutput();
   backend_ = std::move(b);
-  // A device appearing, vanishing or a new default output: reopen, at the earliest 1 s after
-  // the last start (format changes right after a start are that start's own doing).
+  // Reopen when the device we play on vanished, when we play on the default output and the
+  // default changed, or when we fell back and the chosen device is there again; at the
+  // earliest 1 s after the last start (changes right after a start are that start's doing).
   backend_->onChange.push_back([this] {
     if (!outWanted) return;
+    bool playing = false, chosenThere = false;
+    for (auto& d : AudioDevices::outputs(*backend_)) {
+      playing = playing || d.uid == outDevice;
+      chosenThere = chosenThere || (!monitor.deviceId.empty() && d.uid == monitor.deviceId);
+    }
+    std::string def = backend_->defaultOutput();
+    bool onDefault = !chosenThere || monitor.deviceId.empty() || outOnFallback;
+    bool relevant = !playing || (onDefault && def != lastDefault_ && !outOnFallback) || (outOnFallback && chosenThere);
+    lastDefault_ = def;
+    if (!relevant) return;
     double wait = outStartedAt + 1 - now();
     if (wait <= 0) {
       startOutput(true, false);
     } else if (!outReopenPending) {
       outReopenPending = true;
-      Dispatch::after(wait + 0.05, [this] {
+      reopenTimer_.once(wait + 0.05, [this] {
         if (outReopenPending) startOutput(true, false);
       });
     }
@@ -85,6 +96,7 @@ void AudioEngine::startOutput(bool force, bool fallback) {
   outDevice = device;
   outStartedAt = now();
   outOnFallback = device != chosen;
+  lastDefault_ = backend().defaultOutput();
   if (outOnFallback) Log::system("audio output: the chosen output would not open; playing on the default output");
   AudioClock::latency = output_->latency();
 }

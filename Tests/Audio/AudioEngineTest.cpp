@@ -295,3 +295,82 @@ TEST(NullAudio, deliversFortyEightThousandFramesASecond) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(frames.load(), after);  // stop returned: no render call runs or starts
 }
+
+TEST(AudioDevices, speakersHeadphonesAndTheComputersOwn) {
+  struct Case {
+    const char* name;
+    const char* formFactor;
+    const char* port;
+    bool builtIn;
+    bool speakers, own;
+  } cases[] = {
+      {"Laptop Speakers", "", "", false, true, true},
+      {"USB Headphones", "speaker", "", true, false, false},
+      {"HDMI / DisplayPort 1 Output", "", "", false, true, false},
+      {"Built-in Audio Analog Stereo", "internal", "analog-output-speaker Speakers", true, true, true},
+      {"Built-in Audio Analog Stereo", "internal", "analog-output-headphones Headphones", true, false, false},
+      {"Desk Interface", "", "", false, false, false},
+  };
+  for (auto c : cases) {
+    AudioDevice d;
+    d.name = c.name;
+    d.formFactor = c.formFactor;
+    d.activePort = c.port;
+    d.builtIn = c.builtIn;
+    auto k = AudioDevices::classify(d, true);
+    EXPECT_EQ(k.speakers, c.speakers) << c.name << " " << c.port;
+    EXPECT_EQ(k.own, c.own) << c.name << " " << c.port;
+  }
+  EXPECT_EQ(AudioDevices::hardware("alsa_output.usb-Maker_Desk-00.analog-stereo"), "usb-Maker_Desk-00");
+  EXPECT_EQ(AudioDevices::hardware("alsa_input.usb-Maker_Desk-00.mono-fallback"), "usb-Maker_Desk-00");
+  EXPECT_EQ(AudioDevices::hardware("bluez_output.00_11"), "bluez_output.00_11");
+}
+
+TEST(AudioEngineProtect, speakerProtectionDimsWhileSomeoneSpeaks) {
+  struct Case {
+    bool speakers;
+    float mic;
+    bool dims;
+  } cases[] = {{true, -30, true}, {true, -40, false}, {false, -20, false}};
+  for (auto c : cases) {
+    Rig r;
+    r.load({{"inputs", {{{"id", "m"}}}}, {"protect", {{"speakers", true}}}, {"protectV2", true}});
+    r.engine.setMonitor(true);
+    r.engine.monitorSpeakers = c.speakers;
+    r.engine.monitorLevel = -15;
+    r.engine.channel("m")->level = c.mic;
+    r.engine.protectTick();
+    EXPECT_EQ(r.engine.monDimmed, c.dims) << c.mic;
+    if (!c.dims) continue;
+    EXPECT_NEAR(r.engine.mixer.monLevT.load(), 0.8f * 0.18f, 1e-6);
+    r.engine.channel("m")->level = -90;
+    r.time.clock.advance(0.5);
+    r.engine.protectTick();
+    EXPECT_TRUE(r.engine.monDimmed);  // still within 600 ms of the last speech
+    r.time.clock.advance(0.2);
+    r.engine.protectTick();
+    EXPECT_FALSE(r.engine.monDimmed);
+    EXPECT_NEAR(r.engine.mixer.monLevT.load(), 0.8f, 1e-6);
+  }
+}
+
+TEST(AudioEngineMonitor, meetingListenSwitchesTheMonitorOnlyWhenItWasOff) {
+  Rig r;
+  r.load(json::object());
+  std::string info;
+  r.engine.onInfo = [&](const std::string& t) { info = t; };
+  r.engine.meetingListen(true);
+  EXPECT_TRUE(r.engine.monitor.on);
+  EXPECT_EQ(info.rfind("Monitor on, so you hear the meeting", 0), 0u);
+  ASSERT_TRUE(r.engine.channel("qel:listen"));
+  EXPECT_TRUE(r.engine.channel("qel:listen")->hidden);
+  r.engine.meetingListen(false);
+  EXPECT_FALSE(r.engine.monitor.on);
+  EXPECT_FALSE(r.engine.channel("qel:listen"));
+  r.engine.setMonitor(true);
+  info.clear();
+  r.engine.meetingListen(true);
+  r.engine.meetingListen(false);
+  EXPECT_TRUE(r.engine.monitor.on);
+  EXPECT_TRUE(info.empty());
+}
