@@ -281,16 +281,29 @@ TEST(AudioEngineTick, logLineSaysWhatTheOutputDid) {
 }
 
 TEST(NullAudio, deliversFortyEightThousandFramesASecond) {
+  // The rate between the first and the last slice of a 3 s run, so thread start and stop
+  // do not count.
   NullAudioBackend backend;
   std::atomic<int64_t> frames{0};
+  std::atomic<double> first{0}, last{0};
+  std::atomic<int64_t> firstFrames{0};
+  auto now = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   std::string error;
-  auto t0 = std::chrono::steady_clock::now();
-  auto out = backend.open("", [&](float*, float*, int n, double) { frames += n; }, error);
+  auto out = backend.open("", [&](float*, float*, int n, double) {
+    double t = now();
+    if (first == 0) {
+      first = t;
+      firstFrames = n;
+    }
+    last = t;
+    frames += n;
+  }, error);
   ASSERT_TRUE(out) << error;
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
   out->stop();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_NEAR(double(frames.load()) / seconds, 48000.0, 480.0);
+  double rate = double(frames.load() - firstFrames.load()) / (last.load() - first.load());
+  EXPECT_NEAR(rate, 48000.0, 480.0);
+  EXPECT_GT(last.load() - first.load(), 2.9);
   int64_t after = frames.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(frames.load(), after);  // stop returned: no render call runs or starts
