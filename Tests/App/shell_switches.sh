@@ -68,11 +68,12 @@ tail -n 1 "$VL_DATA_DIR/runs.log" | grep -q " quit (clean)$" || fail "SIGTERM: r
 # Launch hooks: the show and version lines at 2 s, then the ordinary quit at 3 s.
 fresh hooks
 status=0
-timeout 30 "$bin" --restore-version latest --open-show missing.json --print-show 1 --edit-at 1.5 --quit-at 3 > "$tmp/out" 2>&1 || status=$?
+timeout 30 "$bin" --restore-version latest --open-show missing.json --print-show 1 --edit-at 1.5 --output-at 0.5 1.9 --quit-at 3 > "$tmp/out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { cat "$tmp/out"; fail "--quit-at: exit status $status"; }
 grep -qx "restore : false" "$tmp/out" || fail "--restore-version latest without backups"
 grep -qx "open show: false" "$tmp/out" || fail "--open-show of a missing file"
 grep -Eqx "show: “Untitled show” scenes=[0-9]+ sources=[0-9]+ dirty=false versions=0" "$tmp/out" || fail "--print-show line"
 grep -qx "edit at 1.5s: first scene renamed" "$tmp/out" || fail "--edit-at line"
+grep -Eqx "output-at: 1 s frames=[0-9]+ skipped=[0-9]+" "$tmp/out" || fail "--output-at line"
 grep -q '"clean":true' "$VL_DATA_DIR/run-state.json" || fail "--quit-at: run-state not clean"
 echo "shell switches passed"

@@ -12,6 +12,7 @@
 #include "App/QuitSignals.h"
 #include "App/RunLog.h"
 #include "Engine/Engine.h"
+#include "Output/Output.h"
 #include "Helpers/Dictionary.h"
 #include "Helpers/Num.h"
 #include "Model/AppSettings.h"
@@ -107,7 +108,10 @@ FrameRateState AppDelegate::frameRateState() const {
   s.windowShowing = window && window->showing();
   s.screenMaxFps = window ? window->screenRate() : 0;
   s.previewFps = previewFps();
-  // slot: monitor windows (playout outputs); outputs, NDI, playout and ISO recording (output)
+  const Output& output = Output::shared();
+  s.outputRunning = output.running;
+  s.outputFps = output.fps;
+  // slot: monitor windows, SDI playout and its rate (playout outputs); NDI sender, ISO recording (output)
   return s;
 }
 

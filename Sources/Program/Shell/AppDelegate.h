@@ -53,4 +53,6 @@ class AppDelegate {
   void readMenuSelfTests();
   void registerShowMenu();
   CpuLog::Host cpuLogHost();
+  void wireOutput();
+  void outputAt();
 };

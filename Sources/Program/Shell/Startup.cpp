@@ -68,9 +68,9 @@ void AppDelegate::didFinishLaunching() {
   frameTick->watch();                                              // 21
   if (DataRoot::isTest()) frameTick->startTestTicker();            // 22
   capFrameRate();                                                  // 23
-  // 24 slot: the output's change list caps the frame rate again (output)
+  wireOutput();                                                    // 24
   Output::dueSlack = 0.012;                                        // 25
-  // 26 slot: --output-at starts and stops the output (output)
+  outputAt();                                                      // 26
   if (auto fps = LaunchSwitches::value(args, "--preview-fps"))     // 27
     if (auto n = Num::parseCount(*fps, -1000000, 1000000)) setPreviewFps(static_cast<int>(*n));
   window->onShowingChanged = [this] { capFrameRate(); };          // 28

@@ -9,6 +9,7 @@
 
 #include "Audio/AudioEngine.h"
 #include "Model/DataRoot.h"
+#include "Output/Output.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/MenuWidgets.h"
 
@@ -58,7 +59,7 @@ bool installed() { return item != nullptr; }
 void install() {
   if (item || DataRoot::isTest()) return;
   item = new QSystemTrayIcon(qApp);
-  // slot: the output's change list refreshes the item (output)
+  Output::shared().onChange.push_back(refresh);
   AudioEngine::shared().onChange.push_back(refresh);
   refresh();
   item->show();
