@@ -74,7 +74,6 @@ void AppDelegate::makeWindow() {
   window->onScreenChanged = [this] {
     if (frameTick) frameTick->screenChanged();
   };
-  installQuitPaths();
 }
 
 void AppDelegate::startDisplayLink() {

@@ -41,6 +41,7 @@ void openGLMissing(const std::string& message) {
 void AppDelegate::didFinishLaunching() {
   const auto& args = Args::all();
   RunLog::shared().start();                                        // 1
+  installQuitPaths();  // the quit callbacks hold from here on, also when start-up stops early
   LaunchClock::mark("did finish launching");                       // 2
   // 3  slot: press and hover motion (view kit)
   // 4  slot: scroll bars hidden app-wide (view kit)
