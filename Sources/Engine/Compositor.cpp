@@ -13,7 +13,7 @@ struct Builtin {
   bool blended;
 };
 const Builtin kBuiltins[] = {
-    {"layer", "layer", true}, {"mix", "full", false},      {"bg", "full", true},    {"blit", "full", false},
+    {"layer", "layer", true}, {"layer.plain", "layer", true}, {"layer.bicubic", "layer", true}, {"mix", "full", false},      {"bg", "full", true},    {"blit", "full", false},
     {"blur", "full", false},  {"clipblur", "full", false}, {"tilt", "full", false}, {"fx", "full", true},
 };
 }  // namespace
@@ -41,6 +41,12 @@ bool Compositor::addPipeline(const std::string& name, const std::string& vertex,
   if (!p) return false;
   pipelines_[name] = p;
   return true;
+}
+
+const GpuPipeline* Compositor::layerPipeline(const LayerU& u) const {
+  bool full = u.key0[3] > 0.5f || u.look1[3] > 0.5f || u.grade0[0] > 0;
+  if (full) return pipeline("layer");
+  return pipeline(u.key7[1] > 0.5f ? "layer.bicubic" : "layer.plain");
 }
 
 const GpuPipeline* Compositor::pipeline(const std::string& name) const {

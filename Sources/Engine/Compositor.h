@@ -87,6 +87,9 @@ class Compositor {
   bool addPipeline(const std::string& name, const std::string& vertex, const std::string& fragmentBody, bool blended,
                    std::string& error);
   const GpuPipeline* pipeline(const std::string& name) const;
+  // The layer pipeline for a filled record: the full one when a key, look or grade is on,
+  // else the plain one (with bicubic sampling when the record asks for it). Same results.
+  const GpuPipeline* layerPipeline(const LayerU& u) const;
 
   // A command buffer in the engine context; nothing without one.
   std::shared_ptr<CommandBuffer> commandBuffer() const { return CommandBuffer::make(); }

@@ -72,7 +72,7 @@ void Compositor::drawCard(RenderPass& pass, int W, int H, const GpuTexture& tex,
   u.outSize[0] = static_cast<float>(W), u.outSize[1] = static_cast<float>(H);
   u.opacity = static_cast<float>(opacity);
   u.radius = static_cast<float>(radius);
-  pass.setPipeline(*pipeline("layer"));
+  pass.setPipeline(*layerPipeline(u));
   pass.setUniforms(&u, sizeof u);
   for (int i = 0; i < 4; ++i) pass.setTexture(i, &tex);
   pass.drawStrip();
@@ -109,7 +109,7 @@ void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& te
     ps.open(RenderPass::Load::Keep);
     return;
   }
-  ps.pass->setPipeline(*pipeline("layer"));
+  ps.pass->setPipeline(*layerPipeline(u));
   ps.pass->setUniforms(&u, sizeof u);
   for (int i = 0; i < 4; ++i) ps.pass->setTexture(i, &tex);
   ps.pass->drawStrip();

@@ -148,9 +148,14 @@ void main() {
   vec2 q = p;
   if (L.flip > 0.5) q.x = 2.0 * L.frame.x + L.frame.z - q.x;
   vec2 uv = L.c.xy + (q - L.d.xy) / L.d.zw * L.c.zw;
+#ifdef LAYER_BICUBIC
   vec4 col = straight(L.key7.y > 0.5 ? sampleBicubic(tex0, uv) : texture(tex0, uv));
+#else
+  vec4 col = straight(texture(tex0, uv));
+#endif
   float picA = col.a;
   bool matteView = false;
+#ifdef LAYER_FULL
   if (L.key0.w > 0.5) {
     bool person = L.key6.z > 0.5;
     vec3 kk = L.key7.x > 0.5 ? texture(plateTex, uv).rgb : L.key0.rgb;
@@ -228,6 +233,7 @@ void main() {
     col.rgb = v;
   }
   if (L.grade0.x > 0.0 && !matteView) col.rgb = grade(col.rgb, (q - L.frame.xy) / L.frame.zw, L.grade0, L.grade1, L.grade2, L.grade3);
+#endif
   float rad = min(L.radius, 0.5 * min(L.frame.z, L.frame.w));
   float m = roundedMask(pos, L.frame, rad);
   bool inside = pos.x >= L.vis.x && pos.y >= L.vis.y && pos.x <= L.vis.z && pos.y <= L.vis.w;
@@ -431,8 +437,12 @@ const std::string& layerVertex() {
 std::string fragmentSource(const std::string& body) { return std::string(kVersion) + kPrelude + body; }
 
 std::string fragment(const std::string& name) {
+  // The layer's fast variants leave out what is off for most layers (keys, looks, grades,
+  // bicubic sampling): the software rasteriser pays for every instruction of a long shader.
   static const std::map<std::string, std::string> bodies = {
-      {"layer", std::string(kLayerBlock) + kLayerFragment},
+      {"layer", std::string("#define LAYER_FULL\n#define LAYER_BICUBIC\n") + kLayerBlock + kLayerFragment},
+      {"layer.plain", std::string(kLayerBlock) + kLayerFragment},
+      {"layer.bicubic", std::string("#define LAYER_BICUBIC\n") + kLayerBlock + kLayerFragment},
       {"bg", kBgFragment},
       {"mix", kMixFragment},
       {"blit", kBlitFragment},

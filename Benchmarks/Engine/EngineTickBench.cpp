@@ -1,0 +1,61 @@
+// CPU time of one engine tick that renders preview and program (every tick, as when the
+// output asks for it) of a 1080p scene with four picture layers in a 2 x 2 grid over a
+// gradient. The GPU work is waited for inside the measured tick, so queued frames cannot
+// hide it. Run it under a display with OpenGL 4.3 (xvfb-run with Mesa's llvmpipe will do).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "Engine/Engine.h"
+#include "Engine/SolidColourPicture.h"
+#include "Platform/Dispatch/Clock.h"
+#include "Platform/Gpu/GpuContext.h"
+
+namespace {
+Studio fourLayerStudio() {
+  json layers = json::array();
+  const char* ids[] = {"v1", "v2", "v3", "v4"};
+  for (int i = 0; i < 4; ++i)
+    layers.push_back({{"id", std::string("l") + ids[i]}, {"src", ids[i]}, {"x", (i % 2) * 0.5}, {"y", (i / 2) * 0.5}, {"w", 0.5}, {"h", 0.5},
+                      {"fit", "cover"}, {"radius", 24}});
+  json sources = json::array();
+  for (auto* id : ids) sources.push_back({{"id", id}, {"type", "bench"}, {"name", id}});
+  json studio = {{"resolution", "1920x1080"},
+                 {"sources", sources},
+                 {"scenes", {{{"id", "a"}, {"name", "Grid"}, {"bg", {{"from", "#203040"}, {"to", "#101010"}}}, {"layers", layers}},
+                             {{"id", "b"}, {"name", "Grid 2"}, {"layers", layers}}}},
+                 {"programId", "a"},
+                 {"previewId", "b"}};
+  return Studio::fromJSON(studio);
+}
+
+void EngineTick(benchmark::State& state) {
+  auto engine = Engine::make(fourLayerStudio());
+  if (!engine) {
+    state.SkipWithError(("no OpenGL 4.3 context: " + GpuContext::shared().failure()).c_str());
+    return;
+  }
+  // 1080p pictures of their own for the four sources.
+  uint8_t shade = 40;
+  for (auto* id : {"v1", "v2", "v3", "v4"}) {
+    engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
+    shade = static_cast<uint8_t>(shade + 50);
+  }
+  engine->previewEveryTick = true;
+  engine->tick(Clock::shared().now());
+  GpuContext::shared().poll(true);
+  for (auto _ : state) {
+    engine->tick(Clock::shared().now());
+    GpuContext::shared().poll(true);
+  }
+}
+BENCHMARK(EngineTick)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
