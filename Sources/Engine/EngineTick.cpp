@@ -8,6 +8,7 @@
 #include "Engine/Lookahead.h"
 #include "Engine/Stinger.h"
 #include "Engine/TransitionList.h"
+#include "Engine/UpNext.h"
 #include "Engine/VideoPicture.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Log/Log.h"
@@ -174,6 +175,7 @@ void Engine::drawLive(CommandBuffer& cb, GpuTexture& into) {
 }
 
 void Engine::renderProgram(CommandBuffer& cb) {
+  UpNext::shared().liveMap = {};  // program is drawn whole into the frame again
   auto incoming = [&](GpuTexture& into) {
     auto scene = frameScene(previewId);
     comp->render(scene ? &*scene : nullptr, pictures, specs, into, cb, std::nullopt, missing(true));
