@@ -19,6 +19,7 @@ TEST(HeadlessDrive, ScriptTakesTheSceneAndTheSnapshotShowsIt) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("VL_DATA_DIR", QString::fromStdString(dir.file("data")));
+  env.insert("QT_QPA_PLATFORM", "offscreen");  // no window on the shared display for other tests to find
   p.setProcessEnvironment(env);
   p.start(QString::fromStdString(bin("varnlight")),
           {"--show", QString::fromStdString(dir.file("show.json")), "--eng-script",
