@@ -3,6 +3,7 @@
 #include <QOpenGLContext>
 
 #include "Engine/Compositor.h"
+#include "Engine/EditorGeom.h"
 #include "GpuFixture.h"
 #include "Platform/Gpu/CommandBuffer.h"
 #include "Platform/Gpu/TexturePool.h"
@@ -63,4 +64,32 @@ TEST(GpuLayer, PoolReusesATextureOnlyOnceItsUserLetGo) {
   GpuTexture* first = a.get();
   a.reset();
   EXPECT_EQ(pool.get(16, 16).get(), first);
+}
+
+TEST(GpuLayer, EditorReadBackRegionsScalesAndAverages) {
+  REQUIRE_GPU();
+  auto comp = Compositor::make(16, 16);
+  // Left half red, right half blue, 20 x 10.
+  std::vector<uint8_t> px(20 * 10 * 4);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) {
+      uint8_t* p = &px[(y * 20 + x) * 4];
+      p[0] = x < 10 ? 0 : 255, p[1] = 0, p[2] = x < 10 ? 255 : 0, p[3] = 255;
+    }
+  auto tex = GpuTexture::make(20, 10);
+  tex->upload(px.data());
+  auto region = EditorGeom::readBGRA(*tex, EditorGeom::Region{12, 2, 3, 4}, std::nullopt, *comp);
+  ASSERT_TRUE(region);
+  EXPECT_EQ(region->w, 3);
+  EXPECT_EQ(region->bytes.size(), 3u * 4u * 4u);
+  EXPECT_TRUE(near(at(region->bytes, 3, 0, 0), {255, 0, 0, 255}, 0));
+  auto scaled = EditorGeom::readBGRA(*tex, EditorGeom::Region{12, 2, 3, 4}, std::make_pair(4, 2), *comp);
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(scaled->bytes.size(), 4u * 2u * 4u);  // the whole texture, scaled
+  EXPECT_TRUE(near(at(scaled->bytes, 4, 0, 1), {0, 0, 255, 255}, 2));
+  EXPECT_FALSE(EditorGeom::readBGRA(*tex, std::nullopt, std::make_pair(0, 5), *comp));
+  EXPECT_EQ(EditorGeom::average(*tex, 0, 0, *comp), "#ff0000");
+  EXPECT_EQ(EditorGeom::average(*tex, 19, 9, *comp), "#0000ff");
+  auto thin = GpuTexture::make(4, 100);
+  EXPECT_FALSE(EditorGeom::average(*thin, 1, 1, *comp));
 }
