@@ -49,4 +49,19 @@ struct Studio {
   void resolveStaged(std::string& program, std::string& preview);
   // Whether the scene shows a video file.
   bool sceneHasVideo(const Scene& scene) const;
+
+  // Scene and playlist operations, run inside the engine's edit transaction. A new scene
+  // without given layers is laid out from `layout` with this studio's remembered edits.
+  Scene addScene(const std::optional<std::string>& name, const std::string& layout, const std::vector<std::string>& srcIds,
+                 const std::optional<std::vector<json>>& layers = std::nullopt, const std::optional<json>& bg = std::nullopt);
+  void removeScene(const std::string& id);
+  std::optional<Scene> duplicateScene(const std::string& id);
+  // Makes the parents of the members match the playlist's items.
+  void syncPlaylist(const std::string& playlistId);
+  // Drops scene `drag` onto scene `onto`: makes a playlist of the two, or adds to `onto`'s.
+  std::optional<std::string> makePlaylist(const std::string& drag, const std::string& onto);
+  std::string addPlaylist();
+  // Reorders the playlists among the positions that hold playlists; other scenes stay put.
+  void movePlaylist(const std::string& id, int to);
+  void moveOutOfPlaylist(const std::string& id);
 };
