@@ -21,6 +21,7 @@
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
 #include "Model/DataRoot.h"
+#include "Model/LayoutEdits.h"
 #include "Model/ShowStore.h"
 #include "Output/Output.h"
 #include "Output/OutputSelfTest.h"
@@ -97,6 +98,7 @@ void AppDelegate::didFinishLaunching() {
   // 43 slot: the guest room resumes, not in test runs (remote guests)
   // 44 slot: the guest and meeting start-up hooks (partner meetings)
   showHooks();                                                     // 45
+  LayoutEdits::install();  // --layout-edits-test (layout edits)
 }
 
 Studio AppDelegate::loadShow() {
