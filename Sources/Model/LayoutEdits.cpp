@@ -9,6 +9,7 @@
 #include "Model/DataRoot.h"
 #include "Model/Layouts/StudioLayers.h"
 #include "Model/Layouts/StudioLayouts.h"
+#include "Model/ShowHost.h"
 #include "Model/Studio.h"
 #include "Platform/Log/Log.h"
 
@@ -59,11 +60,6 @@ void printCapture(const std::string& layout, const json& slotEdits) {
   Log::line(line);
 }
 }  // namespace
-
-Host& host() {
-  static Host h;
-  return h;
-}
 
 const std::vector<std::string>& keys() {
   static const std::vector<std::string> k{"x",    "y",    "w",       "h",          "fit",    "opacity", "radius", "tilt",
@@ -119,8 +115,13 @@ void capture(const std::string& layout, const std::vector<std::string>& slotIds,
 }
 
 void apply(const std::string& layout, int slot, json& layer, const Studio* studio) {
-  if (!studio && host().studio) studio = host().studio();
-  if (!studio) return;
+  if (!studio) {
+    const auto& h = ShowStore::host();
+    if (!h.engine || !h.engine() || !h.studio) return;
+    const Studio current = h.studio();
+    apply(layout, slot, layer, &current);
+    return;
+  }
   const json layoutEdits = edits(*studio, layout);
   const json* edit = find(layoutEdits, std::to_string(slot));
   if (!edit || !edit->is_object() || edit->empty()) return;

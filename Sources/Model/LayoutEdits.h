@@ -3,7 +3,6 @@
 // "layoutEdits" section and applied again whenever a scene is built from the same layout.
 // An edit made on a person's slot follows any person put there later; an edit on any other
 // source applies only while that source is in the slot. Main thread only.
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -11,14 +10,6 @@
 struct Studio;
 
 namespace LayoutEdits {
-// What the model needs of whoever holds the current studio (the engine), filled at start-up.
-struct Host {
-  std::function<const Studio*()> studio;
-  // Runs a change on the current studio inside its edit transaction.
-  std::function<void(const std::function<void(Studio&)>&)> edit;
-};
-Host& host();
-
 // The 24 layer keys that are compared, recorded and applied.
 const std::vector<std::string>& keys();
 nlohmann::json all(const Studio& studio);
@@ -27,8 +18,8 @@ bool isPerson(const std::string& sourceId, const Studio& studio);
 // Replaces what is remembered for `layout` with how `layers` differ from its default layers.
 void capture(const std::string& layout, const std::vector<std::string>& slotIds, const std::vector<nlohmann::json>& layers,
              Studio& into);
-// Applies the remembered edit of that slot to `layer`; without a studio, the host's current
-// one (nothing happens when there is none).
+// Applies the remembered edit of that slot to `layer`; without a studio, the engine's current
+// one through the show host (nothing happens when there is no engine).
 void apply(const std::string& layout, int slot, nlohmann::json& layer, const Studio* studio = nullptr);
 // Arms the `--layout-edits-test` check in test runs.
 void install();

@@ -9,6 +9,7 @@
 #include "Model/Layer.h"
 #include "Model/LayoutEdits.h"
 #include "Model/Layouts/StudioLayers.h"
+#include "Model/ShowHost.h"
 #include "Model/Studio.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
@@ -45,12 +46,13 @@ void install() {
 }
 
 void selfTest() {
-  const Studio* current = host().studio ? host().studio() : nullptr;
-  if (!current || current->sources.size() < 2 || !host().edit) {
+  const auto& h = ShowStore::host();
+  if (!h.engine || !h.engine() || !h.studio || !h.edit || h.studio().sources.size() < 2) {
     Log::line("layout edits: need two sources");
     return;
   }
-  const std::string a = current->sources[0].id, b = current->sources[1].id;
+  const Studio current = h.studio();
+  const std::string a = current.sources[0].id, b = current.sources[1].id;
   std::vector<json> layers = studioLayers("angleright", {a, b}, false);
   // Sound-only sources take no slot, so both slots may not be filled.
   if (layers.size() < 2 || layers[1].value("src", "") != b) {
@@ -60,7 +62,7 @@ void selfTest() {
   layers[1]["reflect"] = 0.8;
   layers[1]["radius"] = 30;
   layers[1]["shadow"] = {{"a", 0.5}, {"blur", 20}, {"x", 0}, {"y", 10}};
-  host().edit([&](Studio& s) { capture("angleright", {a, b}, layers, s); });
+  h.edit([&](Studio& s) { capture("angleright", {a, b}, layers, s); });
 
   json rebuilt = studioLayers("angleright", {a, b}, true)[1];
   Layer rounded = callStageCorners(rebuilt);
@@ -72,9 +74,8 @@ void selfTest() {
   Log::line("layout edits: slot1 with another source: reflect=" + numberAt(swapped, "reflect") +
             " (expected 0 unless both are people)");
 
-  host().edit([&](Studio& s) { capture("angleright", {a, b}, studioLayers("angleright", {a, b}, false), s); });
-  const Studio* after = host().studio();
-  Log::line(std::string("layout edits: cleared=") + (after && edits(*after, "angleright").empty() ? "true" : "false"));
+  h.edit([&](Studio& s) { capture("angleright", {a, b}, studioLayers("angleright", {a, b}, false), s); });
+  Log::line(std::string("layout edits: cleared=") + (edits(h.studio(), "angleright").empty() ? "true" : "false"));
 }
 
 }  // namespace LayoutEdits

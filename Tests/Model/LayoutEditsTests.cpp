@@ -3,6 +3,7 @@
 #include "Model/AudioFile.h"
 #include "Model/LayoutEdits.h"
 #include "Model/Layouts/StudioLayers.h"
+#include "Model/ShowHost.h"
 #include "Model/Studio.h"
 #include "Support/TestSupport.h"
 
@@ -127,7 +128,9 @@ TEST(LayoutEdits, PrintedLineInTestRuns) {
 TEST(LayoutEdits, SceneAddedInTheSameEditKeepsItsSlotEdits) {
   // The edit and the source are both new in this studio; the host's studio knows neither.
   Studio previous = Studio::fromJSON(json::object());
-  LayoutEdits::host().studio = [&] { return &previous; };
+  const ShowStore::Host saved = ShowStore::host();
+  ShowStore::host().engine = [] { return true; };
+  ShowStore::host().studio = [&] { return previous; };
   Studio s = previous;
   s.sources.push_back(Source::fromJSON(parse(R"({"id":"camX","type":"camera"})")));
   s.raw["layoutEdits"] = parse(R"({"pip":{"0":{"x":0.25,"src":"camX"}}})");
@@ -135,14 +138,26 @@ TEST(LayoutEdits, SceneAddedInTheSameEditKeepsItsSlotEdits) {
   ASSERT_EQ(added.layers.size(), 1u);
   EXPECT_EQ(added.layers[0].x, 0.25);
   EXPECT_TRUE(added.layers[0].raw.value("edited", false));
-  LayoutEdits::host() = {};
+  ShowStore::host() = saved;
 }
 
-TEST(LayoutEdits, ApplyWithoutAStudioDoesNothing) {
-  LayoutEdits::host() = {};
-  json layer = {{"src", "cam1"}};
-  LayoutEdits::apply("solo", 0, layer);
-  EXPECT_EQ(layer, (json{{"src", "cam1"}}));
+TEST(LayoutEdits, WithoutAStudioTheEnginesIsUsed) {
+  const ShowStore::Host saved = ShowStore::host();
+  Studio engineStudio = people();
+  engineStudio.raw["layoutEdits"] = parse(R"({"solo":{"0":{"zoom":2,"src":"cam1"}}})");
+  ShowStore::host().studio = [&] { return engineStudio; };
+  struct Case {
+    const char* name;
+    bool engine;
+    bool applied;
+  } cases[] = {{"no engine", false, false}, {"engine", true, true}};
+  for (const auto& c : cases) {
+    ShowStore::host().engine = [&] { return c.engine; };
+    json layer = {{"src", "cam1"}};
+    LayoutEdits::apply("solo", 0, layer);
+    EXPECT_EQ(layer.contains("zoom"), c.applied) << c.name;
+  }
+  ShowStore::host() = saved;
 }
 
 TEST(LayoutEdits, SelfTestLines) {
@@ -158,10 +173,12 @@ TEST(LayoutEdits, SelfTestLines) {
         "layout edits: slot1 with another source: reflect=0.0 (expected 0 unless both are people)", "layout edits: cleared=true"}},
       {R"([{"id":"A","type":"camera"}])", {"layout edits: need two sources"}},
   };
+  const ShowStore::Host saved = ShowStore::host();
   for (const auto& c : cases) {
     Studio current = Studio::fromJSON({{"sources", parse(c.sources)}});
-    LayoutEdits::host().studio = [&] { return &current; };
-    LayoutEdits::host().edit = [&](const std::function<void(Studio&)>& change) {
+    ShowStore::host().engine = [] { return true; };
+    ShowStore::host().studio = [&] { return current; };
+    ShowStore::host().edit = [&](const std::function<void(Studio&)>& change) {
       Studio copy = current;
       change(copy);
       current = copy;
@@ -174,5 +191,5 @@ TEST(LayoutEdits, SelfTestLines) {
     EXPECT_EQ(lines, c.want) << c.sources;
     EXPECT_FALSE(current.raw.contains("layoutEdits")) << c.sources;
   }
-  LayoutEdits::host() = {};
+  ShowStore::host() = saved;
 }
