@@ -103,20 +103,3 @@ TexturePtr Compositor::cached(const std::string& key, int w, int h, const std::f
   cards_.store(key, tex);
   return tex;
 }
-
-const std::vector<TexturePtr>& Compositor::sheets(int w, int h) {
-  int64_t key = static_cast<int64_t>(w) * 65536 + h;
-  auto it = sheets_.find(key);
-  if (it != sheets_.end()) return it->second;
-  std::vector<TexturePtr> list;
-  int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
-  for (int i = 0; i < 6; ++i) {
-    auto t = i < 2 ? GpuTexture::make(w, h) : GpuTexture::make(hw, hh);
-    if (!t) {
-      static const std::vector<TexturePtr> none;
-      return none;
-    }
-    list.push_back(t);
-  }
-  return sheets_[key] = list;
-}

@@ -18,6 +18,7 @@
 #include "Engine/Uniforms.h"
 #include "Model/Scene.h"
 #include "Model/Source.h"
+#include "Engine/Effects/SheetCache.h"
 #include "Engine/PictureFileCache.h"
 #include "Platform/Gpu/CommandBuffer.h"
 #include "Platform/Gpu/GpuPipeline.h"
@@ -111,8 +112,9 @@ class Compositor {
   std::optional<QImage> image(const std::string& path) { return images_.image(path); }
   PictureFileCache& pictureFiles() { return images_; }
 
-  // Scratch sheets of the effects pass for a target size: two of full size and four of half.
-  const std::vector<TexturePtr>& sheets(int w, int h);
+  // Scratch sheets of the effects pass for a target size: two of full size and four of half
+  // (the few most recently used sizes are kept).
+  std::vector<TexturePtr> sheets(int w, int h) { return sheets_.get(w, h); }
   TexturePool& pool() { return pool_; }
 
   // Wait cards are drawn for layers without a picture only while this is on.
@@ -124,7 +126,7 @@ class Compositor {
   void gradient(RenderPass& pass, int W, int H, const std::string& from, const std::optional<std::string>& to, float alpha);
   void drawLayer(Pass& pass, const Layer& layer, const GpuTexture& tex, bool card);
   std::map<std::string, std::shared_ptr<GpuPipeline>> pipelines_;
-  std::map<int64_t, std::vector<TexturePtr>> sheets_;
+  SheetCache sheets_{3};
   CardCache cards_{40};
   PictureFileCache images_{8};
   TexturePool pool_;

@@ -64,8 +64,10 @@ int reducedHeight(int w, int h, int across) {
   return std::max(2, int(std::lround(double(h) * across / std::max(w, 1))));
 }
 
-std::optional<MaskResult> run(MaskWork& work, const QImage& upright, const MaskOptions& opts, Segmenter& seg) {
+std::optional<MaskResult> run(MaskWork& work, const QImage& upright, const MaskOptions& opts, Segmenter& seg,
+                              QSize source) {
   if (upright.isNull() || upright.width() < 1 || upright.height() < 1) return std::nullopt;
+  if (!source.isValid() || source.isEmpty()) source = upright.size();
   QImage rgba = upright.convertToFormat(QImage::Format_RGBA8888);
   auto segmented = seg.segment({rgba.constBits(), rgba.width(), rgba.height(), int(rgba.bytesPerLine())});
   if (!segmented || segmented->width < 1 || segmented->height < 1 ||
@@ -74,18 +76,18 @@ std::optional<MaskResult> run(MaskWork& work, const QImage& upright, const MaskO
   smooth(work, *segmented, opts.smooth);
   MaskResult out;
   out.width = 480;
-  out.height = reducedHeight(upright.width(), upright.height(), 480);
+  out.height = reducedHeight(source.width(), source.height(), 480);
   auto guide = luminance(rgba, out.width, out.height);
   auto refined = work.guided.run(guide, work.prev, work.pw, work.ph, out.width, out.height, radius(opts.hair),
                                  eps(opts.hair));
   out.mask.resize(refined.size());
   std::transform(refined.begin(), refined.end(), out.mask.begin(), roundByte);
-  if (opts.blur > 0) out.room = room(upright, refined, out.height, opts.blur);
+  if (opts.blur > 0)
+    out.room = room(upright, refined, out.height, reducedHeight(source.width(), source.height(), 384), opts.blur);
   return out;
 }
 
-QImage room(const QImage& upright, const std::vector<float>& refined, int gh, double blur) {
-  int rh = reducedHeight(upright.width(), upright.height(), 384);
+QImage room(const QImage& upright, const std::vector<float>& refined, int gh, int rh, double blur) {
   double sigma = 22 * blur + 3;
   QImage pic = upright.scaled(384, rh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -39,8 +39,10 @@ int radius(double hair);
 double eps(double hair);
 // Height of a picture reduced to `across` pixels wide (rounded, at least 2).
 int reducedHeight(int w, int h, int across);
-// Nothing when the picture is empty or the segmenter gives no result.
-std::optional<MaskResult> run(MaskWork& work, const QImage& upright, const MaskOptions& opts, Segmenter& seg);
+// Nothing when the picture is empty or the segmenter gives no result. `source` is the size of
+// the original picture when `upright` is a reduced copy (the output sizes follow its shape).
+std::optional<MaskResult> run(MaskWork& work, const QImage& upright, const MaskOptions& opts, Segmenter& seg,
+                              QSize source = {});
 // The blurred room behind the person from the refined values (480 x gh).
-QImage room(const QImage& upright, const std::vector<float>& refined, int gh, double blur);
+QImage room(const QImage& upright, const std::vector<float>& refined, int gh, int rh, double blur);
 }  // namespace MaskPass

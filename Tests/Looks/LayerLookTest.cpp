@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "Engine/Looks/LookLanes.h"
+#include "Engine/Looks/LayerLook.h"
 #include "Engine/Looks/Looks.h"
 
-TEST(LookLanes, PictureSettings) {
+namespace {
+using V4 = std::array<float, 4>;
+V4 v4(const float (&lane)[4]) { return {lane[0], lane[1], lane[2], lane[3]}; }
+}  // namespace
+
+TEST(LayerLook, PictureSettings) {
   struct Case {
     json look;
-    LookLanes::V4 look0, look1;
+    V4 look0, look1;
     float lowLight;
   } cases[] = {
       {json::object(), {1, 0, 1, 0}, {1, 1, 1, 0}, 0},  // every key 0: the look stays off
@@ -22,8 +27,8 @@ TEST(LookLanes, PictureSettings) {
       {{{"e", "50"}}, {2, 0, 1, 0}, {1, 1, 1, 1}, 0},  // numeric text counts
   };
   for (const auto& c : cases) {
-    LookLanes u;
-    u.setLook(c.look);
+    LayerU u;
+    LayerLook::setLook(u, c.look);
     for (int i = 0; i < 4; ++i) {
       EXPECT_NEAR(u.look0[i], c.look0[i], 1e-5) << c.look.dump() << " look0[" << i << "]";
       EXPECT_NEAR(u.look1[i], c.look1[i], 1e-5) << c.look.dump() << " look1[" << i << "]";
@@ -32,14 +37,14 @@ TEST(LookLanes, PictureSettings) {
   }
 }
 
-TEST(LookLanes, KeyDefaultsAndOff) {
-  LookLanes off;
-  off.setKey({{"on", false}, {"color", "#ff0000"}, {"mode", "person"}}, 1920, 1080);
-  EXPECT_EQ(off.key0, LookLanes::V4{});
-  EXPECT_EQ(off.key6, LookLanes::V4{});
+TEST(LayerLook, KeyDefaultsAndOff) {
+  LayerU off;
+  LayerLook::setKey(off, {{"on", false}, {"color", "#ff0000"}, {"mode", "person"}}, 1920, 1080);
+  EXPECT_EQ(v4(off.key0), V4{});
+  EXPECT_EQ(v4(off.key6), V4{});
 
-  LookLanes u;
-  u.setKey({{"on", true}}, 1920, 1080);
+  LayerU u;
+  LayerLook::setKey(u, {{"on", true}}, 1920, 1080);
   EXPECT_NEAR(u.key0[0], 0, 1e-6);
   EXPECT_NEAR(u.key0[1], 177 / 255.0, 1e-6);
   EXPECT_NEAR(u.key0[2], 64 / 255.0, 1e-6);
@@ -54,29 +59,29 @@ TEST(LookLanes, KeyDefaultsAndOff) {
   EXPECT_NEAR(u.key6[1], 8 * 1920.0 / (960 * 1080), 1e-6);
 }
 
-TEST(LookLanes, KeyWithoutBackgroundIgnoresMatchAndWrap) {
-  LookLanes u;
-  u.setKey({{"on", true}, {"matchBg", true}, {"match", 0.7}, {"wrap", 0.5}, {"shadow", 0.3}}, 100, 100);
+TEST(LayerLook, KeyWithoutBackgroundIgnoresMatchAndWrap) {
+  LayerU u;
+  LayerLook::setKey(u, {{"on", true}, {"matchBg", true}, {"match", 0.7}, {"wrap", 0.5}, {"shadow", 0.3}}, 100, 100);
   EXPECT_EQ(u.key2[3], 0);
   EXPECT_EQ(u.bgc[3], 0);
   EXPECT_EQ(u.key5[2], 0);
   EXPECT_NEAR(u.key5[3], 0.3, 1e-6);
 
-  LookLanes bg;
-  bg.setKey({{"on", true}, {"bgColor", "#102030"}, {"match", 0.7}, {"wrap", 0.5}}, 100, 100);
+  LayerU bg;
+  LayerLook::setKey(bg, {{"on", true}, {"bgColor", "#102030"}, {"match", 0.7}, {"wrap", 0.5}}, 100, 100);
   EXPECT_EQ(bg.key2[3], 1);
   EXPECT_NEAR(bg.bgc[3], 0.7, 1e-6);
   EXPECT_NEAR(bg.key5[2], 0.5, 1e-6);
   EXPECT_NEAR(bg.bgc[2], 0x30 / 255.0, 1e-6);
 
-  LookLanes noTint;
-  noTint.setKey({{"on", true}, {"bgColor", "#102030"}, {"matchBg", false}}, 100, 100);
+  LayerU noTint;
+  LayerLook::setKey(noTint, {{"on", true}, {"bgColor", "#102030"}, {"matchBg", false}}, 100, 100);
   EXPECT_EQ(noTint.key2[3], 0);
 }
 
-TEST(LookLanes, KeyShrinkGarbageAndModes) {
-  LookLanes u;
-  u.setKey({{"on", true},
+TEST(LayerLook, KeyShrinkGarbageAndModes) {
+  LayerU u;
+  LayerLook::setKey(u, {{"on", true},
             {"shrink", 2},
             {"view", true},
             {"garb", {{"l", 10}, {"t", 5}, {"r", 20}, {"b", 0}}},
@@ -89,33 +94,33 @@ TEST(LookLanes, KeyShrinkGarbageAndModes) {
   EXPECT_EQ(u.key2[2], 1);
   EXPECT_NEAR(u.garb[0], 0.1, 1e-6);
   EXPECT_NEAR(u.garb[2], 0.2, 1e-6);
-  EXPECT_TRUE(u.personMode());
-  EXPECT_TRUE(u.onlyPeople());
+  EXPECT_TRUE(LayerLook::personMode(u));
+  EXPECT_TRUE(LayerLook::onlyPeople(u));
 
-  LookLanes neg;
-  neg.setKey({{"on", true}, {"shrink", -3}, {"sim", "nan"}}, 100, 0);
+  LayerU neg;
+  LayerLook::setKey(neg, {{"on", true}, {"shrink", -3}, {"sim", "nan"}}, 100, 0);
   EXPECT_EQ(neg.key1[3], 0);
   EXPECT_EQ(neg.key5[0], 0);
   EXPECT_NEAR(neg.key1[0], 0.2, 1e-6);  // a non-finite similarity falls back to the default
 }
 
-TEST(LookLanes, GradeFromRaw) {
-  LookLanes none;
-  none.setGrade(json::object());
+TEST(LayerLook, GradeFromRaw) {
+  LayerU none;
+  LayerLook::setGrade(none, json::object());
   EXPECT_EQ(none.grade0[0], 0);
-  EXPECT_EQ(none.grade1, (LookLanes::V4{0, 0, 1, 0}));
+  EXPECT_EQ(v4(none.grade1), (V4{0, 0, 1, 0}));
 
-  LookLanes mono;
-  mono.setGrade({{"grade", Looks::grade("mono")}});
-  EXPECT_EQ(mono.grade0, (LookLanes::V4{1, 0, 0, -1}));
+  LayerU mono;
+  LayerLook::setGrade(mono, {{"grade", Looks::grade("mono")}});
+  EXPECT_EQ(v4(mono.grade0), (V4{1, 0, 0, -1}));
   EXPECT_NEAR(mono.grade1[0], 0.15, 1e-6);
 
-  LookLanes partial;
-  partial.setGrade({{"grade", {{"w", 0.5}}}});
+  LayerU partial;
+  LayerLook::setGrade(partial, {{"grade", {{"w", 0.5}}}});
   EXPECT_EQ(partial.grade0[0], 1);  // no "amount": full strength
   EXPECT_EQ(partial.grade1[2], 1);  // no "gamma": neutral
 
-  LookLanes zero;
-  zero.setGrade({{"grade", {{"amount", 0}, {"s", -1}}}});
+  LayerU zero;
+  LayerLook::setGrade(zero, {{"grade", {{"amount", 0}, {"s", -1}}}});
   EXPECT_EQ(zero.grade0[0], 0);
 }
