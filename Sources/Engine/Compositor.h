@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Engine/CardCache.h"
+#include "Engine/Cards/CamOffCard.h"
 #include "Engine/LayerGeom.h"
 #include "Engine/Picture.h"
 #include "Engine/Uniforms.h"
@@ -61,8 +62,13 @@ class Compositor {
     const Source* spec;  // the layer's source record, none for cards
     const std::map<std::string, Source>& specs;
     int sw, sh;          // picture size
+    const GpuTexture& tex;  // the picture (or card)
   };
-  std::function<void(LayerU&, const LookInput&)> setLayerLook;
+  // The textures a key uses besides the picture (bound as textures 1 to 3; the picture where absent).
+  struct LayerTextures {
+    TexturePtr mask, room, plate;
+  };
+  std::function<LayerTextures(LayerU&, const LookInput&)> setLayerLook;
   struct FxInput {
     const Layer& layer;
     const LayerU& u;
@@ -70,11 +76,14 @@ class Compositor {
     const GpuTexture& tex;
     GpuTexture& into;
     CommandBuffer& cb;
+    const LayerTextures& textures;
   };
   // Draws a layer with effects (tilt, blur, reflection, shadow) into `into` in its own passes.
   std::function<void(const FxInput&)> drawFx;
   // The camera-off card texture for a layer, or nothing (then its picture is drawn).
   std::function<TexturePtr(const Layer&, const Source* spec, int W, int H)> camOffCard;
+  // Camera-off cards by source id (a camera shot shows its camera's card); set by the engine.
+  std::map<std::string, CamOffCard> camOff;
   // The wait card texture with a message for a layer frame of w x h pixels.
   std::function<TexturePtr(const std::string& message, int w, int h)> waitCard;
 

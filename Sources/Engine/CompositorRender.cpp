@@ -101,17 +101,21 @@ void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& te
   u.borderW = static_cast<float>(layer.borderW * ps.k);
   auto bc = HexColor::rgba(layer.borderColor, 1);
   std::copy(bc.begin(), bc.end(), u.borderColor);
-  if (setLayerLook) setLayerLook(u, LookInput{layer, spec, ps.specs, static_cast<int>(sw), static_cast<int>(sh)});
+  LayerTextures extra;
+  if (setLayerLook) extra = setLayerLook(u, LookInput{layer, spec, ps.specs, static_cast<int>(sw), static_cast<int>(sh), tex});
   u.key7[1] = g->dw > 1.05 * g->cw ? 1.0f : 0.0f;
   if (hasEffects(layer) && drawFx) {
     ps.pass->end();
-    drawFx(FxInput{layer, u, *g, tex, ps.into, ps.cb});
+    drawFx(FxInput{layer, u, *g, tex, ps.into, ps.cb, extra});
     ps.open(RenderPass::Load::Keep);
     return;
   }
   ps.pass->setPipeline(*layerPipeline(u));
   ps.pass->setUniforms(&u, sizeof u);
-  for (int i = 0; i < 4; ++i) ps.pass->setTexture(i, &tex);
+  ps.pass->setTexture(0, &tex);
+  ps.pass->setTexture(1, extra.mask ? extra.mask.get() : &tex);
+  ps.pass->setTexture(2, extra.room ? extra.room.get() : &tex);
+  ps.pass->setTexture(3, extra.plate ? extra.plate.get() : &tex);
   ps.pass->drawStrip();
 }
 

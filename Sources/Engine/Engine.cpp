@@ -2,6 +2,7 @@
 #include "Engine/Engine.h"
 
 #include "Engine/EngineLinks.h"
+#include "Engine/Looks/LooksInstall.h"
 #include "Engine/EngineScript.h"
 #include "Engine/VideoPicture.h"
 #include "Engine/MainCamera.h"
@@ -40,6 +41,7 @@ std::unique_ptr<Engine> Engine::make(const Studio& s) {
   std::unique_ptr<Engine> e(new Engine());
   e->frameTime = Clock::shared().now();
   e->comp = std::move(comp);
+  LooksInstall::into(*e->comp);  // looks, keys, effects and cards
   int W = e->comp->W, H = e->comp->H;
   int pw = W < 4 ? 2 : W / 2, ph = H < 4 ? 2 : H / 2;
   e->programTex = GpuTexture::make(W, H);
@@ -48,6 +50,7 @@ std::unique_ptr<Engine> Engine::make(const Studio& s) {
   e->bTex = GpuTexture::make(W, H);
   // The engine needs all four for its whole life: without them there is no engine.
   if (!e->programTex || !e->previewTex || !e->aTex || !e->bTex) return nullptr;
+  LooksInstall::into(*e);  // camera-off cards and clean plates
   e->load(s);
   std::weak_ptr<Engine*> weak = e->self_;
   Dispatch::main([weak] {

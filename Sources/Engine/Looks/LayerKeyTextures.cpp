@@ -5,7 +5,7 @@
 #include "Engine/Looks/PersonMask.h"
 
 namespace LayerKeyTextures {
-KeyTextures fill(LayerU& u, Compositor& comp, const std::string& src, GpuTexture& picture, const json& key) {
+KeyTextures fill(LayerU& u, Compositor& comp, const std::string& src, const GpuTexture& picture, const json& key) {
   KeyTextures out;
   bool person = LayerLook::personMode(u), people = LayerLook::onlyPeople(u);
   if (person || people) {

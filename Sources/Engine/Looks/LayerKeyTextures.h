@@ -16,5 +16,5 @@ struct KeyTextures {
 };
 
 namespace LayerKeyTextures {
-KeyTextures fill(LayerU& u, Compositor& comp, const std::string& src, GpuTexture& picture, const json& key);
+KeyTextures fill(LayerU& u, Compositor& comp, const std::string& src, const GpuTexture& picture, const json& key);
 }  // namespace LayerKeyTextures

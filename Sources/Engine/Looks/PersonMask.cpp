@@ -12,7 +12,7 @@ constexpr double kEvery = 1.0 / 15;  // at most one segmentation a source per th
 constexpr double kForget = 5.0;      // a source not asked for this long loses its mask
 
 // A CPU copy of the picture at the guide's size (480 across), upright.
-QImage readReduced(Compositor& comp, GpuTexture& frame) {
+QImage readReduced(Compositor& comp, const GpuTexture& frame) {
   int h = MaskPass::reducedHeight(frame.width(), frame.height(), 480);
   auto small = comp.pool().get(480, h);
   auto cb = comp.commandBuffer();
@@ -27,7 +27,7 @@ PersonMask& PersonMask::shared() {
   return *instance;
 }
 
-TexturePtr PersonMask::mask(const std::string& id, Compositor& comp, GpuTexture& frame, const json& key) {
+TexturePtr PersonMask::mask(const std::string& id, Compositor& comp, const GpuTexture& frame, const json& key) {
   double now = Clock::shared().now();
   lastWanted_[id] = now;
   MaskOptions opts = MaskOptions::from(key);

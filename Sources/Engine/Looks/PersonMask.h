@@ -23,7 +23,7 @@ class PersonMask {
   static PersonMask& shared();
 
   // The newest finished mask (one channel, 480 wide) of the source, or null.
-  TexturePtr mask(const std::string& id, Compositor& comp, GpuTexture& frame, const json& key);
+  TexturePtr mask(const std::string& id, Compositor& comp, const GpuTexture& frame, const json& key);
   // The blurred room behind the person, while the source's latest options ask for a blur.
   TexturePtr room(const std::string& id) const;
   // The key colour and similarity picked from a picture's edges (see KeyAuto); waits for the GPU.
