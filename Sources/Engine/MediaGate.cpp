@@ -5,6 +5,8 @@
 
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
+#include "Engine/EngineScript.h"
+#include "Helpers/Num.h"
 #include "Engine/Sources/TestSource.h"
 #include "Engine/Sources/VideoSource.h"
 
@@ -35,6 +37,21 @@ void MediaGate::install() {
   links.mediaIn = [](const std::string& from, const std::string& to) {
     if (Engine* e = Engine::shared()) mediaIn(*e, from, to);
   };
+  // Script commands: "media=<id>|<verb>" (play when no verb) and "points=<id>|<in>|<out>",
+  // where a point that is missing or not a number passes no value.
+  EngineScript::add("media", [](Engine& e, const std::string&, const std::vector<std::string>& args) {
+    if (args.empty()) return;
+    mediaCmd(e, args[0], args.size() > 1 && !args[1].empty() ? args[1] : "play");
+  });
+  EngineScript::add("points", [](Engine& e, const std::string&, const std::vector<std::string>& args) {
+    if (args.empty()) return;
+    auto point = [&](size_t i) -> std::optional<double> {
+      if (i >= args.size()) return std::nullopt;
+      auto v = Num::parse(args[i]);
+      return v && std::isfinite(*v) ? v : std::nullopt;
+    };
+    setVidPoints(e, args[0], point(1), point(2));
+  });
 }
 
 void MediaGate::gate(Engine& e) {

@@ -11,6 +11,7 @@
 #include "Engine/Sources/TestSource.h"
 #include "Engine/Sources/VideoSource.h"
 #include "Engine/Sources/VideoSources.h"
+#include "Engine/EngineScript.h"
 #include "MediaFixtures.h"
 #include "Platform/Media/HostTime.h"
 #include "Support/TestSupport.h"
@@ -170,4 +171,20 @@ TEST_F(Gate, CommandsActOnOneVideo) {
     EXPECT_NEAR(spec->outPt, p.storedOut, 1e-9);
     EXPECT_EQ(spec->raw.contains("outPt"), p.storedOut > 0);
   }
+}
+
+TEST_F(Gate, ScriptCommandsReachOneVideo) {
+  EngineScript::command(*e, "points=nowhere|3|9");
+  auto spec = e->spec("nowhere");
+  ASSERT_TRUE(spec);
+  EXPECT_NEAR(spec->inPt, 3, 0.1);
+  EXPECT_NEAR(spec->outPt, 9, 1e-9);
+  EngineScript::command(*e, "points=nowhere|x");  // not a number: no value for either point
+  spec = e->spec("nowhere");
+  EXPECT_NEAR(spec->inPt, 0, 1e-9);
+  EXPECT_NEAR(spec->outPt, 0, 1e-9);
+  EngineScript::command(*e, "media=nowhere");  // play when no verb is given
+  EXPECT_TRUE(MediaGate::mediaPlaying(*e, "nowhere"));
+  EngineScript::command(*e, "media=nowhere|pause");
+  EXPECT_FALSE(MediaGate::mediaPlaying(*e, "nowhere"));
 }
