@@ -9,7 +9,7 @@ trap cleanup EXIT
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
 mkdir -p "$HOME"
 bin="$VL_BIN/varnlight"
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; for f in "$tmp/err" "$tmp/out"; do [ -f "$f" ] && { echo "--- $f"; tail -n 20 "$f"; }; done; exit 1; }
 wait_for() {  # file pattern [count]
   for _ in $(seq 1 300); do [ "$(grep -c -- "$2" "$1" 2>/dev/null || true)" -ge "${3:-1}" ] && return 0; sleep 0.05; done
   echo "timed out waiting for '$2' in $1"; cat "$1" 2>/dev/null || true; return 1
