@@ -4,8 +4,19 @@
 set -euo pipefail
 tmp=$(mktemp -d)
 pid=""
-cleanup() { [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true; rm -rf "$tmp"; }
+xpid=""
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  rm -rf "$tmp"
+}
 trap cleanup EXIT
+# A display of its own: the window checks below look windows up by name, and other tests'
+# studio windows share the suite's display.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 +extension GLX -nolisten tcp 3>"$tmp/display" 2>/dev/null & xpid=$!
+for _ in $(seq 1 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+[ -s "$tmp/display" ] || { echo "FAIL: no display of its own"; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' < "$tmp/display")"
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share"
 mkdir -p "$HOME"
 bin="$VL_BIN/varnlight"
