@@ -19,7 +19,7 @@ struct Host {
   // Other owners of show state, merged into the show content.
   std::function<json()> graphicsJSON;
   std::function<void()> graphicsReload;
-  std::function<json()> audioJSON;
+  std::function<json()> audioJSON;  // the mixer's "audio" record; anything but an object leaves the show's own
   // A mixer channel as {"mic": bool, "gain": number, "mute": bool, "fx": object}, or nothing.
   std::function<std::optional<json>(const std::string& sourceId)> audioChannel;
   // Change lists the store appends to.

@@ -108,7 +108,8 @@ json content() {
     if (g.is_object())
       for (const auto& [key, v] : g.items()) k[key] = v;
   }
-  if (h.audioJSON) k["audio"] = h.audioJSON();
+  if (h.audioJSON)
+    if (json a = h.audioJSON(); a.is_object()) k["audio"] = std::move(a);
   if (h.audioChannel && k.contains("sources") && k["sources"].is_array()) {
     static const std::set<std::string> mixed{"video", "guest", "zoom", "qelmeet", "screen"};
     for (auto& src : k["sources"]) {

@@ -27,7 +27,9 @@
 #include "Output/OutputSelfTest.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Program/Shell/AudioShowHost.h"
 #include "Program/Shell/StatusItem.h"
+#include "Program/Shell/UserInputFilter.h"
 
 namespace {
 // Without an engine there is no studio: say so and end the run (no alert in a test run, where
@@ -54,6 +56,7 @@ void AppDelegate::didFinishLaunching() {
   VideoSources::install();   // video sources: picture kinds, media gate, frame statistics
   AudioFeedPort::install();  // video sources: a picture's sound goes into the mixer's feed
   if (!EngineStart::make(*launchStudio, [](const std::string& m) { openGLMissing(m); })) return;  // 10
+  AudioShowHost::fill(AudioEngine::shared());  // the mixer's part of the show store's host, beside the engine's
   makeWindow();                                                    // 11
   // 12 slot: the studio view, made with the engine (main window)
   // 13 slot: --interface-size, test runs only (main window)
@@ -95,6 +98,7 @@ void AppDelegate::didFinishLaunching() {
   // 41 slot: add-source handlers "Countdown" and "edit:countdown" (add-source menu)
   ShowStore::attach();                                             // 42
   ShowStore::startAutosave();
+  UserInputFilter::install();  // mouse-downs and key-downs reach the show store
   // 43 slot: the guest room resumes, not in test runs (remote guests)
   // 44 slot: the guest and meeting start-up hooks (partner meetings)
   showHooks();                                                     // 45
