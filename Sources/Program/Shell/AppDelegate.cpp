@@ -22,6 +22,7 @@
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/MenuWidgets.h"
 #include "Program/Shell/ShowQuestions.h"
+#include "Program/Shell/ToastHosts.h"
 
 namespace {
 // Where the window's frame is kept between normal runs (test runs always start at the default).
@@ -70,6 +71,7 @@ void AppDelegate::makeWindow() {
   // slot: the theme is applied and the window takes its background colour (view kit)
   if (!DataRoot::isTest()) restoreFrame(*window);
   ShowQuestions::install(window);
+  ToastHosts::install();
   window->onClose = [] { Dispatch::main([] { QuitSequence::shared().request(); }); };
   window->onScreenChanged = [this] {
     if (frameTick) frameTick->screenChanged();

@@ -3,7 +3,9 @@
 // notice and the updater.
 #include "App/LaunchSwitches.h"
 #include "Helpers/Args.h"
+#include "Kit/Toast.h"
 #include "Model/AppSettings.h"
+#include "Model/FirstRunImport.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
 
@@ -20,7 +22,7 @@ void AppDelegate::launchPhase7() {
     // slot: --shows, --shortcuts, --versions (welcome and show library, control surfaces)
     // slot: --studio-video, --call-layout, --bring-video, --view-at (add-source menu, streamer)
     if (LaunchSwitches::has(args, "--unlinked")) AppSettings::shared().set({"ui", "linkViews"}, false);
-    // slot: the first-run import notice, as a toast in the studio view (view kit)
+    FirstRunImport::toastIfAny([](const std::string& text) { Toast::show(text, Toast::Kind::guess); });
     // slot: the updater (welcome and show library)
   });
 }
