@@ -134,6 +134,9 @@ class Compositor {
   class Pass;
   void gradient(RenderPass& pass, int W, int H, const std::string& from, const std::optional<std::string>& to, float alpha);
   void drawLayer(Pass& pass, const Layer& layer, const GpuTexture& tex, bool card);
+  // A layer shown inside a drawn device ("device" in its raw dictionary); false when it has no
+  // geometry and is drawn plainly instead.
+  bool drawDevice(Pass& pass, const Layer& layer, const GpuTexture& tex, const std::string& kind);
   std::map<std::string, std::shared_ptr<GpuPipeline>> pipelines_;
   SheetCache sheets_{3};
   CardCache cards_{40};

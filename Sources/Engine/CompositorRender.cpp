@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "Engine/Compositor.h"
+#include "Engine/Cards/CardTextures.h"
+#include "Engine/Looks/DeviceFrame.h"
 #include "Engine/HexColor.h"
 #include "Engine/LayerGeom.h"
 #include "Engine/Lookahead.h"
@@ -166,6 +168,29 @@ void Compositor::render(const Scene* scene, const std::map<std::string, PictureP
           drawCard(*ps.pass, ps.W, ps.H, *card, fx, fy, fw, fh, 1, layer.radius * ps.k);
       continue;
     }
+    std::string device = Dictionary::str(layer.raw, "device", "");
+    if (!device.empty() && drawDevice(ps, layer, *tex, device)) continue;
     drawLayer(ps, layer, *tex, false);
   }
+}
+
+bool Compositor::drawDevice(Pass& ps, const Layer& layer, const GpuTexture& tex, const std::string& kind) {
+  auto g = layerGeom(layer, ps.spec(layer.src), ps.W, ps.H, tex.width(), tex.height());
+  if (!g || g->empty) return false;
+  double fw = g->bw, fh = g->bh, s = std::min(fw, fh);
+  // The picture fills the screen cut-out: the screen's corners, no border and no shadow of
+  // its own (the body carries those).
+  Layer screen = layer;
+  screen.radius = DeviceFrame::screenRadius(kind, s) / ps.k;
+  screen.borderW = 0;
+  screen.shadow.reset();
+  drawLayer(ps, screen, tex, false);
+  // A tilted device turns with its picture inside the effects path; until that path composes
+  // the frame, a tilted layer is drawn without it rather than with a frame that does not turn.
+  if (std::abs(layer.tilt) > 0.002) return true;
+  if (auto frame = CardTextures::device(*this, kind, fw, fh)) {
+    QRectF at = DeviceFrame::screenIn(kind, fw, fh);
+    drawCard(*ps.pass, ps.W, ps.H, *frame, g->bx - at.x(), g->by - at.y(), frame->width(), frame->height(), layer.opacity, 0);
+  }
+  return true;
 }

@@ -110,3 +110,30 @@ TEST(Render, NoSceneIsOpaqueBlack) {
   cb->waitUntilCompleted();
   EXPECT_TRUE(near(at(out->readBGRA(), 32, 5, 5), kBlack, 0));
 }
+
+TEST(Render, DeviceLayersSitInsideTheirDrawnDevice) {
+  ASSERT_TRUE(GpuContext::shared().available());
+  auto comp = Compositor::make(320, 180);
+  ASSERT_TRUE(comp);
+  auto pic = std::make_shared<FixedPicture>();
+  pic->tex = quadrants(90, 160);
+  std::map<std::string, PicturePtr> pictures{{"pic", pic}};
+  std::map<std::string, Source> specs{{"pic", Source::fromJSON(json{{"id", "pic"}, {"type", "image"}})}};
+  auto out = GpuTexture::make(320, 180);
+  auto draw = [&](const char* sceneJSON) {
+    Scene scene = Scene::fromJSON(json::parse(sceneJSON));
+    auto cb = comp->commandBuffer();
+    comp->render(&scene, pictures, specs, *out, *cb);
+    cb->waitUntilCompleted();
+    return out->readBGRA();
+  };
+  // The screen is the layer's frame: 96 x 144 pixels at (112, 18).
+  auto framed = draw(R"({"id":"s","layers":[{"id":"l","src":"pic","fit":"stretch","x":0.35,"y":0.1,"w":0.3,"h":0.8,"device":"iphone"}]})");
+  auto plain = draw(R"({"id":"s","layers":[{"id":"l","src":"pic","fit":"stretch","x":0.35,"y":0.1,"w":0.3,"h":0.8}]})");
+  EXPECT_TRUE(near(at(framed, 320, 125, 35), kRed, 3)) << "the picture shows through the screen";
+  EXPECT_TRUE(near(at(plain, 320, 109, 90), kBlack, 0));
+  EXPECT_FALSE(near(at(framed, 320, 109, 90), kBlack, 3)) << "the body is drawn beside the screen";
+  EXPECT_TRUE(near(at(plain, 320, 113, 19), kRed, 3));
+  EXPECT_FALSE(near(at(framed, 320, 113, 19), kRed, 30)) << "the picture takes the screen's rounded corners";
+  EXPECT_TRUE(near(at(framed, 320, 20, 90), kBlack, 0)) << "nothing far from the device";
+}
