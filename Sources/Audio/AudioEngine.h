@@ -69,6 +69,8 @@ class AudioEngine {
   void applyAll();
   void applySleep(bool notify);
   uint8_t mixMask(const AudioChannel& channel) const;
+  // Audio follows video (AudioEngineFollow.cpp): program levels and preview ids from the engine's tick.
+  void followVideo(const std::map<std::string, float>& levels, const std::set<std::string>& preview);
 
   // Tables for the render thread (AudioEngine.cpp).
   void publishTable();
@@ -200,4 +202,6 @@ class AudioEngine {
   double lufsHistAt_ = 0, logT0_ = 0;
   int logTick_ = 0;
   std::map<std::string, float> logPeaks_;
+  bool followNotifyPending_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // lets a queued call see the engine is gone
 };

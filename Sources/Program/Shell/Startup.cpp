@@ -27,6 +27,7 @@
 #include "Output/OutputSelfTest.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Program/Shell/AudioLinks.h"
 #include "Program/Shell/AudioShowHost.h"
 #include "Program/Shell/StatusItem.h"
 #include "Program/Shell/UserInputFilter.h"
@@ -55,6 +56,7 @@ void AppDelegate::didFinishLaunching() {
   launchStudio = loadShow();                                       // 9
   VideoSources::install();   // video sources: picture kinds, media gate, frame statistics
   AudioFeedPort::install();  // video sources: a picture's sound goes into the mixer's feed
+  AudioLinks::install();     // the engine's audio and output slots, the mixer's host (audio)
   if (!EngineStart::make(*launchStudio, [](const std::string& m) { openGLMissing(m); })) return;  // 10
   AudioShowHost::fill(AudioEngine::shared());  // the mixer's part of the show store's host, beside the engine's
   makeWindow();                                                    // 11

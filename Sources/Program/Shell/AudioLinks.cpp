@@ -1,0 +1,41 @@
+#include "Program/Shell/AudioLinks.h"
+
+#include "Audio/AudioEngine.h"
+#include "Engine/Engine.h"
+#include "Engine/EngineLinks.h"
+#include "Output/Output.h"
+
+namespace AudioLinks {
+namespace {
+void fillEngineSlots() {
+  auto& links = EngineLinks::shared();
+  links.audioLoad = [](const Studio& studio) { AudioEngine::shared().load(studio); };
+  links.audioSync = [](const Studio& studio) { AudioEngine::shared().sync(studio); };
+  links.audioFollow = [](const std::map<std::string, float>& levels, const std::set<std::string>& preview) {
+    AudioEngine::shared().followVideo(levels, preview);
+  };
+  // The output's encoder runs for a stream and for a recording alike.
+  if (!links.outputRunning) links.outputRunning = [] { return Output::shared().running; };
+}
+
+void fillMixerHost() {
+  auto& host = AudioEngine::shared().host;
+  host.studio = []() -> const Studio* {
+    auto* engine = Engine::shared();
+    return engine ? &engine->studio : nullptr;
+  };
+  host.edit = [](const std::function<void(Studio&)>& change) {
+    if (auto* engine = Engine::shared()) engine->edit(change);
+  };
+  host.outputLog = [](const std::string& line, bool error) { Output::shared().addLog("audio", line, error); };
+  // The program has one view of the show: nothing sleeps for another side.
+  host.activeSide = [] { return std::string(); };
+  host.sideOf = [](const Source&) { return std::string("both"); };
+}
+}  // namespace
+
+void install() {
+  fillEngineSlots();
+  fillMixerHost();
+}
+}  // namespace AudioLinks
