@@ -135,8 +135,8 @@ void keychainTest(std::vector<double>& quits) {
   if (!Args::has("--keychain-test")) return;
   std::string account = "kc-test-" + std::to_string(QRandomGenerator::global()->bounded(1000, 10000));
   // The values are made for this run only; they are never printed.
-  std::string first = "first-" + std::to_string(QRandomGenerator::global()->generate64());
-  std::string second = "second-" + std::to_string(QRandomGenerator::global()->generate64());
+  std::string first = "kc-secret-first-" + std::to_string(QRandomGenerator::global()->generate64());
+  std::string second = "kc-secret-second-" + std::to_string(QRandomGenerator::global()->generate64());
   bool set = !StreamKeys::set(account, first);
   bool read = StreamKeys::get(account) == first;
   bool update = !StreamKeys::set(account, second);

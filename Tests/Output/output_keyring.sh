@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Stream keys against a real Secret Service (gnome-keyring on a private session bus), and no
+# key in any line or file the program leaves.
+set -uo pipefail
+bin="${VL_BIN:?}/varnlight"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export VL_OUTPUT_SIZE=320x180 HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
+fail() { echo "FAIL: $*"; exit 1; }
+command -v dbus-run-session > /dev/null && command -v gnome-keyring-daemon > /dev/null || { echo "no keyring daemon"; exit 77; }
+
+VL_DATA_DIR="$work/data" dbus-run-session -- bash -c '
+  echo -n "unlock" | gnome-keyring-daemon --unlock --components=secrets > /dev/null 2>&1
+  "$0" --keychain-test' "$bin" > "$work/kc.log" 2>&1
+grep "keychain-test:" "$work/kc.log"
+grep -q "keychain-test: set=true read=true update=true reread=true afterDelete=true" "$work/kc.log" || fail "keyring round trip"
+grep -q "keychain-test: json has key=false" "$work/kc.log" || fail "the saved destination holds a key"
+
+# A stream key inside the address: hidden in every log line and in every file of the run.
+key="sk-live-4f9a27c1e0"
+VL_DATA_DIR="$work/data2" "$bin" --rtmp-test "rtmp://127.0.0.1:1/live/$key" 4 --output-log > "$work/rtmp.log" 2>&1
+grep -E "rtmp-test:|output\[test\]" "$work/rtmp.log" | head -5
+grep -q "••••" "$work/rtmp.log" || fail "no masked line: the relay did not log its failure"
+for f in "$work/kc.log" "$work/rtmp.log"; do grep -q "$key\|kc-secret-" "$f" && fail "a key reached $f"; done
+grep -rlE "$key|kc-secret-" "$work/data" "$work/data2" "$work/home" && fail "a key reached a file"
+echo ok

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# End to end: recordings in Matroska (through ffmpeg) and MP4 (in-process) have picture and
+# sound starting together, and an MP4 recording survives the program being killed.
+set -uo pipefail
+bin="${VL_BIN:?}/varnlight"
+work="$(mktemp -d)"
+app=""
+cleanup() { [ -n "$app" ] && kill -9 "$app" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+export VL_OUTPUT_SIZE=640x360
+fail() { echo "FAIL: $*"; exit 1; }
+start_of() { ffprobe -v error -select_streams "$2" -show_entries stream=start_time -of csv=p=0 "$1"; }
+
+for ext in mkv mp4; do
+  out="$(VL_DATA_DIR="$work/data-$ext" "$bin" --record "$work/r.$ext" 10 2>&1)"
+  echo "$out" | grep "^record:" || { echo "$out" | tail -20; fail "$ext: no record line"; }
+  [ -s "$work/r.$ext" ] || fail "$ext: no file"
+  v=$(start_of "$work/r.$ext" v:0); a=$(start_of "$work/r.$ext" a:0)
+  echo "$ext: video starts $v, audio starts $a"
+  awk -v v="$v" -v a="$a" 'BEGIN { d = v - a; if (d < 0) d = -d; exit !(v != "" && a != "" && d <= 0.05) }' ||
+    fail "$ext: picture and sound start more than 50 ms apart"
+  n=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/r.$ext")
+  [ "$n" -ge 250 ] || fail "$ext: only $n frames"
+done
+
+# A name in use is never overwritten: the second recording gets "-2".
+VL_DATA_DIR="$work/data-again" "$bin" --record "$work/r.mkv" 2 > /dev/null 2>&1
+[ -s "$work/r-2.mkv" ] || fail "second recording did not get its own name"
+
+# kill -9 in the middle of an MP4 recording: what was written still plays.
+VL_DATA_DIR="$work/data-kill" "$bin" --record "$work/k.mp4" 30 > "$work/kill.log" 2>&1 &
+app=$!
+for _ in $(seq 1 200); do [ "$(stat -c %s "$work/k.mp4" 2>/dev/null || echo 0)" -gt 200000 ] && break; sleep 0.1; done
+sleep 3
+kill -9 "$app"; wait "$app" 2>/dev/null; app=""
+n=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/k.mp4")
+echo "killed mp4: $n frames"
+[ -n "$n" ] && [ "$n" -gt 30 ] || fail "killed MP4 does not play"
+# Only the fragment being written at the kill may be cut short; everything before it decodes.
+decoded=$(ffmpeg -v quiet -i "$work/k.mp4" -map 0:v -f framecrc - 2>/dev/null | grep -c "^0,")
+echo "killed mp4: $decoded frames decoded"
+[ "$decoded" -gt 30 ] || fail "killed MP4 does not decode"
+echo ok
