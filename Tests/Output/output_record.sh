@@ -2,6 +2,11 @@
 # End to end: recordings in Matroska (through ffmpeg) and MP4 (in-process) have picture and
 # sound starting together, and an MP4 recording survives the program being killed.
 set -uo pipefail
+# A display of our own: the studio's windows must not meet other tests' windows.
+if [ -z "${VL_OWN_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+  export VL_OWN_DISPLAY=1
+  exec xvfb-run -n $((300 + $$ % 600)) -s "-screen 0 1280x720x24 +extension GLX" bash "$0" "$@"
+fi
 bin="${VL_BIN:?}/varnlight"
 work="$(mktemp -d)"
 app=""

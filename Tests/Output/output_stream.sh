@@ -2,6 +2,11 @@
 # End to end: the program streams its test picture to real ffmpeg listeners on the loopback
 # interface (RTMP, SRT, a backup server), and reports a listener that stops taking data.
 set -uo pipefail
+# A display of our own: the studio's windows must not meet other tests' windows.
+if [ -z "${VL_OWN_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+  export VL_OWN_DISPLAY=1
+  exec xvfb-run -n $((300 + $$ % 600)) -s "-screen 0 1280x720x24 +extension GLX" bash "$0" "$@"
+fi
 bin="${VL_BIN:?}/varnlight"
 work="$(mktemp -d)"
 pids=()
