@@ -9,7 +9,9 @@
 #include "Helpers/Num.h"
 #include "Model/DataRoot.h"
 #include "Output/Audio/ProgramAudio.h"
+#include "Engine/Engine.h"
 #include "Output/Encode/FramePool.h"
+#include "Output/Encode/ProgramConverter.h"
 #include "Output/Encode/TestPattern.h"
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/Record/Recorder.h"
@@ -154,6 +156,12 @@ bool Output::start(std::optional<int> bitrate) {
     changed();
     return false;
   }
+  if (Engine::shared() && !converter_) converter_ = ProgramConverter::make();
+  if (Engine::shared() && !converter_) {
+    error = "The output shaders failed to build.";
+    changed();
+    return false;
+  }
   enc->gopSec = gopSec.load();
   std::weak_ptr<bool> alive = alive_;
   enc->onFrame = [this, alive](const EncodedFrame& f) {
@@ -195,6 +203,8 @@ void Output::stop() {
   if (!running) return;
   running = false;
   clock_.stop();
+  catchUp_.stop();
+  catchUpQueued_ = false;
   ProgramAudio::shared().remove(sink_.get());
   ProgramAudio::shared().release("output");
   std::shared_ptr<VideoEncoder> enc;

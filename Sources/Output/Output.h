@@ -26,6 +26,9 @@ class Recorder;
 class VideoEncoder;
 class FramePool;
 class TestPattern;
+class ProgramConverter;
+class CommandBuffer;
+class GpuTexture;
 struct AVFrame;
 
 class Output {
@@ -85,8 +88,9 @@ class Output {
   // Stream mix row per destination, filled by the audio engine's routing.
   std::function<int(const std::string&)> mixFor = [](const std::string&) { return 0; };
 
-  // The frame path, public for tests: one due-time decision at `now`.
-  void programFrame(double now);
+  // The frame path, public for tests: one due-time decision at `now`, for the engine's program
+  // picture in its command buffer, or for the test pattern when there is no engine.
+  void programFrame(double now, CommandBuffer* cb = nullptr, GpuTexture* program = nullptr);
   void programAudio(const AudioChunk& chunk);  // "Program audio" thread
   double nextDue() const { return nextDue_; }
   int inGPU() const { return inGPU_.load(); }
@@ -95,8 +99,14 @@ class Output {
  private:
   void wire();
   void relayChanged();
+  void hook();
+  void tickEngine();
   void startClock();
   void clockStep();
+  void catchUp(double after);
+  void convertProgram(GpuTexture& program, CommandBuffer& cb, std::shared_ptr<VideoEncoder> enc, std::shared_ptr<AVFrame> frame,
+                      double due);
+  void paintPattern(std::shared_ptr<VideoEncoder> enc, std::shared_ptr<AVFrame> frame, double due);
   void fanOut(const EncodedFrame& frame);  // mux queue
   void startFailed(const std::string& message);
   void keepAwake(bool on);
@@ -111,8 +121,14 @@ class Output {
   std::shared_ptr<TestPattern> pattern_;
   std::shared_ptr<ProgramAudioSink> sink_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::unique_ptr<ProgramConverter> converter_;  // made on first need, kept
+  bool hooked_ = false;                          // the engine hook is installed (once)
+  bool tickFromClock_ = false;                   // the engine tick under way is the output clock's
+  bool catchUpQueued_ = false;
+  Timer catchUp_;
   double nextDue_ = 0;
   double lastTick_ = 0;
+  double lastLinkTick_ = 0;
   bool encodeIdle_ = false;
   std::atomic<int> inGPU_{0};
   Timer clock_;

@@ -1,14 +1,18 @@
-// The frame path of the output: the clock that makes frames due, the decision for each due
-// frame, the hand-over to conversion and the encoder, and the fan-out of encoded video and
-// program audio to every consumer on the mux queue.
+// The frame path of the output: the engine hook that makes program frames when they are due,
+// their conversion on the GPU and hand-over to the encoder, the clock that ticks the engine
+// when the display link is late, and the fan-out of encoded video and program audio to every
+// consumer on the mux queue.
 #include <cmath>
 
+#include "Engine/Engine.h"
 #include "Output/Encode/FramePool.h"
+#include "Output/Encode/ProgramConverter.h"
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/FFmpegFeed.h"
 #include "Output/Output.h"
 #include "Output/Record/Recorder.h"
 #include "Output/Relay/RelayManager.h"
+#include "Platform/Gpu/CommandBuffer.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -18,24 +22,70 @@ namespace {
 constexpr double lateReset = 1.0;
 constexpr int catchUpLimit = 4;
 constexpr int encoderLimit = 7;
+constexpr double catchUpRetry = 0.004;
 }  // namespace
 
+void Output::hook() {
+  if (hooked_) return;
+  Engine* engine = Engine::shared();
+  if (!engine) return;
+  hooked_ = true;
+  engine->onProgramFrame.push_back([this, alive = std::weak_ptr<bool>(alive_)](CommandBuffer& cb, GpuTexture& program) {
+    if (alive.lock()) programFrame(Clock::shared().now(), &cb, &program);
+  });
+}
+
+void Output::tickEngine() {
+  Engine* engine = Engine::shared();
+  if (!engine) return;
+  tickFromClock_ = true;
+  engine->tick(Clock::shared().now());
+  tickFromClock_ = false;
+}
+
 void Output::startClock() {
+  hook();
   clock_.once(0, [this] { clockStep(); });
 }
 
-// The output keeps its own pace: one event at each due time. Frames are stamped with their due
-// time, so timer jitter never reaches the stream's timeline.
+// Display-link ticks normally make the frames; this clock ticks the engine itself when the link
+// is late (a hidden window, a slow screen), and paces frames alone when there is no engine.
 void Output::clockStep() {
   if (!running) return;
   double now = Clock::shared().now();
-  programFrame(now);
-  double wake = nextDue_ - dueSlack;
-  clock_.once(std::max(wake - Clock::shared().now(), 0.001), [this] { clockStep(); });
+  if (!hooked_) {
+    programFrame(now);
+    clock_.once(std::max(nextDue_ - dueSlack - Clock::shared().now(), 0.001), [this] { clockStep(); });
+    return;
+  }
+  const double period = 1.0 / fps;
+  bool linkLate = now - lastLinkTick_ > 1.5 * period;
+  bool tick = linkLate ? nextDue_ <= now + dueSlack : now - lastTick_ >= 1.2 * period - 0.0005;
+  if (tick) {
+    tickEngine();
+    now = Clock::shared().now();
+  }
+  double wake = linkLate ? nextDue_ : lastTick_ + 1.2 * period;
+  clock_.once(std::max(wake - now, tick ? 0.004 : 0.001), [this] { clockStep(); });
 }
 
-void Output::programFrame(double now) {
+void Output::catchUp(double after) {
+  if (catchUpQueued_) return;
+  catchUpQueued_ = true;
+  catchUp_.once(after, [this] {
+    catchUpQueued_ = false;
+    if (!running || !hooked_) return;
+    double now = Clock::shared().now();
+    if (nextDue_ > now + dueSlack) return;
+    auto enc = encoder();
+    if (enc && inGPU_.load() + enc->inFlight() > catchUpLimit - 1) return catchUp(catchUpRetry);
+    tickEngine();
+  });
+}
+
+void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
   lastTick_ = now;
+  if (!tickFromClock_) lastLinkTick_ = now;
   if (!running) return;
   if (nextDue_ > now + dueSlack) return;
   const double period = 1.0 / fps;
@@ -45,8 +95,16 @@ void Output::programFrame(double now) {
     due = now;
   }
   auto enc = encoder();
-  if (enc && now - due > period && inGPU_.load() + enc->inFlight() >= catchUpLimit) return;  // stays due
+  if (enc && now - due > period && inGPU_.load() + enc->inFlight() >= catchUpLimit) {
+    catchUp(catchUpRetry);  // this frame stays due
+    return;
+  }
   nextDue_ = due + period;
+  if (now >= nextDue_) catchUp(0);
+  if (program && !converter_) {
+    converter_ = ProgramConverter::make();
+    if (!converter_) return;
+  }
   if (!enc || !enc->hasSession()) return;
   bool idle = relays_->empty() && relays_->feedsCopy().empty() && !recorder_->armed();
   if (idle) {
@@ -58,16 +116,47 @@ void Output::programFrame(double now) {
     enc->forceKey = true;  // the first frame after an idle stretch is a key frame
   }
   if (enc->inFlight() >= encoderLimit) {
-    if (now - due > period) nextDue_ = due;  // tried again at once with the same due time
-    else ++framesSkipped;
+    if (now - due > period) {
+      nextDue_ = due;  // the same due time is tried again at once
+      catchUp(0);
+    } else {
+      ++framesSkipped;
+    }
     return;
   }
-  auto [w, h] = std::make_pair(enc->width, enc->height);
-  auto frame = pool_->get(w, h);
+  auto frame = pool_->get(enc->width, enc->height);
   if (!frame) {
     ++framesSkipped;
     return;
   }
+  if (program && cb) return convertProgram(*program, *cb, enc, frame, due);
+  paintPattern(enc, frame, due);
+}
+
+// The program picture is converted inside the engine's own command buffer; the encoder gets it
+// when the GPU is done, stamped with its due time so tick jitter never reaches the stream.
+void Output::convertProgram(GpuTexture& program, CommandBuffer& cb, std::shared_ptr<VideoEncoder> enc,
+                            std::shared_ptr<AVFrame> frame, double due) {
+  ++inGPU_;
+  bool queued = converter_->nv12(program, frame, cb, [this, enc, frame, due, alive = std::weak_ptr<bool>(alive_)](bool ok) {
+    if (!alive.lock()) return;
+    --inGPU_;
+    if (!ok) {
+      ++framesSkipped;
+      return;
+    }
+    enc->encode(frame, due);
+  });
+  if (!queued) {
+    --inGPU_;
+    ++framesSkipped;
+    return;
+  }
+  ++framesSent;
+}
+
+// Without an engine there is no program picture: the test pattern goes out instead.
+void Output::paintPattern(std::shared_ptr<VideoEncoder> enc, std::shared_ptr<AVFrame> frame, double due) {
   ++inGPU_;
   int64_t n = framesSent++;
   auto painter = paint;

@@ -15,9 +15,16 @@ trap cleanup EXIT
 export VL_OUTPUT_SIZE=640x360
 fail() { echo "FAIL: $*"; exit 1; }
 start_of() { ffprobe -v error -select_streams "$2" -show_entries stream=start_time -of csv=p=0 "$1"; }
+# The red and green of the picture's centre at second 5, as "r g".
+centre() { ffmpeg -v error -ss 5 -i "$1" -frames:v 1 -vf "crop=8:8,scale=1:1" -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | awk '{print $1, $2}'; }
+# A show whose program is plain red: the recordings must carry the program, not a test picture.
+cat > "$work/red.json" << 'EOF'
+{"id": "red", "name": "Red", "kind": "show", "studio": {"resolution": "640x360", "sources": [],
+ "scenes": [{"id": "a", "name": "Red", "bg": {"type": "color", "color": "#ff0000"}}], "programId": "a"}}
+EOF
 
 for ext in mkv mp4; do
-  out="$(VL_DATA_DIR="$work/data-$ext" "$bin" --record "$work/r.$ext" 10 2>&1)"
+  out="$(VL_DATA_DIR="$work/data-$ext" "$bin" --show "$work/red.json" --record "$work/r.$ext" 10 2>&1)"
   echo "$out" | grep "^record:" || { echo "$out" | tail -20; fail "$ext: no record line"; }
   [ -s "$work/r.$ext" ] || fail "$ext: no file"
   v=$(start_of "$work/r.$ext" v:0); a=$(start_of "$work/r.$ext" a:0)
@@ -26,6 +33,8 @@ for ext in mkv mp4; do
     fail "$ext: picture and sound start more than 50 ms apart"
   n=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/r.$ext")
   [ "$n" -ge 250 ] || fail "$ext: only $n frames"
+  rg=$(centre "$work/r.$ext"); echo "$ext: centre r g = $rg"
+  echo "$rg" | awk '{ exit !($1 > 200 && $2 < 60) }' || fail "$ext: the recording does not show the red program"
 done
 
 # A name in use is never overwritten: the second recording gets "-2".
@@ -35,7 +44,7 @@ VL_DATA_DIR="$work/data-again" "$bin" --record "$work/r.mkv" 2 > /dev/null 2>&1
 # kill -9 in the middle of an MP4 recording: what was written still plays.
 VL_DATA_DIR="$work/data-kill" "$bin" --record "$work/k.mp4" 30 > "$work/kill.log" 2>&1 &
 app=$!
-for _ in $(seq 1 200); do [ "$(stat -c %s "$work/k.mp4" 2>/dev/null || echo 0)" -gt 200000 ] && break; sleep 0.1; done
+for _ in $(seq 1 200); do [ "$(stat -c %s "$work/k.mp4" 2>/dev/null || echo 0)" -gt 8000 ] && break; sleep 0.1; done
 sleep 3
 kill -9 "$app"; wait "$app" 2>/dev/null; app=""
 n=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/k.mp4")

@@ -20,6 +20,15 @@ listen() {  # url file: an ffmpeg listener that copies what it receives into the
   ffmpeg -nostdin -hide_banner -loglevel error "${@:3}" -i "$1" -c copy -y "$2" &
   pids+=($!)
 }
+# A show whose program is plain blue: the streams must carry the program, not a test picture.
+cat > "$work/blue.json" << 'EOF'
+{"id": "blue", "name": "Blue", "kind": "show", "studio": {"resolution": "640x360", "sources": [],
+ "scenes": [{"id": "a", "name": "Blue", "bg": {"type": "color", "color": "#0000ff"}}], "programId": "a"}}
+EOF
+blue_ok() {  # file: the centre of the picture at second 5 is blue
+  local rgb; rgb=$(ffmpeg -v error -ss 5 -i "$1" -frames:v 1 -vf "crop=8:8,scale=1:1" -f rawvideo -pix_fmt rgb24 - | od -An -tu1)
+  echo "centre r g b =$rgb"; echo "$rgb" | awk '{ exit !($3 > 200 && $1 < 60 && $2 < 60) }'
+}
 frames_ok() { local n; n=$(echo "$1" | awk -F= '/nb_read_frames/ {print $2; exit}'); [ "$n" -ge 250 ] && [ "$n" -le 340 ]; }
 check_file() {  # file label
   local p; p="$(probe "$1")"; echo "$2: $(echo $p)"
@@ -32,10 +41,11 @@ check_file() {  # file label
 
 # RTMP
 p=$(port); listen "rtmp://127.0.0.1:$p/live/k" "$work/rtmp.flv" -listen 1 -f flv; sleep 0.5
-out="$("$bin" --rtmp-test "rtmp://127.0.0.1:$p/live/k" 10 2>&1)"
+out="$("$bin" --show "$work/blue.json" --rtmp-test "rtmp://127.0.0.1:$p/live/k" 10 2>&1)"
 echo "$out" | grep "rtmp-test:"
 echo "$out" | grep -q "rtmp-test: status=live" || fail "rtmp not live"
 sleep 2; check_file "$work/rtmp.flv" rtmp
+blue_ok "$work/rtmp.flv" || fail "rtmp: the stream does not show the blue program"
 
 # SRT
 p=$(port); listen "srt://127.0.0.1:$p?mode=listener" "$work/srt.ts" -f mpegts; sleep 0.5
@@ -51,9 +61,18 @@ echo "$out" | grep -E "rtmp-test:|backup"
 echo "$out" | grep -q "moving to the backup server" || fail "no switch to the backup"
 echo "$out" | grep -q "rtmp-test: status=live" || fail "backup not live"
 
-# A listener that stops reading (SIGSTOP) is reported as stalled.
+# A listener that stops reading (SIGSTOP) is reported as stalled. The program plays noise, so
+# the stream fills the socket buffers within seconds (a still picture would take minutes).
+ffmpeg -v error -y -f lavfi -i "nullsrc=s=320x180:r=30,geq=random(1)*255:128:128" -t 4 -c:v libx264 -preset ultrafast \
+  -g 30 -pix_fmt yuv420p "$work/noise.mp4" || fail "cannot make the noise clip"
+cat > "$work/noise.json" << EOF
+{"id": "noise", "name": "Noise", "kind": "show", "studio": {"resolution": "640x360",
+ "sources": [{"id": "v", "type": "video", "name": "Noise", "path": "$work/noise.mp4", "mode": "loop"}],
+ "scenes": [{"id": "a", "name": "Noise", "layers": [{"id": "l", "src": "v", "x": 0, "y": 0, "w": 1, "h": 1}]}],
+ "programId": "a"}}
+EOF
 p=$(port); listen "rtmp://127.0.0.1:$p/live/s" "$work/stall.flv" -listen 1 -f flv; lp=$!; sleep 0.5
-"$bin" --rtmp-test "rtmp://127.0.0.1:$p/live/s" 40 > "$work/stall.log" 2>&1 &
+"$bin" --show "$work/noise.json" --rtmp-test "rtmp://127.0.0.1:$p/live/s" 40 > "$work/stall.log" 2>&1 &
 app=$!; pids+=($app)
 sleep 6; kill -STOP "$lp"
 for i in $(seq 1 60); do grep -q "No data sent for 10 s: reconnecting" "$work/stall.log" && break; sleep 1; done

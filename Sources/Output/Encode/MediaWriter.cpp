@@ -125,6 +125,9 @@ bool MediaWriter::video(const EncodedFrame& frame) {
   pkt->duration = av_rescale_q(1, AVRational{1, 30}, vst_->time_base);  // the output runs at 30 frames a second
   bool ok = write(pkt, vst_, us);
   av_packet_free(&pkt);
+  // A key frame closes the fragment before it; pushing it to the file now means a crash loses
+  // at most the fragment being written, however small the fragments of a still picture are.
+  if (ok && frame.key && fmt_->pb) avio_flush(fmt_->pb);
   return ok;
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// Turns the program picture (a BGRA texture) into the frames the encoder and playout take: NV12
+// (4:2:0, two planes) and UYVY (4:2:2, one interleaved plane), BT.709 video range, on the GPU
+// in the caller's command buffer. A texture of another size is scaled to fill the frame. The
+// planes are read back through pixel-pack buffers and copied into the frame when the command
+// buffer completes, so the frame tick never waits for the GPU. Main thread.
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CommandBuffer;
+class GpuPipeline;
+class GpuTexture;
+struct AVFrame;
+
+class ProgramConverter {
+ public:
+  // Nothing when the kernels do not build ("output shaders: <error>" goes to the log).
+  static std::unique_ptr<ProgramConverter> make();
+  ~ProgramConverter();
+
+  // Runs once the frame holds the picture (true) or could not be read back (false).
+  using Done = std::function<void(bool ok)>;
+  // `into` is an AV_PIX_FMT_NV12 frame; false when nothing could be queued (`done` is not called).
+  bool nv12(GpuTexture& source, std::shared_ptr<AVFrame> into, CommandBuffer& cb, Done done);
+  // `into` is an AV_PIX_FMT_UYVY422 frame.
+  bool uyvy(GpuTexture& source, std::shared_ptr<AVFrame> into, CommandBuffer& cb, Done done);
+
+  // Planes and read-back buffers kept for reuse (each frame in flight holds one).
+  size_t spareSlots() const { return spare_.size(); }
+
+ private:
+  enum class Kind { nv12, uyvy };
+  struct Slot;
+  ProgramConverter() = default;
+  bool convert(Kind kind, GpuTexture& source, std::shared_ptr<AVFrame> into, CommandBuffer& cb, Done done);
+  std::shared_ptr<Slot> take(Kind kind, int w, int h);
+  void give(std::shared_ptr<Slot> slot);
+
+  std::shared_ptr<GpuPipeline> nv12PSO_, uyvyPSO_;
+  unsigned sampler_ = 0;
+  std::vector<std::shared_ptr<Slot>> spare_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
