@@ -9,6 +9,7 @@
 #include "Platform/Gpu/GpuPipeline.h"
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Gpu/PackBuffer.h"
+#include "Platform/Gpu/RenderPass.h"
 #include "Platform/Log/Log.h"
 
 extern "C" {
@@ -17,12 +18,20 @@ extern "C" {
 }
 
 namespace {
-// Shared by both kernels. Every output pixel samples the source at its own centre in the
-// destination's size, so a source of another size is scaled to fill.
+const char* vertex = R"(#version 430 core
+void main() {
+  vec2 q = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+  gl_Position = vec4(q * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shared by every pass. Each output pixel samples the source at its own centre in the frame's
+// size, so a source of another size is scaled to fill; at the same size the sampler is nearest
+// and each pixel is read as it is (cheaper than filtering on a software renderer).
 const char* prelude = R"(#version 430 core
-layout(local_size_x = 16, local_size_y = 16) in;
 layout(binding = 0) uniform sampler2D src;
-uniform ivec2 size;  // the frame's width and height in pixels
+layout(std140, binding = 1) uniform ConvertU { ivec2 size; int same; int pad; } C;
+out vec4 outColor;
 
 const vec3 weights = vec3(0.2126, 0.7152, 0.0722);
 float lumaOf(vec3 c) { return 16.0 / 255.0 + (219.0 / 255.0) * dot(weights, c); }
@@ -31,50 +40,56 @@ vec2 chromaOf(vec3 c) {
   return vec2(128.0 / 255.0 + (224.0 / 255.0) * (c.b - l) / 1.8556,
               128.0 / 255.0 + (224.0 / 255.0) * (c.r - l) / 1.5748);
 }
-vec3 at(int x, int y) { return texture(src, (vec2(x, y) + 0.5) / vec2(size)).rgb; }
+vec3 at(int x, int y) { return texture(src, (vec2(x, y) + 0.5) / vec2(C.size)).rgb; }
 )";
 
-// One plane of w x (h + h/2) bytes laid out as NV12 itself: luma rows, then the chroma rows with
-// Cb and Cr side by side. One thread per 2 x 2 block; chroma sits at the block's centre.
-const char* toNV12 = R"(
-layout(binding = 0, r8) uniform writeonly image2D planes;
+// The planes are drawn as RGBA targets, the format software renderers handle fastest, with the
+// plane's own bytes in each texel: four luma pixels, or the (Cb, Cr) of two 2 x 2 blocks. Read
+// back as RGBA, the rows are the NV12 planes themselves. gl_FragCoord row 0 is picture row 0.
+const char* luma = R"(
 void main() {
-  ivec2 g = ivec2(gl_GlobalInvocationID.xy);
-  int x0 = 2 * g.x, y0 = 2 * g.y;
-  if (x0 >= size.x || y0 >= size.y) return;
-  vec3 sum = vec3(0.0);
-  for (int dy = 0; dy < 2; ++dy)
-    for (int dx = 0; dx < 2; ++dx) {
-      vec3 c = at(x0 + dx, y0 + dy);
-      sum += c;
-      if (x0 + dx < size.x && y0 + dy < size.y) imageStore(planes, ivec2(x0 + dx, y0 + dy), vec4(lumaOf(c)));
-    }
-  if (x0 + 1 >= size.x || y0 + 1 >= size.y) return;  // an odd size's last column or row has no chroma
-  vec2 cbcr = chromaOf(sum * 0.25);
-  imageStore(planes, ivec2(x0, size.y + g.y), vec4(cbcr.x));
-  imageStore(planes, ivec2(x0 + 1, size.y + g.y), vec4(cbcr.y));
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  int x = 4 * p.x;
+  outColor = vec4(lumaOf(at(x, p.y)), lumaOf(at(x + 1, p.y)), lumaOf(at(x + 2, p.y)), lumaOf(at(x + 3, p.y)));
+}
+)";
+
+// Chroma from the mean of each block's four pixels, so it sits at the block's centre. At the
+// same size one filtered read at the block's centre is that mean.
+const char* chroma = R"(
+vec2 block(int bx, int by) {
+  if (C.same != 0) return chromaOf(texture(src, vec2(2 * bx + 1, 2 * by + 1) / vec2(C.size)).rgb);
+  int x = 2 * bx, y = 2 * by;
+  return chromaOf((at(x, y) + at(x + 1, y) + at(x, y + 1) + at(x + 1, y + 1)) * 0.25);
+}
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  outColor = vec4(block(2 * p.x, p.y), block(2 * p.x + 1, p.y));
 }
 )";
 
 // One RGBA texel per pixel pair: (Cb, Y0, Cr, Y1), which as bytes is U Y0 V Y1.
-const char* toUYVY = R"(
-layout(binding = 0, rgba8) uniform writeonly image2D pairs;
+const char* pairs = R"(
 void main() {
-  ivec2 g = ivec2(gl_GlobalInvocationID.xy);
-  if (2 * g.x + 1 >= size.x || g.y >= size.y) return;
+  ivec2 g = ivec2(gl_FragCoord.xy);
   vec3 a = at(2 * g.x, g.y), b = at(2 * g.x + 1, g.y);
   vec2 cbcr = chromaOf((a + b) * 0.5);
-  imageStore(pairs, g, vec4(cbcr.x, lumaOf(a), cbcr.y, lumaOf(b)));
+  outColor = vec4(cbcr.x, lumaOf(a), cbcr.y, lumaOf(b));
 }
 )";
 
-int groups(int threads) { return (threads + 15) / 16; }
+struct ConvertU {
+  int32_t w, h, same, pad;
+};
+static_assert(sizeof(ConvertU) == 16);
 }  // namespace
 
+// The planes of one frame in flight and the buffer they are read back into.
 struct ProgramConverter::Slot {
   Kind kind;
   int w, h;
-  std::shared_ptr<GpuTexture> plane;
+  std::shared_ptr<GpuTexture> first, second;  // NV12: luma, chroma; UYVY: the pairs
+  size_t row;                                  // bytes a row of the read-back buffer
   std::unique_ptr<PackBuffer> pack;
 };
 
@@ -86,25 +101,30 @@ std::unique_ptr<ProgramConverter> ProgramConverter::make() {
   }
   std::unique_ptr<ProgramConverter> c(new ProgramConverter());
   std::string error;
-  c->nv12PSO_ = GpuPipeline::makeCompute(std::string(prelude) + toNV12, error);
-  if (c->nv12PSO_) c->uyvyPSO_ = GpuPipeline::makeCompute(std::string(prelude) + toUYVY, error);
-  if (!c->uyvyPSO_) {
-    Log::line("output shaders: " + error);
-    return nullptr;
+  for (auto [pso, body] : {std::pair{&c->lumaPSO_, luma}, {&c->chromaPSO_, chroma}, {&c->uyvyPSO_, pairs}}) {
+    *pso = GpuPipeline::make(vertex, std::string(prelude) + body, false, error);
+    if (!*pso) {
+      Log::line("output shaders: " + error);
+      return nullptr;
+    }
   }
   auto* f = ctx.gl();
-  f->glGenSamplers(1, &c->sampler_);
-  f->glSamplerParameteri(c->sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  f->glSamplerParameteri(c->sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  f->glSamplerParameteri(c->sampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  f->glSamplerParameteri(c->sampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  for (auto [id, filter] : {std::pair{&c->sampler_, GL_LINEAR}, {&c->nearest_, GL_NEAREST}}) {
+    f->glGenSamplers(1, id);
+    f->glSamplerParameteri(*id, GL_TEXTURE_MIN_FILTER, filter);
+    f->glSamplerParameteri(*id, GL_TEXTURE_MAG_FILTER, filter);
+    f->glSamplerParameteri(*id, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    f->glSamplerParameteri(*id, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
   return c;
 }
 
 ProgramConverter::~ProgramConverter() {
   *alive_ = false;
   auto& ctx = GpuContext::shared();
-  if (sampler_ && QCoreApplication::instance() && ctx.makeCurrent()) ctx.gl()->glDeleteSamplers(1, &sampler_);
+  if (!QCoreApplication::instance() || !ctx.makeCurrent()) return;
+  for (unsigned* id : {&sampler_, &nearest_})
+    if (*id) ctx.gl()->glDeleteSamplers(1, id);
 }
 
 bool ProgramConverter::nv12(GpuTexture& source, std::shared_ptr<AVFrame> into, CommandBuffer& cb, Done done) {
@@ -122,14 +142,21 @@ std::shared_ptr<ProgramConverter::Slot> ProgramConverter::take(Kind kind, int w,
       spare_.erase(it);
       return slot;
     }
-  auto slot = std::make_shared<Slot>(Slot{kind, w, h, nullptr, nullptr});
+  auto slot = std::make_shared<Slot>(Slot{kind, w, h, nullptr, nullptr, 0, nullptr});
+  size_t bytes = 0;
   if (kind == Kind::nv12) {
-    slot->plane = GpuTexture::make(w, h + h / 2, GpuTexture::Format::R8);
+    int texels = (w + 3) / 4;  // a row of luma, and of chroma, in RGBA texels
+    slot->first = GpuTexture::make(texels, h);
+    slot->second = GpuTexture::make(texels, h / 2);
+    slot->row = size_t(texels) * 4;
+    bytes = slot->row * size_t(h + h / 2);
+    if (!slot->second) return nullptr;
   } else {
-    slot->plane = GpuTexture::make(w / 2, h, GpuTexture::Format::BGRA8);
+    slot->first = GpuTexture::make(w / 2, h);
+    slot->row = size_t(w / 2) * 4;
+    bytes = slot->row * size_t(h);
   }
-  if (!slot->plane) return nullptr;
-  size_t bytes = kind == Kind::nv12 ? size_t(w) * size_t(h + h / 2) : size_t(w / 2) * 4 * size_t(h);
+  if (!slot->first) return nullptr;
   slot->pack = PackBuffer::make(bytes);
   return slot->pack ? slot : nullptr;
 }
@@ -140,6 +167,22 @@ void ProgramConverter::give(std::shared_ptr<Slot> slot) {
   spare_.push_back(std::move(slot));
 }
 
+bool ProgramConverter::draw(CommandBuffer& cb, GpuTexture& target, const GpuPipeline& pso, GpuTexture& source, int w, int h) {
+  RenderPass pass(cb, target, RenderPass::Load::Keep);
+  if (!pass.valid()) return false;
+  pass.setPipeline(pso);
+  bool same = source.width() == w && source.height() == h;
+  ConvertU u{w, h, same ? 1 : 0, 0};
+  pass.setUniforms(&u, sizeof u, 1);
+  pass.setTexture(0, &source);
+  auto* f = GpuContext::shared().gl();
+  f->glBindSampler(0, same && &pso != chromaPSO_.get() ? nearest_ : sampler_);
+  pass.drawStrip();
+  f->glBindSampler(0, 0);
+  pass.setTexture(0, nullptr);
+  return true;
+}
+
 bool ProgramConverter::convert(Kind kind, GpuTexture& source, std::shared_ptr<AVFrame> into, CommandBuffer& cb, Done done) {
   int want = kind == Kind::nv12 ? AV_PIX_FMT_NV12 : AV_PIX_FMT_UYVY422;
   if (!into || into->format != want || into->width < 2 || into->height < 2) return false;
@@ -147,45 +190,33 @@ bool ProgramConverter::convert(Kind kind, GpuTexture& source, std::shared_ptr<AV
   const int w = into->width, h = into->height;
   auto slot = take(kind, w, h);
   if (!slot) return false;
-  auto* f = GpuContext::shared().gl();
-  for (int i = 0; i < 8 && f->glGetError() != GL_NO_ERROR; ++i) {
-  }  // errors left by earlier work are not ours
-  auto& pso = kind == Kind::nv12 ? nv12PSO_ : uyvyPSO_;
-  pso->bind();
-  f->glUniform2i(f->glGetUniformLocation(pso->program(), "size"), w, h);
-  f->glActiveTexture(GL_TEXTURE0);
-  f->glBindTexture(GL_TEXTURE_2D, source.id());
-  f->glBindSampler(0, sampler_);
-  GLenum format = kind == Kind::nv12 ? GL_R8 : GL_RGBA8;
-  f->glBindImageTexture(0, slot->plane->id(), 0, GL_FALSE, 0, GL_WRITE_ONLY, format);
   if (kind == Kind::nv12) {
-    f->glDispatchCompute(groups((w + 1) / 2), groups((h + 1) / 2), 1);
+    if (!draw(cb, *slot->first, *lumaPSO_, source, w, h) || !draw(cb, *slot->second, *chromaPSO_, source, w, h)) return false;
+    if (!slot->pack->read(*slot->first) || !slot->pack->read(*slot->second, slot->row * h)) return false;
   } else {
-    f->glDispatchCompute(groups(w / 2), groups(h), 1);
+    if (!draw(cb, *slot->first, *uyvyPSO_, source, w, h) || !slot->pack->read(*slot->first)) return false;
   }
-  f->glMemoryBarrier(GL_FRAMEBUFFER_BARRIER_BIT | GL_PIXEL_BUFFER_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
-  f->glBindImageTexture(0, 0, 0, GL_FALSE, 0, GL_WRITE_ONLY, format);
-  f->glBindSampler(0, 0);
-  f->glBindTexture(GL_TEXTURE_2D, 0);
-  f->glUseProgram(0);
-  if (f->glGetError() != GL_NO_ERROR || !slot->pack->read(*slot->plane)) return false;
 
   cb.addCompletedHandler([this, alive = std::weak_ptr<bool>(alive_), slot, into, done = std::move(done)] {
     const uint8_t* bytes = slot->pack->map();
-    if (bytes) {
-      if (slot->kind == Kind::nv12) {
-        for (int y = 0; y < slot->h; ++y) std::memcpy(into->data[0] + ptrdiff_t(y) * into->linesize[0], bytes + size_t(y) * slot->w, slot->w);
-        const uint8_t* chroma = bytes + size_t(slot->w) * slot->h;
-        for (int y = 0; y < slot->h / 2; ++y)
-          std::memcpy(into->data[1] + ptrdiff_t(y) * into->linesize[1], chroma + size_t(y) * slot->w, size_t(slot->w / 2) * 2);
-      } else {
-        const size_t row = size_t(slot->w / 2) * 4;
-        for (int y = 0; y < slot->h; ++y) std::memcpy(into->data[0] + ptrdiff_t(y) * into->linesize[0], bytes + row * y, row);
-      }
-    }
+    if (bytes) copy(*slot, bytes, *into);
     slot->pack->unmap();
     if (alive.lock()) give(slot);
     if (done) done(bytes != nullptr);
   });
   return true;
+}
+
+// Rows of the read-back buffer into the frame's planes, which may be padded. The unpaired last
+// column or row of an odd size has no chroma of its own and is left as it was.
+void ProgramConverter::copy(const Slot& slot, const uint8_t* bytes, AVFrame& into) {
+  auto rows = [&](uint8_t* plane, int stride, const uint8_t* from, int n, size_t width) {
+    for (int y = 0; y < n; ++y) std::memcpy(plane + ptrdiff_t(y) * stride, from + slot.row * y, width);
+  };
+  if (slot.kind == Kind::nv12) {
+    rows(into.data[0], into.linesize[0], bytes, slot.h, size_t(slot.w));
+    rows(into.data[1], into.linesize[1], bytes + slot.row * slot.h, slot.h / 2, size_t(slot.w / 2) * 2);
+  } else {
+    rows(into.data[0], into.linesize[0], bytes, slot.h, slot.row);
+  }
 }

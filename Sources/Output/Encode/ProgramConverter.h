@@ -1,9 +1,10 @@
 #pragma once
 // Turns the program picture (a BGRA texture) into the frames the encoder and playout take: NV12
-// (4:2:0, two planes) and UYVY (4:2:2, one interleaved plane), BT.709 video range, on the GPU
-// in the caller's command buffer. A texture of another size is scaled to fill the frame. The
+// (4:2:0, two planes) and UYVY (4:2:2, one interleaved plane), BT.709 video range, drawn on the
+// GPU in the caller's command buffer. A texture of another size is scaled to fill the frame. The
 // planes are read back through pixel-pack buffers and copied into the frame when the command
 // buffer completes, so the frame tick never waits for the GPU. Main thread.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,11 +35,14 @@ class ProgramConverter {
   struct Slot;
   ProgramConverter() = default;
   bool convert(Kind kind, GpuTexture& source, std::shared_ptr<AVFrame> into, CommandBuffer& cb, Done done);
+  bool draw(CommandBuffer& cb, GpuTexture& target, const GpuPipeline& pso, GpuTexture& source, int w, int h);
+  static void copy(const Slot& slot, const uint8_t* bytes, AVFrame& into);
   std::shared_ptr<Slot> take(Kind kind, int w, int h);
   void give(std::shared_ptr<Slot> slot);
 
-  std::shared_ptr<GpuPipeline> nv12PSO_, uyvyPSO_;
-  unsigned sampler_ = 0;
+  std::shared_ptr<GpuPipeline> lumaPSO_, chromaPSO_, uyvyPSO_;
+  unsigned sampler_ = 0;  // linear, clamped
+  unsigned nearest_ = 0;  // nearest, clamped
   std::vector<std::shared_ptr<Slot>> spare_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

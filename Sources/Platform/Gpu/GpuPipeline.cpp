@@ -25,38 +25,16 @@ GLuint compile(QOpenGLExtraFunctions* f, GLenum kind, const std::string& source,
   }
   return s;
 }
-
-
-// Links the compiled shaders into a program; the shaders are released either way.
-GLuint link(QOpenGLExtraFunctions* f, const std::vector<GLuint>& shaders, std::string& error) {
-  GLuint p = f->glCreateProgram();
-  for (GLuint s : shaders) f->glAttachShader(p, s);
-  f->glLinkProgram(p);
-  for (GLuint s : shaders) f->glDeleteShader(s);
-  GLint ok = 0;
-  f->glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (ok) return p;
-  GLint n = 0;
-  f->glGetProgramiv(p, GL_INFO_LOG_LENGTH, &n);
-  std::vector<char> log(static_cast<size_t>(std::max(n, 1)));
-  f->glGetProgramInfoLog(p, n, nullptr, log.data());
-  error = log.data();
-  f->glDeleteProgram(p);
-  return 0;
-}
-
-QOpenGLExtraFunctions* current(std::string& error) {
-  auto& ctx = GpuContext::shared();
-  if (ctx.makeCurrent()) return ctx.gl();
-  error = "no OpenGL context";
-  return nullptr;
-}
 }  // namespace
 
 std::shared_ptr<GpuPipeline> GpuPipeline::make(const std::string& vertexSource, const std::string& fragmentSource, bool blended,
                                                std::string& error) {
-  auto* f = current(error);
-  if (!f) return nullptr;
+  auto& ctx = GpuContext::shared();
+  if (!ctx.makeCurrent()) {
+    error = "no OpenGL context";
+    return nullptr;
+  }
+  auto* f = ctx.gl();
   GLuint vs = compile(f, GL_VERTEX_SHADER, vertexSource, error);
   if (!vs) return nullptr;
   GLuint fs = compile(f, GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -64,17 +42,24 @@ std::shared_ptr<GpuPipeline> GpuPipeline::make(const std::string& vertexSource, 
     f->glDeleteShader(vs);
     return nullptr;
   }
-  GLuint p = link(f, {vs, fs}, error);
-  return p ? std::shared_ptr<GpuPipeline>(new GpuPipeline(p, blended)) : nullptr;
-}
-
-std::shared_ptr<GpuPipeline> GpuPipeline::makeCompute(const std::string& source, std::string& error) {
-  auto* f = current(error);
-  if (!f) return nullptr;
-  GLuint cs = compile(f, GL_COMPUTE_SHADER, source, error);
-  if (!cs) return nullptr;
-  GLuint p = link(f, {cs}, error);
-  return p ? std::shared_ptr<GpuPipeline>(new GpuPipeline(p, false)) : nullptr;
+  GLuint p = f->glCreateProgram();
+  f->glAttachShader(p, vs);
+  f->glAttachShader(p, fs);
+  f->glLinkProgram(p);
+  f->glDeleteShader(vs);
+  f->glDeleteShader(fs);
+  GLint ok = 0;
+  f->glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint n = 0;
+    f->glGetProgramiv(p, GL_INFO_LOG_LENGTH, &n);
+    std::vector<char> log(static_cast<size_t>(std::max(n, 1)));
+    f->glGetProgramInfoLog(p, n, nullptr, log.data());
+    error = log.data();
+    f->glDeleteProgram(p);
+    return nullptr;
+  }
+  return std::shared_ptr<GpuPipeline>(new GpuPipeline(p, blended));
 }
 
 GpuPipeline::~GpuPipeline() {

@@ -9,8 +9,6 @@ class GpuPipeline {
   // Compiles and links; nothing on failure, with the compiler's text in `error`.
   static std::shared_ptr<GpuPipeline> make(const std::string& vertexSource, const std::string& fragmentSource, bool blended,
                                            std::string& error);
-  // A compute program (GLSL 4.3); `bind` makes it current for glDispatchCompute.
-  static std::shared_ptr<GpuPipeline> makeCompute(const std::string& source, std::string& error);
   ~GpuPipeline();
   GpuPipeline(const GpuPipeline&) = delete;
   GpuPipeline& operator=(const GpuPipeline&) = delete;

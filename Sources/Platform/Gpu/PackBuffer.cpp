@@ -54,9 +54,9 @@ PackBuffer::~PackBuffer() {
   }
 }
 
-bool PackBuffer::read(GpuTexture& texture) {
+bool PackBuffer::read(GpuTexture& texture, size_t offset) {
   auto c = channels(texture.format());
-  if (mapped_ || size_t(texture.width()) * size_t(texture.height()) * c.bytes > size_) return false;
+  if (mapped_ || offset > size_ || size_t(texture.width()) * size_t(texture.height()) * c.bytes > size_ - offset) return false;
   unsigned fbo = texture.framebuffer();
   if (!fbo) return false;
   auto* f = GpuContext::shared().gl();
@@ -64,7 +64,7 @@ bool PackBuffer::read(GpuTexture& texture) {
   f->glReadBuffer(GL_COLOR_ATTACHMENT0);
   f->glPixelStorei(GL_PACK_ALIGNMENT, 1);
   f->glBindBuffer(GL_PIXEL_PACK_BUFFER, id_);
-  f->glReadPixels(0, 0, texture.width(), texture.height(), c.format, GL_UNSIGNED_BYTE, nullptr);
+  f->glReadPixels(0, 0, texture.width(), texture.height(), c.format, GL_UNSIGNED_BYTE, reinterpret_cast<void*>(offset));
   f->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
   f->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

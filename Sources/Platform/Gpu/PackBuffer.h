@@ -17,10 +17,10 @@ class PackBuffer {
   PackBuffer& operator=(const PackBuffer&) = delete;
 
   size_t size() const { return size_; }
-  // Queues a read of the whole texture, rows packed, row 0 = top, bytes in the texture's
-  // channel order (r, g, b, a; a BGRA8 picture therefore reads as RGBA). False when the
-  // texture does not fit or cannot be read.
-  bool read(GpuTexture& texture);
+  // Queues a read of the whole texture to `offset`, rows packed, row 0 = top, bytes in the
+  // texture's channel order (r, g, b, a; a BGRA8 picture therefore reads as RGBA). False when
+  // the texture does not fit or cannot be read.
+  bool read(GpuTexture& texture, size_t offset = 0);
   // The buffer's bytes, or nothing; `unmap` before the next read.
   const uint8_t* map();
   void unmap();
