@@ -29,6 +29,7 @@ class TestPattern;
 class ProgramConverter;
 class CommandBuffer;
 class GpuTexture;
+using TexturePtr = std::shared_ptr<GpuTexture>;
 struct AVFrame;
 
 class Output {
@@ -85,6 +86,14 @@ class Output {
   // The picture encoded while the engine gives none: the test pattern. Called on the
   // converter thread with an NV12 frame of the output size and the frame number.
   std::function<void(AVFrame*, int64_t)> paint;
+  // Replacements of what goes out, set by the slate: a picture for the program texture (nothing
+  // = the program itself) and a chunk for the program sound (called on the "Program audio"
+  // thread). `frameDue` is the due time of the frame being made, set only while
+  // `frameOverride` runs.
+  using AudioOverride = std::function<std::optional<AudioChunk>(const AudioChunk&)>;
+  std::function<TexturePtr(GpuTexture& program)> frameOverride;
+  void setAudioOverride(AudioOverride fn);
+  std::optional<double> frameDue;
   // Stream mix row per destination, filled by the audio engine's routing.
   std::function<int(const std::string&)> mixFor = [](const std::string&) { return 0; };
 
@@ -105,7 +114,7 @@ class Output {
   void clockStep();
   void catchUp(double after);
   void convertProgram(GpuTexture& program, CommandBuffer& cb, std::shared_ptr<VideoEncoder> enc, std::shared_ptr<AVFrame> frame,
-                      double due);
+                      double due, TexturePtr keep);
   void paintPattern(std::shared_ptr<VideoEncoder> enc, std::shared_ptr<AVFrame> frame, double due);
   void fanOut(const EncodedFrame& frame);  // mux queue
   void startFailed(const std::string& message);
@@ -136,5 +145,7 @@ class Output {
   bool encRestartPending_ = false;
   std::optional<double> lastEncFail_;
   std::map<std::string, std::string> lastRelayStatus_;
+  std::mutex overrideLock_;
+  std::shared_ptr<const AudioOverride> audioOverride_;  // swapped whole under overrideLock_
   std::shared_ptr<Activity> awake_;  // the streaming keep-awake activity, held while relays exist
 };

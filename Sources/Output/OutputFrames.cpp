@@ -129,16 +129,25 @@ void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
     ++framesSkipped;
     return;
   }
-  if (program && cb) return convertProgram(*program, *cb, enc, frame, due);
+  if (program && cb) {
+    TexturePtr replaced;
+    if (frameOverride) {
+      frameDue = due;
+      replaced = frameOverride(*program);
+      frameDue.reset();
+    }
+    return convertProgram(replaced ? *replaced : *program, *cb, enc, frame, due, replaced);
+  }
   paintPattern(enc, frame, due);
 }
 
 // The program picture is converted inside the engine's own command buffer; the encoder gets it
 // when the GPU is done, stamped with its due time so tick jitter never reaches the stream.
 void Output::convertProgram(GpuTexture& program, CommandBuffer& cb, std::shared_ptr<VideoEncoder> enc,
-                            std::shared_ptr<AVFrame> frame, double due) {
+                            std::shared_ptr<AVFrame> frame, double due, TexturePtr keep) {
   ++inGPU_;
-  bool queued = converter_->nv12(program, frame, cb, [this, enc, frame, due, alive = std::weak_ptr<bool>(alive_)](bool ok) {
+  // `keep` holds a replacement picture until the GPU has read it.
+  bool queued = converter_->nv12(program, frame, cb, [this, enc, frame, due, keep, alive = std::weak_ptr<bool>(alive_)](bool ok) {
     if (!alive.lock()) return;
     --inGPU_;
     if (!ok) {
@@ -178,7 +187,21 @@ void Output::fanOut(const EncodedFrame& frame) {
   recorder_->video(frame);
 }
 
-void Output::programAudio(const AudioChunk& chunk) {
+void Output::setAudioOverride(AudioOverride fn) {
+  auto next = fn ? std::make_shared<const AudioOverride>(std::move(fn)) : nullptr;
+  std::lock_guard<std::mutex> hold(overrideLock_);
+  audioOverride_ = std::move(next);
+}
+
+void Output::programAudio(const AudioChunk& received) {
+  std::shared_ptr<const AudioOverride> override;
+  {
+    std::lock_guard<std::mutex> hold(overrideLock_);
+    override = audioOverride_;
+  }
+  std::optional<AudioChunk> replaced;
+  if (override) replaced = (*override)(received);
+  const AudioChunk& chunk = replaced ? *replaced : received;
   auto feeds = relays_->feedsCopy();
   mux_->async([this, chunk, feeds, alive = std::weak_ptr<bool>(alive_)] {
     if (!alive.lock()) return;
