@@ -16,18 +16,26 @@ using App = QCoreApplication;
 #endif
 
 namespace {
-void isolateDataFolders() {
+// The run's scratch folder; removed when the tests are done.
+std::string isolateDataFolders() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "vl-testrun-XXXXXX").string();
-  if (!::mkdtemp(tmpl.data())) return;
+  if (!::mkdtemp(tmpl.data())) return {};
   if (!std::getenv("VL_DATA_DIR")) ::setenv("VL_DATA_DIR", (tmpl + "/data").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (tmpl + "/xdg-data").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (tmpl + "/xdg-config").c_str(), 1);
+  return tmpl;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  isolateDataFolders();
+  std::string scratch = isolateDataFolders();
   ::testing::InitGoogleTest(&argc, argv);
-  App app(argc, argv);
-  return RUN_ALL_TESTS();
+  int status = 0;
+  {
+    App app(argc, argv);
+    status = RUN_ALL_TESTS();
+  }
+  std::error_code ignored;
+  if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+  return status;
 }
