@@ -58,12 +58,14 @@ Output::Output()
 }
 
 Output::~Output() {
-  *alive_ = false;
+  alive_.reset();  // every queued call and callback now sees the output gone
   clock_.stop();
+  catchUp_.stop();
   if (running) stop();
   convert_.reset();
-  recorder_.reset();
+  // Fan-outs already under way finish before the recorder they feed goes.
   mux_->drain(5);
+  recorder_.reset();
 }
 
 void Output::wire() {

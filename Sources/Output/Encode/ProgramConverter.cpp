@@ -120,7 +120,7 @@ std::unique_ptr<ProgramConverter> ProgramConverter::make() {
 }
 
 ProgramConverter::~ProgramConverter() {
-  *alive_ = false;
+  alive_.reset();
   auto& ctx = GpuContext::shared();
   if (!QCoreApplication::instance() || !ctx.makeCurrent()) return;
   for (unsigned* id : {&sampler_, &nearest_})
