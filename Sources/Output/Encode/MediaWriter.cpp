@@ -1,9 +1,13 @@
 #include "Output/Encode/MediaWriter.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 
 #include "Output/Encode/AnnexB.h"
+#include "Output/Encode/HevcEncoder.h"
+#include "Platform/Dispatch/Dispatch.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,6 +22,13 @@ std::string avText(int rc) {
   av_strerror(rc, buf, sizeof buf);
   return buf;
 }
+
+void tagBt709(AVCodecParameters* par) {
+  par->color_primaries = AVCOL_PRI_BT709;
+  par->color_trc = AVCOL_TRC_BT709;
+  par->color_space = AVCOL_SPC_BT709;
+  par->color_range = AVCOL_RANGE_MPEG;
+}
 }  // namespace
 
 std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, const std::string& format, int width, int height,
@@ -29,8 +40,7 @@ std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, const st
     if (error) *error = why;
     return nullptr;
   };
-  const char* muxer = format == "mov" ? "mov" : format == "m4a" ? "ipod" : "mp4";
-  if (avformat_alloc_output_context2(&w->fmt_, nullptr, muxer, path.c_str()) < 0 || !w->fmt_) return fail("no muxer");
+  if (!w->begin(format, error)) return nullptr;
   if (format != "m4a") {
     if (!keyFrame || !keyFrame->annexB) return fail("no key frame");
     AnnexB sets;
@@ -42,10 +52,7 @@ std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, const st
     par->codec_id = AV_CODEC_ID_H264;
     par->width = width;
     par->height = height;
-    par->color_primaries = AVCOL_PRI_BT709;
-    par->color_trc = AVCOL_TRC_BT709;
-    par->color_space = AVCOL_SPC_BT709;
-    par->color_range = AVCOL_RANGE_MPEG;
+    tagBt709(par);
     std::vector<uint8_t> extra = {0, 0, 0, 1};
     extra.insert(extra.end(), sets.sps().begin(), sets.sps().end());
     extra.insert(extra.end(), {0, 0, 0, 1});
@@ -55,38 +62,88 @@ std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, const st
     par->extradata_size = int(extra.size());
     w->vst_->time_base = AVRational{1, 90000};
   }
-  const AVCodec* aac = avcodec_find_encoder_by_name("aac");
-  if (!aac) return fail("no AAC encoder");
-  w->aac_ = avcodec_alloc_context3(aac);
-  w->aac_->sample_rate = 48000;
-  w->aac_->sample_fmt = AV_SAMPLE_FMT_FLTP;
-  av_channel_layout_default(&w->aac_->ch_layout, 2);
-  w->aac_->bit_rate = 160000;
-  w->aac_->time_base = AVRational{1, 48000};
-  if (w->fmt_->oformat->flags & AVFMT_GLOBALHEADER) w->aac_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (int rc = avcodec_open2(w->aac_, aac, nullptr); rc < 0) return fail("AAC: " + avText(rc));
-  w->ast_ = avformat_new_stream(w->fmt_, nullptr);
-  avcodec_parameters_from_context(w->ast_->codecpar, w->aac_);
-  w->ast_->time_base = AVRational{1, 48000};
-  w->aframe_ = av_frame_alloc();
-  w->aframe_->format = AV_SAMPLE_FMT_FLTP;
-  w->aframe_->nb_samples = w->aac_->frame_size;
-  av_channel_layout_copy(&w->aframe_->ch_layout, &w->aac_->ch_layout);
-  av_frame_get_buffer(w->aframe_, 0);
+  if (!w->addAudio(error) || !w->start(error)) return nullptr;
+  return w;
+}
 
-  // "-n" semantics: never replace an existing file.
-  if (int rc = avio_open2(&w->fmt_->pb, path.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr); rc < 0)
-    return fail(avText(rc));
+std::unique_ptr<MediaWriter> MediaWriter::openHevc(const std::string& path, const std::string& format, int width,
+                                                   int height, int kbps, double t0,
+                                                   const std::vector<std::string>& encoders, std::string* error) {
+  std::unique_ptr<MediaWriter> w(new MediaWriter());
+  w->path_ = path;
+  w->t0_ = t0;
+  // The encoder opens before the file exists: without one there is nothing on disk.
+  w->hevc_ = HevcEncoder::open(width, height, kbps, encoders, error);
+  if (!w->hevc_ || !w->begin(format, error)) return nullptr;
+  w->vst_ = avformat_new_stream(w->fmt_, nullptr);
+  avcodec_parameters_from_context(w->vst_->codecpar, w->hevc_->context());
+  // "hvc1": parameter sets live in the sample description, the form players expect in MP4/MOV.
+  w->vst_->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+  tagBt709(w->vst_->codecpar);
+  w->vst_->time_base = AVRational{1, HevcEncoder::timeScale};
+  if (!w->addAudio(error) || !w->start(error)) return nullptr;
+  w->encodeQ_ = std::make_unique<SerialQueue>("record.hevc");
+  return w;
+}
+
+bool MediaWriter::begin(const std::string& format, std::string* error) {
+  const char* muxer = format == "mov" ? "mov" : format == "m4a" ? "ipod" : "mp4";
+  if (avformat_alloc_output_context2(&fmt_, nullptr, muxer, path_.c_str()) >= 0 && fmt_) return true;
+  if (error) *error = "no muxer";
+  return false;
+}
+
+bool MediaWriter::addAudio(std::string* error) {
+  const AVCodec* aac = avcodec_find_encoder_by_name("aac");
+  if (!aac) {
+    if (error) *error = "no AAC encoder";
+    return false;
+  }
+  aac_ = avcodec_alloc_context3(aac);
+  aac_->sample_rate = 48000;
+  aac_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+  av_channel_layout_default(&aac_->ch_layout, 2);
+  aac_->bit_rate = 160000;
+  aac_->time_base = AVRational{1, 48000};
+  if (fmt_->oformat->flags & AVFMT_GLOBALHEADER) aac_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (int rc = avcodec_open2(aac_, aac, nullptr); rc < 0) {
+    if (error) *error = "AAC: " + avText(rc);
+    return false;
+  }
+  ast_ = avformat_new_stream(fmt_, nullptr);
+  avcodec_parameters_from_context(ast_->codecpar, aac_);
+  ast_->time_base = AVRational{1, 48000};
+  aframe_ = av_frame_alloc();
+  aframe_->format = AV_SAMPLE_FMT_FLTP;
+  aframe_->nb_samples = aac_->frame_size;
+  av_channel_layout_copy(&aframe_->ch_layout, &aac_->ch_layout);
+  av_frame_get_buffer(aframe_, 0);
+  return true;
+}
+
+bool MediaWriter::start(std::string* error) {
+  if (int rc = avio_open2(&fmt_->pb, path_.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr); rc < 0) {
+    if (error) *error = avText(rc);
+    return false;
+  }
   AVDictionary* opts = nullptr;
   av_dict_set(&opts, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
-  int rc = avformat_write_header(w->fmt_, &opts);
+  int rc = avformat_write_header(fmt_, &opts);
   av_dict_free(&opts);
-  if (rc < 0) return fail(avText(rc));
-  return w;
+  if (rc < 0) {
+    // A file without its header is no recording: it does not stay behind.
+    avio_closep(&fmt_->pb);
+    ::unlink(path_.c_str());
+    if (error) *error = avText(rc);
+    return false;
+  }
+  started_ = true;
+  return true;
 }
 
 MediaWriter::~MediaWriter() {
   finish();
+  encodeQ_.reset();
   if (aframe_) av_frame_free(&aframe_);
   if (aac_) avcodec_free_context(&aac_);
   if (fmt_) {
@@ -95,24 +152,36 @@ MediaWriter::~MediaWriter() {
   }
 }
 
-bool MediaWriter::write(AVPacket* pkt, AVStream* st, int64_t ptsUs) {
+std::string MediaWriter::lastError() const {
+  std::lock_guard<std::mutex> hold(m_);
+  return error_;
+}
+
+void MediaWriter::setFailed(const std::string& why) {
+  std::lock_guard<std::mutex> hold(m_);
+  if (!failed_) error_ = why;
+  failed_ = true;
+}
+
+bool MediaWriter::write(AVPacket* pkt, AVStream* st, AVRational from) {
   pkt->stream_index = st->index;
-  if (st == vst_) {
-    pkt->pts = pkt->dts = av_rescale_q(ptsUs, AVRational{1, 1000000}, st->time_base);
-  } else {
-    av_packet_rescale_ts(pkt, aac_->time_base, st->time_base);
+  av_packet_rescale_ts(pkt, from, st->time_base);
+  int rc;
+  {
+    std::lock_guard<std::mutex> hold(m_);
+    if (failed_) return false;
+    bool key = st == vst_ && (pkt->flags & AV_PKT_FLAG_KEY);
+    rc = av_interleaved_write_frame(fmt_, pkt);
+    // A key frame closes the fragment before it; pushing it to the file now means a crash loses
+    // at most the fragment being written, however small the fragments of a still picture are.
+    if (rc >= 0 && key && fmt_->pb) avio_flush(fmt_->pb);
   }
-  int rc = av_interleaved_write_frame(fmt_, pkt);
-  if (rc < 0) {
-    failed_ = true;
-    error_ = avText(rc);
-    return false;
-  }
-  return true;
+  if (rc < 0) setFailed(avText(rc));
+  return rc >= 0;
 }
 
 bool MediaWriter::video(const EncodedFrame& frame) {
-  if (!vst_ || failed_ || finished_ || !frame.annexB) return false;
+  if (!vst_ || hevc_ || failed_ || finished_ || !frame.annexB) return false;
   if (needKey_ && !frame.key) return false;
   needKey_ = false;
   int64_t us = std::llround((frame.pts - t0_) * 1e6);
@@ -122,13 +191,39 @@ bool MediaWriter::video(const EncodedFrame& frame) {
   av_new_packet(pkt, int(frame.annexB->size()));
   std::memcpy(pkt->data, frame.annexB->data(), frame.annexB->size());
   if (frame.key) pkt->flags |= AV_PKT_FLAG_KEY;
-  pkt->duration = av_rescale_q(1, AVRational{1, 30}, vst_->time_base);  // the output runs at 30 frames a second
-  bool ok = write(pkt, vst_, us);
+  pkt->pts = pkt->dts = us;
+  pkt->duration = 1000000 / 30;  // the output runs at 30 frames a second
+  bool ok = write(pkt, vst_, AVRational{1, 1000000});
   av_packet_free(&pkt);
-  // A key frame closes the fragment before it; pushing it to the file now means a crash loses
-  // at most the fragment being written, however small the fragments of a still picture are.
-  if (ok && frame.key && fmt_->pb) avio_flush(fmt_->pb);
   return ok;
+}
+
+bool MediaWriter::picture(std::shared_ptr<AVFrame> nv12, double pts) {
+  if (!hevc_ || failed_ || finished_ || !nv12) return false;
+  if (queued_.load() >= maxQueued) {
+    ++dropped_;
+    return true;
+  }
+  ++queued_;
+  encodeQ_->async([this, nv12 = std::move(nv12), pts] {
+    encodePicture(nv12.get(), pts);
+    --queued_;
+  });
+  return true;
+}
+
+void MediaWriter::encodePicture(const AVFrame* nv12, double pts) {
+  if (failed_) return;
+  // Ticks from the file's start; two pictures never share one.
+  int64_t tick = std::llround((pts - t0_) * HevcEncoder::timeScale);
+  if (tick <= lastTick_) tick = lastTick_ + 1;
+  lastTick_ = tick;
+  if (int rc = hevc_->encode(nv12, tick, [this](AVPacket* pkt) { return writeHevc(pkt); }); rc < 0) setFailed("HEVC encoder: " + avText(rc));
+}
+
+bool MediaWriter::writeHevc(AVPacket* pkt) {
+  pkt->duration = HevcEncoder::timeScale / 30;  // the output runs at 30 frames a second
+  return write(pkt, vst_, AVRational{1, HevcEncoder::timeScale});
 }
 
 bool MediaWriter::audio(const AudioChunk& chunk) {
@@ -171,7 +266,7 @@ bool MediaWriter::writeAudioFrames(const float* in, int frames) {
     if (avcodec_send_frame(aac_, aframe_) < 0) return false;
     AVPacket* pkt = av_packet_alloc();
     while (avcodec_receive_packet(aac_, pkt) >= 0) {
-      bool ok = write(pkt, ast_, 0);
+      bool ok = write(pkt, ast_, aac_->time_base);
       av_packet_unref(pkt);
       if (!ok) {
         av_packet_free(&pkt);
@@ -186,15 +281,24 @@ bool MediaWriter::writeAudioFrames(const float* in, int frames) {
 void MediaWriter::finish() {
   if (finished_ || !fmt_) return;
   finished_ = true;
+  if (!started_) return;
+  if (encodeQ_) {
+    // The pictures still queued are encoded and what the encoder holds comes out first.
+    encodeQ_->sync([this] {
+      if (failed_) return;
+      if (int rc = hevc_->flush([this](AVPacket* pkt) { return writeHevc(pkt); }); rc < 0) setFailed("HEVC encoder: " + avText(rc));
+    });
+  }
   if (aac_ && !failed_) {
     avcodec_send_frame(aac_, nullptr);
     AVPacket* pkt = av_packet_alloc();
     while (avcodec_receive_packet(aac_, pkt) >= 0) {
-      write(pkt, ast_, 0);
+      write(pkt, ast_, aac_->time_base);
       av_packet_unref(pkt);
     }
     av_packet_free(&pkt);
   }
+  std::lock_guard<std::mutex> hold(m_);
   if (!failed_) av_write_trailer(fmt_);
   if (fmt_->pb) avio_closep(&fmt_->pb);
 }

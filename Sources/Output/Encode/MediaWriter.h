@@ -1,9 +1,14 @@
 #pragma once
-// One MP4, MOV or M4A file written in-process: the encoded H.264 passes through as it is, the
-// program audio is encoded to AAC (160 kbit/s, 48 kHz stereo). Files are fragmented at every
-// key frame with an empty initial index, so whatever was written before a crash still plays.
-// Audio is written gaplessly: each chunk continues where the previous one ended.
+// One MP4, MOV or M4A file written in-process, in one of two ways: the encoded H.264 passes
+// through as it is, or the program pictures are encoded to HEVC here (on the writer's own
+// encode thread, so the caller never waits for the encoder; a picture that finds the encoder
+// several pictures behind is dropped rather than queued). Program audio is encoded to AAC
+// (160 kbit/s, 48 kHz stereo). Files are fragmented at every key frame with an empty initial
+// index, so whatever was written before a crash still plays. Audio is written gaplessly: each
+// chunk continues where the previous one ended. Driven from one thread (the mux queue).
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,10 @@ struct AVFormatContext;
 struct AVCodecContext;
 struct AVStream;
 struct AVFrame;
+struct AVPacket;
+struct AVRational;
+class HevcEncoder;
+class SerialQueue;
 
 class MediaWriter {
  public:
@@ -21,32 +30,58 @@ class MediaWriter {
   // frame (its parameter sets describe the stream). Nothing when the file cannot be created.
   static std::unique_ptr<MediaWriter> open(const std::string& path, const std::string& format, int width, int height,
                                            const EncodedFrame* keyFrame, double t0, std::string* error = nullptr);
+  // A file whose video is encoded here to HEVC at `width` x `height` and `kbps`, trying
+  // `encoders` in order. Nothing, and no file on disk, when no encoder opens.
+  static std::unique_ptr<MediaWriter> openHevc(const std::string& path, const std::string& format, int width, int height,
+                                               int kbps, double t0, const std::vector<std::string>& encoders,
+                                               std::string* error = nullptr);
   ~MediaWriter();
 
   bool video(const EncodedFrame& frame);
+  // Queues one NV12 picture (left untouched) for the HEVC encoder. False once the file failed.
+  bool picture(std::shared_ptr<AVFrame> nv12, double pts);
   bool audio(const AudioChunk& chunk);
-  // Writes the trailer; the file is complete afterwards.
+  // Encodes what is still queued and writes the trailer; the file is complete afterwards.
   void finish();
   bool failed() const { return failed_; }
+  bool encodes() const { return hevc_ != nullptr; }
   const std::string& path() const { return path_; }
   double t0() const { return t0_; }
-  const std::string& lastError() const { return error_; }
+  std::string lastError() const;
+  // Pictures dropped because the encoder was behind.
+  int64_t dropped() const { return dropped_; }
+  // Pictures waiting for the encoder at most; one more is dropped.
+  static constexpr int maxQueued = 4;
 
  private:
   MediaWriter() = default;
+  bool begin(const std::string& format, std::string* error);
+  bool addAudio(std::string* error);
+  bool start(std::string* error);
+  void encodePicture(const AVFrame* nv12, double pts);  // encodeQ_
+  bool writeHevc(AVPacket* pkt);
   bool writeAudioFrames(const float* interleaved, int frames);
-  bool write(struct AVPacket* pkt, AVStream* st, int64_t ptsUs);
+  bool write(AVPacket* pkt, AVStream* st, AVRational from);
+  void setFailed(const std::string& why);
 
-  std::string path_, error_;
+  std::string path_;
   AVFormatContext* fmt_ = nullptr;
   AVStream* vst_ = nullptr;
   AVStream* ast_ = nullptr;
   AVCodecContext* aac_ = nullptr;
   AVFrame* aframe_ = nullptr;
+  std::unique_ptr<HevcEncoder> hevc_;
+  std::unique_ptr<SerialQueue> encodeQ_;  // runs the HEVC encoder
+  std::atomic<int> queued_{0};
+  std::atomic<int64_t> dropped_{0};
+  mutable std::mutex m_;  // the muxer and error_: audio comes from the caller, HEVC packets from encodeQ_
+  std::string error_;
   double t0_ = 0;
-  int64_t audioFrames_ = 0;  // frames handed to the AAC encoder
-  int64_t lastVideoUs_ = -1;
+  int64_t audioFrames_ = 0;   // frames handed to the AAC encoder
+  int64_t lastVideoUs_ = -1;  // pass-through, caller's thread
+  int64_t lastTick_ = -1;     // HEVC, encodeQ_
   bool needKey_ = true;
-  bool failed_ = false;
+  std::atomic<bool> failed_{false};
+  bool started_ = false;  // the header is on disk
   bool finished_ = false;
 };

@@ -6,6 +6,7 @@
 #include <future>
 #include <mutex>
 
+#include "Output/Encode/Vaapi.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
 
@@ -119,27 +120,10 @@ bool VideoEncoder::open(const std::string& name) {
     av_dict_set(&opts, "zerolatency", "1", 0);
     av_dict_set(&opts, "forced-idr", "1", 0);
   } else if (name == "h264_vaapi") {
-    if (av_hwdevice_ctx_create(&device, AV_HWDEVICE_TYPE_VAAPI, nullptr, nullptr, 0) < 0) {
+    if (!Vaapi::attach(c, width, height, &device)) {
       avcodec_free_context(&c);
       return false;
     }
-    AVBufferRef* frames = av_hwframe_ctx_alloc(device);
-    auto* fc = frames ? reinterpret_cast<AVHWFramesContext*>(frames->data) : nullptr;
-    if (fc) {
-      fc->format = AV_PIX_FMT_VAAPI;
-      fc->sw_format = AV_PIX_FMT_NV12;
-      fc->width = width;
-      fc->height = height;
-      fc->initial_pool_size = 8;
-    }
-    if (!fc || av_hwframe_ctx_init(frames) < 0) {
-      av_buffer_unref(&frames);
-      av_buffer_unref(&device);
-      avcodec_free_context(&c);
-      return false;
-    }
-    c->pix_fmt = AV_PIX_FMT_VAAPI;
-    c->hw_frames_ctx = frames;
   }
   int rc = avcodec_open2(c, codec, &opts);
   av_dict_free(&opts);

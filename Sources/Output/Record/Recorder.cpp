@@ -10,9 +10,15 @@
 #include "Helpers/Dictionary.h"
 #include "Helpers/ErrorText.h"
 #include "Helpers/Files.h"
+#include "Output/Encode/HevcEncoder.h"
 #include "Output/Encode/MediaWriter.h"
 #include "Output/FFmpeg.h"
 #include "Output/FFmpegFeed.h"
+#include "Output/Settings/OutputSettings.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+}
 
 namespace fs = std::filesystem;
 
@@ -32,6 +38,7 @@ std::string segName(int i) {
 Recorder::Recorder(SerialQueue& q) : q_(q) {
   dir_ = fs::temp_directory_path().string();
   ffmpeg = [] { return FFmpeg::path(); };
+  hevcEncoders = HevcEncoder::defaultBackends();
 }
 
 Recorder::~Recorder() {
@@ -40,6 +47,8 @@ Recorder::~Recorder() {
 }
 
 std::string Recorder::format() const { return formatOf(cfg_); }
+
+bool Recorder::wantsRaw() const { return armedQ_ && hevc_ && !sizedRecord(); }
 
 void Recorder::changed() {
   if (onChange) onChange();
@@ -86,6 +95,7 @@ void Recorder::arm(const json& cfg, const std::string& dir) {
   cfg_ = cfg.is_object() ? cfg : json::object();
   dir_ = dir;
   armed_ = true;
+  hevc_ = formatOf(cfg_) != "mkv" && Dictionary::str(cfg_, "codec") == "hevc";
   armedQ_ = true;
   files_.clear();
   startedAt_ = Clock::shared().wall();
@@ -121,13 +131,15 @@ void Recorder::tryStart() {
   if (f == "mkv") {
     startFFmpeg();
   } else {
-    if (Dictionary::str(cfg_, "codec") == "hevc" && onLog)
-      onLog("HEVC recording is not available in this build; recording the H.264 program as it is", false);
     double seg = Dictionary::num(cfg_, "segmentMin", 0);
-    q_.async([this, f, seg, audioOnly = Dictionary::boolean(cfg_, "audioOnly", false), base = base_, dir = dir_] {
+    q_.async([this, f, seg, audioOnly = Dictionary::boolean(cfg_, "audioOnly", false), base = base_, dir = dir_,
+              hevc = hevc_.load(), kbps = OutputSettings::bitrate()] {
       segStart_.reset();
       segIndex_ = 0;
       qFormat_ = f;
+      qHevc_ = hevc;
+      qKbps_ = kbps;
+      qDropsTold_ = false;
       qSegmentMin_ = std::isfinite(seg) && seg > 0 ? seg : 0;
       qAudioOnly_ = audioOnly;
       qBase_ = base;
@@ -211,6 +223,10 @@ void Recorder::closeAll() {
   }
   feed_.reset();
   segStart_.reset();
+  // Until the next start says otherwise, frames open nothing (a new recording must not reuse
+  // this one's names or way).
+  qFormat_.clear();
+  qHevc_ = false;
 }
 
 void Recorder::addFiles(const std::vector<std::string>& paths) {
@@ -245,19 +261,51 @@ void Recorder::video(const EncodedFrame& frame) {
     feed_->video(frame);
     return;
   }
-  if (qFormat_.empty() || qFormat_ == "mkv") return;
-  if (writer_ && frame.key && qSegmentMin_ > 0 && segStart_ && frame.pts - *segStart_ >= qSegmentMin_ * 60) {
+  if (qFormat_.empty() || qFormat_ == "mkv" || qHevc_) return;
+  if (writer_ && frame.key && rotateDue(frame.pts)) {
     writer_->finish();
     writer_.reset();
     ++segIndex_;
-    openWriters(frame);
+    openWriters(frame.pts, &frame);
   }
   if (!writer_) {
     if (!frame.key || now() < retryAt_) return;
-    openWriters(frame);
+    openWriters(frame.pts, &frame);
     if (!writer_) return;
   }
   if (writer_->failed() || (!writer_->video(frame) && writer_->failed())) writerFailed();
+}
+
+bool Recorder::rotateDue(double pts) const {
+  return qSegmentMin_ > 0 && segStart_ && pts - *segStart_ >= qSegmentMin_ * 60;
+}
+
+void Recorder::raw(std::shared_ptr<AVFrame> nv12, double pts) {
+  if (!armedQ_ || feed_ || !qHevc_ || qFormat_.empty() || qFormat_ == "mkv" || !nv12) return;
+  const int w = nv12->width, h = nv12->height;
+  // No key frames on this way: a segment ends with the first picture past its length.
+  if (writer_ && rotateDue(pts)) {
+    writer_->finish();
+    writer_.reset();
+    ++segIndex_;
+    openWriters(pts, nullptr, w, h);
+  }
+  if (!writer_) {
+    if (now() < retryAt_) return;
+    openWriters(pts, nullptr, w, h);
+    if (!writer_) return;
+  }
+  if (writer_->failed() || !writer_->picture(std::move(nv12), pts)) {
+    writerFailed();
+    return;
+  }
+  if (writer_->dropped() > 0 && !qDropsTold_) {
+    qDropsTold_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    Dispatch::main([this, alive] {
+      if (alive.lock() && onLog) onLog("The HEVC encoder is falling behind; pictures are being left out of the recording", true);
+    });
+  }
 }
 
 void Recorder::audio(const AudioChunk& chunk) {
@@ -270,20 +318,27 @@ void Recorder::audio(const AudioChunk& chunk) {
   if (audioWriter_) audioWriter_->audio(chunk);
 }
 
-void Recorder::openWriters(const EncodedFrame& key) {
+void Recorder::openWriters(double pts, const EncodedFrame* key, int width, int height) {
   std::string name = qSegmentMin_ > 0 ? qBase_ + "-" + segName(segIndex_) : qBase_;
   std::string path = Files::join(qDir_, name + "." + qFormat_);
-  auto [w, h] = size();
-  std::string why;
-  writer_ = Files::exists(path) ? nullptr : MediaWriter::open(path, qFormat_, w, h, &key, key.pts, &why);
+  std::string why = "the file exists";
+  if (!Files::exists(path)) {
+    if (key) {
+      auto [w, h] = size();
+      writer_ = MediaWriter::open(path, qFormat_, w, h, key, pts, &why);
+    } else {
+      writer_ = MediaWriter::openHevc(path, qFormat_, width, height, qKbps_, pts, hevcEncoders, &why);
+    }
+  }
   std::weak_ptr<bool> alive = alive_;
   if (!writer_) {
     ++openFails_;
     retryAt_ = now() + std::min(std::pow(2.0, openFails_), 30.0);
     bool first = openFails_ == 1;
-    Dispatch::main([this, alive, first, path] {
+    std::string logText = "Could not create " + path + (why.empty() ? "" : " (" + why + ")");
+    Dispatch::main([this, alive, first, logText] {
       if (!alive.lock()) return;
-      if (first) report("Recording is not being saved. Check that the recording folder exists and the disk has space.", "Could not create " + path);
+      if (first) report("Recording is not being saved. Check that the recording folder exists and the disk has space.", logText);
       else changed();
     });
     return;
@@ -299,10 +354,10 @@ void Recorder::openWriters(const EncodedFrame& key) {
       changed();
     });
   }
-  segStart_ = key.pts;
+  segStart_ = pts;
   if (qAudioOnly_ && !audioWriter_) {
     std::string apath = Files::join(qDir_, qBase_ + "-audio.m4a");
-    if (!Files::exists(apath)) audioWriter_ = MediaWriter::open(apath, "m4a", 0, 0, nullptr, key.pts);
+    if (!Files::exists(apath)) audioWriter_ = MediaWriter::open(apath, "m4a", 0, 0, nullptr, pts);
     if (audioWriter_) added.push_back(apath);
   }
   Dispatch::main([this, alive, added, path] {
@@ -314,10 +369,12 @@ void Recorder::openWriters(const EncodedFrame& key) {
 }
 
 void Recorder::writerFailed() {
-  std::string detail = writer_ && !writer_->lastError().empty() ? writer_->lastError() : "unknown error";
+  std::string detail = writer_ ? writer_->lastError() : "";
+  if (detail.empty()) detail = "unknown error";
   writer_.reset();
   if (audioWriter_) audioWriter_->finish();
   audioWriter_.reset();
+  qFormat_.clear();  // the restart opens new files under a new name; until then frames wait
   ++openFails_;
   retryAt_ = now() + std::min(std::pow(2.0, openFails_), 30.0);
   double delay = std::max(retryAt_ - now(), 1.5);

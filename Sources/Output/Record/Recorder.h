@@ -1,9 +1,12 @@
 #pragma once
 // Records the program while armed: Matroska through an ffmpeg child (one file or segments, an
-// optional audio-only M4A beside it), MP4 and MOV in-process through MediaWriter. Survives
+// optional audio-only M4A beside it), MP4 and MOV in-process through MediaWriter, either
+// passing the program's H.264 through or, with the codec "hevc", encoding the converted
+// program pictures (`raw`) to HEVC and ignoring the H.264 frames. Survives
 // interruptions: a crashed child or a failed writer restarts into new files, and `files` keeps
 // growing. No file is ever overwritten: a name in use gets "-2", "-3"….
 // Main thread, except the media entry points and the writers, which belong to the mux queue.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,6 +20,7 @@
 #include "Platform/Dispatch/Dispatch.h"
 
 using json = nlohmann::json;
+struct AVFrame;
 class FFmpegFeed;
 class MediaWriter;
 
@@ -35,6 +39,14 @@ class Recorder {
   // Media entry points, on the mux queue.
   void video(const EncodedFrame& frame);
   void audio(const AudioChunk& chunk);
+  // One converted program picture (NV12 at the output size, shared: never written to) and its
+  // presentation time on the clock of `video`. Used only while `wantsRaw` holds.
+  void raw(std::shared_ptr<AVFrame> nv12, double pts);
+  // Whether the frame path should hand its converted pictures to `raw`: armed, MP4 or MOV,
+  // codec "hevc". Any thread.
+  bool wantsRaw() const;
+  // A separate recording size; the output never asks for one.
+  bool sizedRecord() const { return false; }
 
   bool armed() const { return armed_; }
   const std::vector<std::string>& files() const { return files_; }
@@ -50,6 +62,7 @@ class Recorder {
   std::function<void(const std::string& line, bool problem)> onLog;
   std::function<void(const std::string& message)> onError;
   std::function<std::optional<std::string>()> ffmpeg;  // FFmpeg::path; tests replace it
+  std::vector<std::string> hevcEncoders;  // HEVC encoders tried in order; set before arming
 
   // A base name whose files do not exist yet: `base`, else base-2, base-3….
   static std::string uniqueBase(const std::string& dir, const std::string& base, const std::string& ext);
@@ -62,7 +75,10 @@ class Recorder {
   void report(const std::string& user, const std::optional<std::string>& logText);
   void scheduleRestart(double delay);
   void changed();
-  void openWriters(const EncodedFrame& key);  // mux queue
+  // Opens the next file at `pts`: pass-through from the key frame `key`, or HEVC at the
+  // picture size when `key` is nothing. Mux queue.
+  void openWriters(double pts, const EncodedFrame* key, int width = 0, int height = 0);
+  bool rotateDue(double pts) const;  // mux queue
   void writerFailed();                        // mux queue
   void addFiles(const std::vector<std::string>& paths);
 
@@ -70,6 +86,7 @@ class Recorder {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool armed_ = false;
   std::atomic<bool> armedQ_{false};  // what the mux queue sees
+  std::atomic<bool> hevc_{false};    // the recording encodes pictures to HEVC (set by arm)
   std::optional<double> startedAt_;
   std::vector<std::string> files_;
   std::string error_;
@@ -90,5 +107,8 @@ class Recorder {
   std::string qFormat_;
   double qSegmentMin_ = 0;
   bool qAudioOnly_ = false;
+  bool qHevc_ = false;
+  int qKbps_ = 6000;
+  bool qDropsTold_ = false;
   std::string qBase_, qDir_;
 };
