@@ -1,5 +1,6 @@
 // Whether HEVC recording keeps up at 1080p30 (6000 kbps, the recorder's settings): the encoder
-// alone as fast as it goes (pictures a second, CPU time a picture), and a recording fed in real
+// alone as fast as it goes (time to open it, pictures a second, CPU time a picture, the bitrate
+// it reached), and a recording fed in real
 // time at 30 pictures a second (pictures the writer had to leave out because the encoder was
 // behind).
 #include <benchmark/benchmark.h>
@@ -46,7 +47,10 @@ static void BM_HevcEncode1080p(benchmark::State& state) {
   const int frames = 150;
   for (auto _ : state) {
     std::string why;
+    auto opening = std::chrono::steady_clock::now();
     auto enc = HevcEncoder::open(W, H, Kbps, HevcEncoder::defaultBackends(), &why);
+    // Paid on the mux queue at every new file (segments, restarts).
+    state.counters["open_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
     if (!enc) {
       state.SkipWithError(why.c_str());
       return;

@@ -80,9 +80,11 @@ bool HevcEncoder::tryOpen(const std::string& name, int width, int height, int kb
   c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* opts = nullptr;
   if (name == "libx265") {
-    // "superfast" keeps 1080p30 in real time on a few cores (see Benchmarks/Output); closed
-    // GOPs make every key frame a sync point a fragment can start at.
-    av_dict_set(&opts, "preset", "superfast", 0);
+    // Measured at 1080p30 on 8 cores (Benchmarks/Output): "ultrafast" runs at about twice real
+    // time on half the processor time of "superfast", which only just keeps up ("veryfast"
+    // manages about 17 pictures a second). Closed GOPs make every key frame a sync point a
+    // fragment can start at.
+    av_dict_set(&opts, "preset", "ultrafast", 0);
     av_dict_set(&opts, "x265-params", "bframes=0:scenecut=0:open-gop=0:keyint=60:min-keyint=60:info=0:log-level=error", 0);
   } else if (name == "hevc_vaapi") {
     c->profile = FF_PROFILE_HEVC_MAIN;

@@ -1,6 +1,6 @@
 #pragma once
 // The HEVC encoder of recordings that re-encode the program: VA-API when the machine has a
-// render node, else x265 tuned for real time (no B-frames, so packets come out in order and
+// render node, else x265 at its fastest preset (no B-frames, so packets come out in order and
 // decode time equals presentation time). A key frame every 60 pictures, parameter sets in the
 // stream header (what MP4 and MOV keep in their sample description). Not thread-safe: one
 // thread drives it.
