@@ -116,6 +116,7 @@ class Output {
   void convertProgram(GpuTexture& program, CommandBuffer& cb, std::shared_ptr<VideoEncoder> enc, std::shared_ptr<AVFrame> frame,
                       double due, TexturePtr keep);
   void paintPattern(std::shared_ptr<VideoEncoder> enc, std::shared_ptr<AVFrame> frame, double due);
+  void encodeAndRecord(const std::shared_ptr<VideoEncoder>& enc, const std::shared_ptr<AVFrame>& frame, double due, bool raw);
   void fanOut(const EncodedFrame& frame);  // mux queue
   void startFailed(const std::string& message);
   void keepAwake(bool on);

@@ -146,15 +146,16 @@ void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
 void Output::convertProgram(GpuTexture& program, CommandBuffer& cb, std::shared_ptr<VideoEncoder> enc,
                             std::shared_ptr<AVFrame> frame, double due, TexturePtr keep) {
   ++inGPU_;
+  bool raw = recorder_->wantsRaw();
   // `keep` holds a replacement picture until the GPU has read it.
-  bool queued = converter_->nv12(program, frame, cb, [this, enc, frame, due, keep, alive = std::weak_ptr<bool>(alive_)](bool ok) {
+  bool queued = converter_->nv12(program, frame, cb, [this, enc, frame, due, raw, keep, alive = std::weak_ptr<bool>(alive_)](bool ok) {
     if (!alive.lock()) return;
     --inGPU_;
     if (!ok) {
       ++framesSkipped;
       return;
     }
-    enc->encode(frame, due);
+    encodeAndRecord(enc, frame, due, raw);
   });
   if (!queued) {
     --inGPU_;
@@ -169,12 +170,22 @@ void Output::paintPattern(std::shared_ptr<VideoEncoder> enc, std::shared_ptr<AVF
   ++inGPU_;
   int64_t n = framesSent++;
   auto painter = paint;
-  convert_->async([this, enc, frame, due, n, painter, alive = std::weak_ptr<bool>(alive_)] {
+  bool raw = recorder_->wantsRaw();
+  convert_->async([this, enc, frame, due, n, raw, painter, alive = std::weak_ptr<bool>(alive_)] {
     if (painter) painter(frame.get(), n);
     if (!alive.lock()) return;
     --inGPU_;
-    enc->encode(frame, due);
+    encodeAndRecord(enc, frame, due, raw);
   });
+}
+
+// The same picture goes to the encoder and, when the recording encodes pictures of its own, to
+// the recorder on the mux queue; neither changes it.
+void Output::encodeAndRecord(const std::shared_ptr<VideoEncoder>& enc, const std::shared_ptr<AVFrame>& frame, double due, bool raw) {
+  enc->encode(frame, due);
+  if (raw) mux_->async([this, frame, due, alive = std::weak_ptr<bool>(alive_)] {
+      if (alive.lock()) recorder_->raw(frame, due);
+    });
 }
 
 void Output::fanOut(const EncodedFrame& frame) {

@@ -37,6 +37,18 @@ for ext in mkv mp4; do
   echo "$rg" | awk '{ exit !($1 > 200 && $2 < 60) }' || fail "$ext: the recording does not show the red program"
 done
 
+# HEVC: the recording encodes the converted program pictures itself.
+out="$(VL_DATA_DIR="$work/data-hevc" "$bin" --show "$work/red.json" --record "$work/h.mp4" 8 --record-hevc 2>&1)"
+echo "$out" | grep "^record:" || { echo "$out" | tail -20; fail "hevc: no record line"; }
+codec=$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of csv=p=0 "$work/h.mp4")
+[ "$codec" = "hevc" ] || fail "hevc: the video is '$codec'"
+v=$(start_of "$work/h.mp4" v:0); a=$(start_of "$work/h.mp4" a:0)
+echo "hevc: video starts $v, audio starts $a"
+awk -v v="$v" -v a="$a" 'BEGIN { d = v - a; if (d < 0) d = -d; exit !(v != "" && a != "" && d <= 0.05) }' ||
+  fail "hevc: picture and sound start more than 50 ms apart"
+rg=$(centre "$work/h.mp4"); echo "hevc: centre r g = $rg"
+echo "$rg" | awk '{ exit !($1 > 200 && $2 < 60) }' || fail "hevc: the recording does not show the red program"
+
 # A name in use is never overwritten: the second recording gets "-2".
 VL_DATA_DIR="$work/data-again" "$bin" --record "$work/r.mkv" 2 > /dev/null 2>&1
 [ -s "$work/r-2.mkv" ] || fail "second recording did not get its own name"
