@@ -2,23 +2,20 @@
 # The decode benchmark on two small clips made here: its first line, load lines, the program
 # picture in a private folder and the result line; without files, the usage line and status 2.
 set -euo pipefail
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export HOME="$tmp/home" VL_DATA_DIR="$tmp/data" BENCH_SIZE=320x180
-mkdir -p "$HOME"
-fail() { echo "FAIL: $*"; cat "$tmp/out" 2>/dev/null || true; exit 1; }
-ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x180:rate=30 -t 2 -pix_fmt yuv420p "$tmp/a.mp4"
+source "$(dirname "$0")/../Support/script.sh"
+export VL_DATA_DIR="$work/data" BENCH_SIZE=320x180
+ffmpeg -loglevel error -y -f lavfi -i testsrc=size=320x180:rate=30 -t 2 -pix_fmt yuv420p "$work/a.mp4"
 status=0
-timeout 60 "$VL_BIN/varnlight" --bench 2.5 "$tmp/a.mp4" "$tmp/a.mp4" > "$tmp/out" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -qx "bench: 2 videos, 2 s, output 320x180" "$tmp/out" || fail "first line"
-grep -Eq "^  t= +2s  cpu= *[0-9.]+%  composite= *[0-9.]+ fps$" "$tmp/out" || fail "load line"
-grep -Eqx "bench result: average CPU [0-9.]+% \(of one core\) with 2 videos" "$tmp/out" || fail "result line"
-picture=$(sed -n 's/^program frame: //p' "$tmp/out")
-[ -s "$picture" ] || fail "no program picture"
-[ "$(stat -c %a "$(dirname "$picture")")" = 700 ] || fail "picture folder not private"
+timeout 60 "$VL_BIN/varnlight" --bench 2.5 "$work/a.mp4" "$work/a.mp4" > "$work/out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status" "$work/out"
+grep -qx "bench: 2 videos, 2 s, output 320x180" "$work/out" || fail "first line" "$work/out"
+grep -Eq "^  t= +2s  cpu= *[0-9.]+%  composite= *[0-9.]+ fps$" "$work/out" || fail "load line" "$work/out"
+grep -Eqx "bench result: average CPU [0-9.]+% \(of one core\) with 2 videos" "$work/out" || fail "result line" "$work/out"
+picture=$(sed -n 's/^program frame: //p' "$work/out")
+[ -s "$picture" ] || fail "no program picture" "$work/out"
+[ "$(stat -c %a "$(dirname "$picture")")" = 700 ] || fail "picture folder not private" "$work/out"
 rm -rf "$(dirname "$picture")"
 status=0
-"$VL_BIN/varnlight" --bench 5 > "$tmp/out" 2>&1 || status=$?
-[ "$status" -eq 2 ] && grep -q "^usage: varnlight --bench" "$tmp/out" || fail "without files: status $status"
+"$VL_BIN/varnlight" --bench 5 > "$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] && grep -q "^usage: varnlight --bench" "$work/out" || fail "without files: status $status" "$work/out"
 echo "bench passed"

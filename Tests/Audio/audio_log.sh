@@ -2,20 +2,13 @@
 # The program with --audio-log on the null device: the mixer runs without a show and prints one
 # "audio out …" line a second, with the output pulling 48 kHz.
 set -euo pipefail
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
+source "$(dirname "$0")/../Support/script.sh"
 # No display: a window here would be found by other tests that look for the program's window.
 export QT_QPA_PLATFORM=offscreen
 
-VL_AUDIO_BACKEND=null VL_DATA_DIR="$work/data" "$VL_BIN/varnlight" --audio-log >"$work/out" 2>&1 &
+VL_AUDIO_BACKEND=null VL_DATA_DIR="$work/data" "$bin" --audio-log >"$work/out" 2>&1 &
 pid=$!
+pids+=($pid)
 for _ in $(seq 150); do
   [ "$(grep -c '^audio out ' "$work/out" || true)" -ge 3 ] && break
   kill -0 "$pid" 2>/dev/null || break
@@ -23,7 +16,6 @@ for _ in $(seq 150); do
 done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-pid=""
 lines="$(grep '^audio out ' "$work/out" || true)"
 if [ "$(printf '%s\n' "$lines" | grep -c '^audio out ')" -lt 3 ]; then
   echo "FAIL: fewer than three 'audio out' lines"

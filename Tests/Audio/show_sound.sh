@@ -3,15 +3,7 @@
 # video with a tone, started with --audio-log on the null device, logs "audio out" lines that name
 # the video's channel with a level, and the quit switch ends the run cleanly.
 set -euo pipefail
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
+source "$(dirname "$0")/../Support/script.sh"
 export QT_QPA_PLATFORM=offscreen
 
 ffmpeg -v error -f lavfi -i "testsrc=size=320x180:rate=30:duration=20" -f lavfi -i "sine=frequency=440:duration=20" \
@@ -26,12 +18,12 @@ cat > "$work/show.json" <<JSON
 }}
 JSON
 
-VL_AUDIO_BACKEND=null VL_DATA_DIR="$work/data" "$VL_BIN/varnlight" --show "$work/show.json" --audio-log --quit-at 6 \
+VL_AUDIO_BACKEND=null VL_DATA_DIR="$work/data" "$bin" --show "$work/show.json" --audio-log --quit-at 6 \
   >"$work/out" 2>&1 &
 pid=$!
+pids+=($pid)
 status=0
 wait "$pid" || status=$?
-pid=""
 if [ "$status" -ne 0 ]; then
   echo "FAIL: the run ended with status $status"
   cat "$work/out"

@@ -3,17 +3,7 @@
 # program in every form the import reads, brought across with --import-from. Keys must land in
 # the (test run's in-memory) keyring only: no file of the run may hold one.
 set -euo pipefail
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# Nothing of the real data or the earlier edition's folder may seed or leak into these runs.
-export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
-fail() { echo "FAIL: $*"; echo "--- program output"; cat "$work/out.txt" 2>/dev/null; exit 1; }
+source "$(dirname "$0")/../Support/script.sh"
 
 src="$work/earlier"
 mkdir -p "$src/shows" "$src/flyers/sub"
@@ -61,8 +51,9 @@ ln -s /etc/hostname "$src/flyers/link.txt"
 
 export VL_DATA_DIR="$work/data"
 [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
-"$VL_BIN/varnlight" --import-from "$src" --import-password "$password" >"$work/out.txt" 2>&1 &
+"$bin" --import-from "$src" --import-password "$password" >"$work/out.txt" 2>&1 &
 pid=$!
+pids+=($pid)
 for _ in $(seq 300); do
   # The record reaches settings.json with the settings' usual half-second save.
   grep -q '^import: destinations' "$work/out.txt" && grep -qs '"importedFrom10"' "$work/data/settings.json" && break
@@ -71,27 +62,26 @@ for _ in $(seq 300); do
 done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-pid=""
 
 expected="import: destinations 5, keys missing 1; accounts Twitch,YouTube; profiles 1; history.json; shows 2; flyers (keys missing 1)"
-grep -qxF "$expected" "$work/out.txt" || fail "no line: $expected"
+grep -qxF "$expected" "$work/out.txt" || fail "no line: $expected" "$work/out.txt"
 for account in d1 d2 d3 d4 p1 platform-accounts; do
-  grep -q "^import: would store $account (" "$work/out.txt" || fail "$account was not stored"
+  grep -q "^import: would store $account (" "$work/out.txt" || fail "$account was not stored" "$work/out.txt"
 done
-grep -q "^import: would store d5 " "$work/out.txt" && fail "the unreadable key was stored"
+grep -q "^import: would store d5 " "$work/out.txt" && fail "the unreadable key was stored" "$work/out.txt"
 
 data="$work/data"
-[ "$(stat -c %a "$data/destinations.json")" = 600 ] || fail "destinations.json is not private"
-[ -f "$data/shows/s1.json" ] && [ -f "$data/shows/s2.json" ] || fail "shows not copied"
-[ -e "$data/shows/linked.json" ] && fail "a symbolic link was copied"
-[ -e "$data/shows/notes.txt" ] && fail "a file that is not a show was copied"
-[ -f "$data/flyers/sub/a.txt" ] || fail "flyers not copied"
-[ -e "$data/flyers/link.txt" ] && fail "a symbolic link in flyers was copied"
-grep -q '"importedFrom10"' "$data/settings.json" || fail "no import record"
-grep -q '"hasKey": true' "$data/destinations.json" || fail "no destination has its key"
+[ "$(stat -c %a "$data/destinations.json")" = 600 ] || fail "destinations.json is not private" "$work/out.txt"
+[ -f "$data/shows/s1.json" ] && [ -f "$data/shows/s2.json" ] || fail "shows not copied" "$work/out.txt"
+[ -e "$data/shows/linked.json" ] && fail "a symbolic link was copied" "$work/out.txt"
+[ -e "$data/shows/notes.txt" ] && fail "a file that is not a show was copied" "$work/out.txt"
+[ -f "$data/flyers/sub/a.txt" ] || fail "flyers not copied" "$work/out.txt"
+[ -e "$data/flyers/link.txt" ] && fail "a symbolic link in flyers was copied" "$work/out.txt"
+grep -q '"importedFrom10"' "$data/settings.json" || fail "no import record" "$work/out.txt"
+grep -q '"hasKey": true' "$data/destinations.json" || fail "no destination has its key" "$work/out.txt"
 
 # No key, sealed or not, reaches any file of the run or its output.
 for secret in "$plain_key" "$fixed_key" "$v11_key" "$other_key" "$lost_key" "$profile_key" yt-secret-7777 tw-secret-8888; do
-  if grep -rqF "$secret" "$data" "$work/out.txt"; then fail "a key reached a file: $secret"; fi
+  if grep -rqF "$secret" "$data" "$work/out.txt"; then fail "a key reached a file: $secret" "$work/out.txt"; fi
 done
 echo "import: fixture brought across, keys only in the keyring"

@@ -2,23 +2,15 @@
 # The settings file as the program leaves it: a fresh data folder, an old (version 0) file and a
 # file that is not a dictionary.
 set -euo pipefail
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# Nothing of the real data or the earlier edition's folder may seed or leak into these runs.
-export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
-mkdir -p "$HOME"
+source "$(dirname "$0")/../Support/script.sh"
 [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 
 # run <data folder> <grep pattern in settings.json>: starts the program, waits for the pattern, stops it.
 run() {
   local data="$1" pattern="$2"
-  VL_DATA_DIR="$data" "$VL_BIN/varnlight" >"$data.out" 2>&1 &
+  VL_DATA_DIR="$data" "$bin" >"$data.out" 2>&1 &
   pid=$!
+  pids+=($pid)
   for _ in $(seq 300); do
     grep -qs "$pattern" "$data/settings.json" && break
     kill -0 "$pid" 2>/dev/null || break
@@ -26,9 +18,7 @@ run() {
   done
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  pid=""
 }
-fail() { echo "FAIL: $*"; cat "$2" 2>/dev/null; exit 1; }
 
 fresh="$work/fresh"
 run "$fresh" '"nativeVersion": 5'

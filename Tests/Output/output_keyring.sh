@@ -2,17 +2,9 @@
 # Stream keys against a real Secret Service (gnome-keyring on a private session bus), and no
 # key in any line or file the program leaves.
 set -uo pipefail
-# A display of our own: the studio's windows must not meet other tests' windows.
-if [ -z "${VL_OWN_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  export VL_OWN_DISPLAY=1
-  exec xvfb-run -n $((300 + $$ % 600)) -s "-screen 0 1280x720x24 +extension GLX" bash "$0" "$@"
-fi
-bin="${VL_BIN:?}/varnlight"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export VL_OUTPUT_SIZE=320x180 HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
-mkdir -p "$HOME"
-fail() { echo "FAIL: $*"; exit 1; }
+own_display=1
+source "$(dirname "$0")/../Support/script.sh"
+export VL_OUTPUT_SIZE=320x180
 command -v dbus-run-session > /dev/null && command -v gnome-keyring-daemon > /dev/null || { echo "no keyring daemon"; exit 77; }
 
 VL_DATA_DIR="$work/data" dbus-run-session -- bash -c '

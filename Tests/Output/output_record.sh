@@ -2,18 +2,9 @@
 # End to end: recordings in Matroska (through ffmpeg) and MP4 (in-process) have picture and
 # sound starting together, and an MP4 recording survives the program being killed.
 set -uo pipefail
-# A display of our own: the studio's windows must not meet other tests' windows.
-if [ -z "${VL_OWN_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  export VL_OWN_DISPLAY=1
-  exec xvfb-run -n $((300 + $$ % 600)) -s "-screen 0 1280x720x24 +extension GLX" bash "$0" "$@"
-fi
-bin="${VL_BIN:?}/varnlight"
-work="$(mktemp -d)"
-app=""
-cleanup() { [ -n "$app" ] && kill -9 "$app" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+own_display=1
+source "$(dirname "$0")/../Support/script.sh"
 export VL_OUTPUT_SIZE=640x360
-fail() { echo "FAIL: $*"; exit 1; }
 start_of() { ffprobe -v error -select_streams "$2" -show_entries stream=start_time -of csv=p=0 "$1"; }
 # The red and green of the picture's centre at second 5, as "r g".
 centre() { ffmpeg -v error -ss 5 -i "$1" -frames:v 1 -vf "crop=8:8,scale=1:1" -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | awk '{print $1, $2}'; }
@@ -55,10 +46,10 @@ VL_DATA_DIR="$work/data-again" "$bin" --record "$work/r.mkv" 2 > /dev/null 2>&1
 
 # kill -9 in the middle of an MP4 recording: what was written still plays.
 VL_DATA_DIR="$work/data-kill" "$bin" --record "$work/k.mp4" 30 > "$work/kill.log" 2>&1 &
-app=$!
+app=$!; pids+=($app)
 for _ in $(seq 1 200); do [ "$(stat -c %s "$work/k.mp4" 2>/dev/null || echo 0)" -gt 8000 ] && break; sleep 0.1; done
 sleep 3
-kill -9 "$app"; wait "$app" 2>/dev/null; app=""
+kill -9 "$app"; wait "$app" 2>/dev/null
 n=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$work/k.mp4")
 echo "killed mp4: $n frames"
 [ -n "$n" ] && [ "$n" -gt 30 ] || fail "killed MP4 does not play"

@@ -1,19 +1,10 @@
 #!/usr/bin/env bash
-# End to end: the program streams its test picture to real ffmpeg listeners on the loopback
+# End to end: the program streams its program picture to real ffmpeg listeners on the loopback
 # interface (RTMP, SRT, a backup server), and reports a listener that stops taking data.
 set -uo pipefail
-# A display of our own: the studio's windows must not meet other tests' windows.
-if [ -z "${VL_OWN_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  export VL_OWN_DISPLAY=1
-  exec xvfb-run -n $((300 + $$ % 600)) -s "-screen 0 1280x720x24 +extension GLX" bash "$0" "$@"
-fi
-bin="${VL_BIN:?}/varnlight"
-work="$(mktemp -d)"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null; kill -9 "$p" 2>/dev/null; done; rm -rf "$work"; }
-trap cleanup EXIT
+own_display=1
+source "$(dirname "$0")/../Support/script.sh"
 export VL_OUTPUT_SIZE=640x360
-fail() { echo "FAIL: $*"; exit 1; }
 port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 probe() { ffprobe -v error -count_frames -show_entries stream=codec_name,width,height,sample_rate,channels,nb_read_frames -of default=nw=1 "$1"; }
 listen() {  # url file: an ffmpeg listener that copies what it receives into the file

@@ -1,0 +1,44 @@
+# Sourced by the end-to-end scripts: a scratch folder `$work` with a private home, removed at exit
+# together with every program whose pid the script adds to `pids`; `fail` and `wait_for`.
+# A script that sets `own_display=1` before sourcing runs under an X server of its own, so its
+# windows never meet other tests' windows.
+if [ -n "${own_display:-}" ] && [ -z "${VL_OWN_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+  export VL_OWN_DISPLAY=1
+  exec xvfb-run -n $((300 + $$ % 600)) -s "-screen 0 1280x720x24 +extension GLX" bash "$0" "$@"
+fi
+bin="${VL_BIN:?}/varnlight"
+work="$(mktemp -d)"
+pids=()
+script_cleanup() {
+  for p in "${pids[@]}"; do
+    kill -CONT "$p" 2> /dev/null || true
+    kill -9 "$p" 2> /dev/null || true
+  done
+  rm -rf "$work"
+}
+trap script_cleanup EXIT
+# Nothing of the real data or the earlier edition's folder may seed or leak into these runs.
+export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$HOME"
+
+# fail <message> [file…]: the message, the last lines of each file, status 1.
+fail() {
+  echo "FAIL: $1"
+  shift
+  for f in "$@"; do [ -f "$f" ] && { echo "--- $f"; tail -n 20 "$f"; } || true; done
+  exit 1
+}
+
+# wait_for <file> <pattern> [count] [seconds]: true once the pattern is in the file `count`
+# times (1), false with the file's last lines after `seconds` (15).
+wait_for() {
+  local deadline=$(($(date +%s) + ${4:-15})) n
+  while n=$(grep -c -- "$2" "$1" 2> /dev/null || true); [ "${n:-0}" -lt "${3:-1}" ]; do
+    if [ "$(date +%s)" -ge "$deadline" ]; then
+      echo "timed out waiting for '$2' in $1"
+      tail -n 20 "$1" 2> /dev/null || true
+      return 1
+    fi
+    sleep 0.05
+  done
+}
