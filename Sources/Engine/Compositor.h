@@ -69,6 +69,14 @@ class Compositor {
     TexturePtr mask, room, plate;
   };
   std::function<LayerTextures(LayerU&, const LookInput&)> setLayerLook;
+  // The drawn device of a tilted device layer, which must turn with its picture: the device
+  // texture, where it lands and the body that tilts (output pixels), and the body's radius.
+  struct FxFrame {
+    TexturePtr tex;
+    float at[4];
+    float body[4];
+    float radius;
+  };
   struct FxInput {
     const Layer& layer;
     const LayerU& u;
@@ -77,6 +85,7 @@ class Compositor {
     GpuTexture& into;
     CommandBuffer& cb;
     const LayerTextures& textures;
+    const FxFrame* frame = nullptr;
   };
   // Draws a layer with effects (tilt, blur, reflection, shadow) into `into` in its own passes.
   std::function<void(const FxInput&)> drawFx;
@@ -133,7 +142,7 @@ class Compositor {
   Compositor(int w, int h) : W(w), H(h) {}
   class Pass;
   void gradient(RenderPass& pass, int W, int H, const std::string& from, const std::optional<std::string>& to, float alpha);
-  void drawLayer(Pass& pass, const Layer& layer, const GpuTexture& tex, bool card);
+  void drawLayer(Pass& pass, const Layer& layer, const GpuTexture& tex, bool card, const FxFrame* frame = nullptr);
   // A layer shown inside a drawn device ("device" in its raw dictionary); false when it has no
   // geometry and is drawn plainly instead.
   bool drawDevice(Pass& pass, const Layer& layer, const GpuTexture& tex, const std::string& kind);

@@ -80,7 +80,7 @@ void Compositor::drawCard(RenderPass& pass, int W, int H, const GpuTexture& tex,
   pass.drawStrip();
 }
 
-void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& tex, bool card) {
+void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& tex, bool card, const FxFrame* frame) {
   double sw = tex.width(), sh = tex.height();
   const Source* spec = card ? nullptr : ps.spec(original.src);
   Layer layer = original;
@@ -108,7 +108,7 @@ void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& te
   u.key7[1] = g->dw > 1.05 * g->cw ? 1.0f : 0.0f;
   if (hasEffects(layer) && drawFx) {
     ps.pass->end();
-    drawFx(FxInput{layer, u, *g, tex, ps.into, ps.cb, extra});
+    drawFx(FxInput{layer, u, *g, tex, ps.into, ps.cb, extra, frame});
     ps.open(RenderPass::Load::Keep);
     return;
   }
@@ -184,13 +184,19 @@ bool Compositor::drawDevice(Pass& ps, const Layer& layer, const GpuTexture& tex,
   screen.radius = DeviceFrame::screenRadius(kind, s) / ps.k;
   screen.borderW = 0;
   screen.shadow.reset();
-  drawLayer(ps, screen, tex, false);
-  // A tilted device turns with its picture inside the effects path; until that path composes
-  // the frame, a tilted layer is drawn without it rather than with a frame that does not turn.
-  if (std::abs(layer.tilt) > 0.002) return true;
-  if (auto frame = CardTextures::device(*this, kind, fw, fh)) {
-    QRectF at = DeviceFrame::screenIn(kind, fw, fh);
-    drawCard(*ps.pass, ps.W, ps.H, *frame, g->bx - at.x(), g->by - at.y(), frame->width(), frame->height(), layer.opacity, 0);
+  auto frame = CardTextures::device(*this, kind, fw, fh);
+  QRectF at = DeviceFrame::screenIn(kind, fw, fh);
+  double x = g->bx - at.x(), y = g->by - at.y();
+  if (frame && drawFx && std::abs(layer.tilt) > 0.002) {
+    // A tilted device turns with its picture: the effects path lays the device over the flat
+    // picture and tilts the whole body.
+    auto body = DeviceFrame::body(kind, g->bx, g->by, fw, fh);
+    FxFrame f{frame, {float(x), float(y), float(frame->width()), float(frame->height())},
+              {float(body.x), float(body.y), float(body.w), float(body.h)}, float(body.r)};
+    drawLayer(ps, screen, tex, false, &f);
+    return true;
   }
+  drawLayer(ps, screen, tex, false);
+  if (frame) drawCard(*ps.pass, ps.W, ps.H, *frame, x, y, frame->width(), frame->height(), layer.opacity, 0);
   return true;
 }

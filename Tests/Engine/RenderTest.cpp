@@ -2,6 +2,7 @@
 // fit (stretch, contain, cover), crop, rounded corners, border and opacity. The picture is a
 // quadrant card (red, green / blue, white) so placement shows in which colour lands where.
 #include "Engine/Compositor.h"
+#include "Engine/Looks/LooksInstall.h"
 #include "GpuFixture.h"
 
 using namespace GpuFixture;
@@ -115,6 +116,7 @@ TEST(Render, DeviceLayersSitInsideTheirDrawnDevice) {
   ASSERT_TRUE(GpuContext::shared().available());
   auto comp = Compositor::make(320, 180);
   ASSERT_TRUE(comp);
+  LooksInstall::into(*comp);  // the effects path draws tilted layers
   auto pic = std::make_shared<FixedPicture>();
   pic->tex = quadrants(90, 160);
   std::map<std::string, PicturePtr> pictures{{"pic", pic}};
@@ -136,4 +138,11 @@ TEST(Render, DeviceLayersSitInsideTheirDrawnDevice) {
   EXPECT_TRUE(near(at(plain, 320, 113, 19), kRed, 3));
   EXPECT_FALSE(near(at(framed, 320, 113, 19), kRed, 30)) << "the picture takes the screen's rounded corners";
   EXPECT_TRUE(near(at(framed, 320, 20, 90), kBlack, 0)) << "nothing far from the device";
+  // Tilted, the device turns with its picture: its body still surrounds the screen.
+  auto tiltedFramed = draw(R"({"id":"s","layers":[{"id":"l","src":"pic","fit":"stretch","x":0.35,"y":0.1,"w":0.3,"h":0.8,"device":"iphone","tilt":0.3}]})");
+  auto tiltedPlain = draw(R"({"id":"s","layers":[{"id":"l","src":"pic","fit":"stretch","x":0.35,"y":0.1,"w":0.3,"h":0.8,"tilt":0.3}]})");
+  int body = 0;
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 320; ++x) body += near(at(tiltedPlain, 320, x, y), kBlack, 0) && !near(at(tiltedFramed, 320, x, y), kBlack, 8);
+  EXPECT_GT(body, 400) << "a tilted device layer is drawn with its body";
 }

@@ -32,6 +32,13 @@ void into(Compositor& comp) {
   comp.drawFx = [c](const Compositor::FxInput& in) {
     float frame[4] = {float(in.g.bx), float(in.g.by), float(in.g.bw), float(in.g.bh)};
     FxInputs extra{in.textures.mask, in.textures.room, in.textures.plate, std::nullopt};
+    if (in.frame) {
+      FxInputs::Frame f{in.frame->tex};
+      std::copy(in.frame->at, in.frame->at + 4, f.at);
+      std::copy(in.frame->body, in.frame->body + 4, f.body);
+      f.radius = in.frame->radius;
+      extra.frame = f;
+    }
     EffectsPass::draw(*c, in.layer, in.u, frame, in.tex, in.into, in.cb, extra);
   };
   comp.camOffCard = [c](const Layer& layer, const Source* spec, int W, int H) -> TexturePtr {
