@@ -5,6 +5,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
+#include "Output/Encode/VideoEncoder.h"
 #include "Output/Output.h"
 #include "Output/Record/Recorder.h"
 #include "Platform/Gpu/GpuContext.h"
@@ -30,6 +31,7 @@ TEST(OutputClock, TicksTheEngineOnlyWhileTheDisplayLinkIsLate) {
   auto step = [&](double dt) {
     vt.clock.advance(dt);
     GpuContext::shared().poll(true);  // conversions complete as the GPU finishes them
+    if (auto enc = out.encoder()) enc->flushQueue();  // and the encoder keeps up, however loaded the machine
   };
 
   long before = engine->frameCount;
