@@ -40,6 +40,23 @@ awk -v v="$v" -v a="$a" 'BEGIN { d = v - a; if (d < 0) d = -d; exit !(v != "" &&
 rg=$(centre "$work/h.mp4"); echo "hevc: centre r g = $rg"
 echo "$rg" | awk '{ exit !($1 > 200 && $2 < 60) }' || fail "hevc: the recording does not show the red program"
 
+# The mixer's program mix is what the recording hears: a show playing a 440 Hz tone records it
+# without gaps (beyond the first few milliseconds).
+ffmpeg -v error -y -f lavfi -i "testsrc=size=320x180:rate=30:duration=20" -f lavfi -i "sine=frequency=440:duration=20" \
+  -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest "$work/tone.mp4" || fail "cannot make the tone clip"
+cat > "$work/tone.json" << EOF
+{"studio": {"resolution": "640x360",
+  "sources": [{"id": "v", "type": "video", "name": "Tone", "path": "$work/tone.mp4", "mode": "loop", "gain": 1}],
+  "scenes": [{"id": "a", "name": "Tone", "layers": [{"src": "v", "x": 0, "y": 0, "w": 1, "h": 1}]}],
+  "programId": "a", "audio": {"master": 100, "order": ["v"], "inputs": [], "music": []}}}
+EOF
+out="$(VL_DATA_DIR="$work/data-tone" "$bin" --show "$work/tone.json" --record "$work/tone-rec.mp4" 6 2>&1)"
+echo "$out" | grep "^record:" | grep -q "audioTap=true" || { echo "$out" | tail -20; fail "the recording did not take the mixer's sound"; }
+sound=$(ffmpeg -v info -i "$work/tone-rec.mp4" -map 0:a -af "volumedetect,silencedetect=n=-40dB:d=0.02" -f null - 2>&1)
+echo "$sound" | grep -E "mean_volume|silence_start"
+echo "$sound" | awk '/mean_volume/ { exit !($5 > -35) }' || fail "the recording's sound is too quiet"
+echo "$sound" | awk '/silence_start/ && $5 > 0.1 { bad = 1 } END { exit bad }' || fail "the recording's sound has gaps"
+
 # A name in use is never overwritten: the second recording gets "-2".
 VL_DATA_DIR="$work/data-again" "$bin" --record "$work/r.mkv" 2 > /dev/null 2>&1
 [ -s "$work/r-2.mkv" ] || fail "second recording did not get its own name"

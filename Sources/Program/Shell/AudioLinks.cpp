@@ -3,10 +3,21 @@
 #include "Audio/AudioEngine.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
+#include "Output/Audio/ProgramAudioTap.h"
 #include "Output/Output.h"
 
 namespace AudioLinks {
 namespace {
+// The mixer's stream mix and its alternative mixes go to the output's program tap. Called on
+// the render thread; the tap copies into its rings and never waits.
+class TapSink : public ProgramSink {
+ public:
+  void push(const float* left, const float* right, int frames) override { ProgramAudioTap::shared().push(left, right, frames); }
+  void pushAlt(int mix, const float* left, const float* right, int frames) override {
+    ProgramAudioTap::shared().pushAlt(mix, left, right, frames);
+  }
+};
+
 void fillEngineSlots() {
   auto& links = EngineLinks::shared();
   links.audioLoad = [](const Studio& studio) { AudioEngine::shared().load(studio); };
@@ -37,5 +48,6 @@ void fillMixerHost() {
 void install() {
   fillEngineSlots();
   fillMixerHost();
+  AudioEngine::shared().setProgramSink(std::make_shared<TapSink>());
 }
 }  // namespace AudioLinks
