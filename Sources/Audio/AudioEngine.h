@@ -28,6 +28,9 @@ class AudioEngine {
     std::function<void(const std::string& line, bool error)> outputLog;  // the output pipeline's log
     std::function<std::string()> activeSide;  // "studio" or "streamer" while the views are separate, else empty
     std::function<std::string(const Source&)> sideOf;  // a source's side: "studio", "streamer" or "both"
+    std::function<std::vector<std::string>()> destinations;  // ids of the enabled destinations, in order
+    // The stream mix of each destination id and of the recording ("rec") changed.
+    std::function<void(const std::map<std::string, int>&)> mixesChanged;
   };
   struct Monitor {
     bool on = false;
@@ -64,6 +67,8 @@ class AudioEngine {
   // Channel sync, mixes and hearing (AudioEngineSync.cpp).
   void sync(const Studio& studio);
   void syncMixes(const std::vector<std::string>& destinations);
+  // The same for the host's enabled destinations.
+  void syncMixes();
   bool hears(AudioChannel& channel);
   void applyChannel(AudioChannel& channel);
   void applyAll();

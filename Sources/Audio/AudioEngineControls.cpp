@@ -53,7 +53,7 @@ void AudioEngine::setFx(const std::string& id, const json& patch) {
     c->afvOn.reset();
     c->afvG = -1;
   }
-  if (patch.contains("notTo")) syncMixes({});
+  if (patch.contains("notTo")) syncMixes();
   applyChannel(*c);
   notify();
   scheduleSave();

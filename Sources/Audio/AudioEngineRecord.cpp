@@ -130,7 +130,7 @@ void AudioEngine::load(const Studio& show) {
   startOutput(false, false);
   start();
   notify();
-  syncMixes({});
+  syncMixes();
   loading_ = false;
 }
 

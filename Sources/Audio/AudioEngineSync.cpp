@@ -51,6 +51,8 @@ void AudioEngine::sync(const Studio& show) {
   }
 }
 
+void AudioEngine::syncMixes() { syncMixes(host.destinations ? host.destinations() : std::vector<std::string>{}); }
+
 void AudioEngine::syncMixes(const std::vector<std::string>& destinations) {
   std::vector<std::string> keys = {"rec"};
   keys.insert(keys.end(), destinations.begin(), destinations.end());
@@ -87,6 +89,7 @@ void AudioEngine::syncMixes(const std::vector<std::string>& destinations) {
   for (auto& [k, set] : exclusions) bits |= 1 << (k - 1);
   mixer.altInUse = bits;
   applyAll();
+  if (host.mixesChanged) host.mixesChanged(mixAssign);
 }
 
 uint8_t AudioEngine::mixMask(const AudioChannel& c) const {

@@ -12,6 +12,7 @@
 #include "Engine/Engine.h"
 #include "Output/Encode/FramePool.h"
 #include "Output/Encode/ProgramConverter.h"
+#include "Output/FFmpegFeed.h"
 #include "Output/Encode/TestPattern.h"
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/Record/Recorder.h"
@@ -83,6 +84,18 @@ void Output::wire() {
 }
 
 Recorder& Output::recorder() { return *recorder_; }
+
+void Output::setMixes(std::map<std::string, int> mixes) {
+  mixes_ = std::move(mixes);
+  for (const auto& id : relays_->order())
+    if (auto e = relays_->entry(id); e && e->feed) e->feed->mix = mixFor(id);
+  recorder_->mix = mixFor("rec");
+}
+
+int Output::mixFor(const std::string& id) const {
+  auto it = mixes_.find(id);
+  return it == mixes_.end() || it->second < 0 || it->second > 3 ? 0 : it->second;
+}
 
 std::shared_ptr<VideoEncoder> Output::encoder() const {
   std::lock_guard<std::mutex> hold(encLock_);

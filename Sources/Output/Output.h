@@ -6,6 +6,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -94,8 +95,10 @@ class Output {
   std::function<TexturePtr(GpuTexture& program)> frameOverride;
   void setAudioOverride(AudioOverride fn);
   std::optional<double> frameDue;
-  // Stream mix row per destination, filled by the audio engine's routing.
-  std::function<int(const std::string&)> mixFor = [](const std::string&) { return 0; };
+  // Stream mix row per destination id and for the recording ("rec"), from the audio engine's
+  // routing; 0 (the main mix) for anything not listed. Running feeds and the recorder follow.
+  void setMixes(std::map<std::string, int> mixes);
+  int mixFor(const std::string& id) const;
 
   // The frame path, public for tests: one due-time decision at `now`, for the engine's program
   // picture in its command buffer, or for the test pattern when there is no engine.
@@ -146,6 +149,7 @@ class Output {
   bool encRestartPending_ = false;
   std::optional<double> lastEncFail_;
   std::map<std::string, std::string> lastRelayStatus_;
+  std::map<std::string, int> mixes_;
   std::mutex overrideLock_;
   std::shared_ptr<const AudioOverride> audioOverride_;  // swapped whole under overrideLock_
   std::shared_ptr<Activity> awake_;  // the streaming keep-awake activity, held while relays exist

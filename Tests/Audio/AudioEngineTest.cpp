@@ -160,6 +160,12 @@ TEST(AudioEngineSync, alternativeMixesShareEqualExclusions) {
   EXPECT_EQ(r.engine.mixAssign["plain"], 0);
   EXPECT_EQ(r.engine.mixer.altInUse.load(), 0b11);
   EXPECT_EQ(r.engine.mixMask(*r.engine.channel("a")), 0b101);  // main and mix 2
+  // Without a list the host's enabled destinations are grouped, and the host hears the result.
+  std::map<std::string, int> told;
+  r.engine.host.destinations = [] { return std::vector<std::string>{"fb"}; };
+  r.engine.host.mixesChanged = [&](const std::map<std::string, int>& mixes) { told = mixes; };
+  r.engine.syncMixes();
+  EXPECT_EQ(told, (std::map<std::string, int>{{"rec", 1}, {"fb", 2}}));
 }
 
 TEST(AudioEngineChannels, namesAndLifecycle) {

@@ -79,6 +79,17 @@ TEST(Output, BitrateChangesAreCheckedAndOnlyUserChangesBecomeTheSetting) {
   out.stop();
 }
 
+TEST(Output, StreamMixesReachTheRecorderAndUnlistedIdsTakeTheMainMix) {
+  Output out;
+  out.setMixes({{"rec", 2}, {"yt", 1}, {"odd", 9}});
+  EXPECT_EQ(out.recorder().mix.load(), 2);
+  EXPECT_EQ(out.mixFor("yt"), 1);
+  EXPECT_EQ(out.mixFor("fb"), 0);
+  EXPECT_EQ(out.mixFor("odd"), 0) << "a row beyond the three stream mixes is the main mix";
+  out.setMixes({});
+  EXPECT_EQ(out.recorder().mix.load(), 0);
+}
+
 TEST(Recorder, NamesAreNeverReusedAndFfmpegNeverOverwrites) {
   TempDir dir;
   EXPECT_EQ(Recorder::uniqueBase(dir.path(), "show", "mkv"), "show");

@@ -5,6 +5,7 @@
 #include "Engine/EngineLinks.h"
 #include "Output/Audio/ProgramAudioTap.h"
 #include "Output/Output.h"
+#include "Output/Settings/OutputSettings.h"
 
 namespace AudioLinks {
 namespace {
@@ -42,6 +43,15 @@ void fillMixerHost() {
   // The program has one view of the show: nothing sleeps for another side.
   host.activeSide = [] { return std::string(); };
   host.sideOf = [](const Source&) { return std::string("both"); };
+  host.destinations = [] {
+    std::vector<std::string> ids;
+    for (const auto& d : OutputSettings::shared().destinations)
+      if (d.enabled) ids.push_back(d.id);
+    return ids;
+  };
+  host.mixesChanged = [](const std::map<std::string, int>& mixes) { Output::shared().setMixes(mixes); };
+  // Destinations that come, go or change regroup the stream mixes.
+  OutputSettings::shared().onChange.push_back([] { AudioEngine::shared().syncMixes(); });
 }
 }  // namespace
 
