@@ -105,14 +105,16 @@ std::shared_ptr<VideoEncoder> Output::encoder() const {
 std::pair<int, int> Output::size() const {
   if (auto e = encoder(); running && e) return {e->width, e->height};
   int w = 1920, h = 1080;
+  int a = 0, b = 0;
+  // Test runs may pick a smaller program ("640x360") to keep the machine free.
+  const char* testSize = DataRoot::isTest() ? std::getenv("VL_OUTPUT_SIZE") : nullptr;
   if (sizeOverride) {
     w = sizeOverride->first, h = sizeOverride->second;
-  } else if (DataRoot::isTest()) {
-    // Test runs may pick a smaller program ("640x360") to keep the machine free.
-    if (const char* s = std::getenv("VL_OUTPUT_SIZE")) {
-      int a = 0, b = 0;
-      if (std::sscanf(s, "%dx%d", &a, &b) == 2 && Num::within(a, 64, 7680) && Num::within(b, 64, 4320)) w = a, h = b;
-    }
+  } else if (testSize && std::sscanf(testSize, "%dx%d", &a, &b) == 2 && Num::within(a, 64, 7680) && Num::within(b, 64, 4320)) {
+    w = a, h = b;
+  } else if (const Engine* engine = Engine::shared();
+             engine && Num::within(engine->studio.width, 64, 7680) && Num::within(engine->studio.height, 64, 4320)) {
+    w = engine->studio.width, h = engine->studio.height;  // the show's own resolution
   }
   // Encoders take even sizes only: an odd size loses its last column or row.
   return {w & ~1, h & ~1};

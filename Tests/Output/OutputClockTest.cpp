@@ -1,6 +1,7 @@
 // The output with a real engine: while no display link ticks, the output clock ticks the engine
 // itself once per output frame; while the link ticks on time at 60 Hz, the clock adds nothing
-// and every second tick makes the 30 fps frame, converted on the GPU and encoded.
+// and every second tick makes the 30 fps frame, converted on the GPU and encoded. The output
+// takes the show's resolution.
 #include <gtest/gtest.h>
 
 #include "Engine/Engine.h"
@@ -51,4 +52,15 @@ TEST(OutputClock, TicksTheEngineOnlyWhileTheDisplayLinkIsLate) {
   EXPECT_EQ(out.inGPU(), 0) << "every conversion completed";
   out.recorder().disarm();
   out.stop();
+}
+
+TEST(OutputClock, OutputTakesTheShowsResolution) {
+  EngineLinks::shared() = EngineLinks{};
+  auto engine = Engine::make(Studio::fromJSON(json::parse(R"({"resolution":"320x180","scenes":[]})")));
+  ASSERT_TRUE(engine);
+  Engine::setShared(engine.get());
+  Output out;
+  EXPECT_EQ(out.size(), std::make_pair(320, 180));
+  Engine::setShared(nullptr);
+  EXPECT_EQ(out.size(), std::make_pair(1920, 1080)) << "without an engine";
 }
