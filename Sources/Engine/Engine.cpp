@@ -14,15 +14,6 @@
 
 namespace {
 Engine* sharedEngine = nullptr;
-
-// "cv" = 1 in a layer's extra keys: a number or a text that reads as one.
-bool cropV1(const Layer& layer) {
-  auto it = layer.raw.find("cv");
-  if (it == layer.raw.end()) return false;
-  if (it->is_number()) return it->get<double>() == 1;
-  if (it->is_string()) return Num::parse(it->get<std::string>()) == 1.0;
-  return false;
-}
 }  // namespace
 
 Engine::StageStat Engine::stageStat;
@@ -87,10 +78,7 @@ void Engine::load(const Studio& s) {
   airWait.clear();
   pvwWait.clear();
   noteBackgrounds(nullptr, {});
-  cropV2Pending = false;
-  for (const auto& scene : studio.scenes)
-    for (const auto& layer : scene.layers)
-      if (cropV1(layer)) cropV2Pending = true;
+  noteCropV1();
   liveSpecs = specs;
   programSpecs = specs;
   for (const auto& src : studio.sources) {

@@ -184,6 +184,8 @@ class Engine {
   bool previewTakeable() const;
   void housekeep();
   void cropV2();
+  static bool cropV1(const Layer& layer);
+  void noteCropV1();  // cropV2Pending = some layer still has a first-form crop
   void renderPreview(CommandBuffer& cb, bool& previewDone, bool& fullDone);
   void renderProgram(CommandBuffer& cb);
   void drawLive(CommandBuffer& cb, GpuTexture& into);

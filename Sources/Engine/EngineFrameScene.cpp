@@ -66,6 +66,23 @@ std::optional<Scene> Engine::frameScene(const std::string& sceneId) {
   return scene;
 }
 
+// "cv" = 1 in a layer's extra keys (a number or a text that reads as one): its crop is still in
+// the first form and waits for its picture to be migrated.
+bool Engine::cropV1(const Layer& layer) {
+  auto it = layer.raw.find("cv");
+  if (it == layer.raw.end()) return false;
+  if (it->is_number()) return it->get<double>() == 1;
+  if (it->is_string()) return Num::parse(it->get<std::string>()) == 1.0;
+  return false;
+}
+
+void Engine::noteCropV1() {
+  cropV2Pending = false;
+  for (const auto& scene : studio.scenes)
+    for (const auto& layer : scene.layers)
+      if (cropV1(layer)) cropV2Pending = true;
+}
+
 void Engine::cropV2() {
   if (studio.scenes.empty()) {
     cropV2Pending = false;
@@ -75,11 +92,7 @@ void Engine::cropV2() {
   double W = comp->W, H = comp->H;
   for (auto& scene : studio.scenes) {
     for (auto& layer : scene.layers) {
-      auto cv = layer.raw.find("cv");
-      if (cv == layer.raw.end()) continue;
-      std::optional<double> v = cv->is_number() ? std::optional<double>(cv->get<double>())
-                                                : cv->is_string() ? Num::parse(cv->get<std::string>()) : std::nullopt;
-      if (v != 1.0) continue;
+      if (!cropV1(layer)) continue;
       auto pic = picture(layer.src);
       TexturePtr tex = pic ? pic->texture() : nullptr;
       if (!tex) {

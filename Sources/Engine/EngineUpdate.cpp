@@ -30,14 +30,6 @@ bool layoutChanged(const Scene& a, const Scene& b) {
   return Dictionary::str(a.raw, "layout") != Dictionary::str(b.raw, "layout") || slotList(a) != slotList(b);
 }
 
-bool cropV1(const Layer& layer) {
-  auto it = layer.raw.find("cv");
-  if (it == layer.raw.end()) return false;
-  if (it->is_number()) return it->get<double>() == 1;
-  if (it->is_string()) return Num::parse(it->get<std::string>()) == 1.0;
-  return false;
-}
-
 void traceLayout(const Studio& before, const Studio& after) {
   if (!std::getenv("VL_TRACE_LAYOUT")) return;
   json call = AppSettings::shared().ui("call");
@@ -178,9 +170,7 @@ void Engine::update(const Studio& given) {
     v->setSpec(sp->second);
     if (previous.inPt != sp->second.inPt || previous.outPt != sp->second.outPt) v->applySpan();
   }
-  for (const auto& scene : studio.scenes)
-    for (const auto& layer : scene.layers)
-      if (cropV1(layer)) cropV2Pending = true;
+  if (!cropV2Pending) noteCropV1();
   syncLive();
   applyCamOff();
   for (const auto& [id, src] : specs)

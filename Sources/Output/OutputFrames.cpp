@@ -106,7 +106,7 @@ void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
     if (!converter_) return;
   }
   if (!enc || !enc->hasSession()) return;
-  bool idle = relays_->empty() && relays_->feedsCopy().empty() && !recorder_->armed();
+  bool idle = relays_->empty() && !relays_->hasFeeds() && !recorder_->armed();
   if (idle) {
     encodeIdle_ = true;
     return;

@@ -33,7 +33,8 @@ VideoSource::VideoSource(Source s) : spec_(std::move(s)) {
   firstPark(20);
 }
 
-VideoSource::~VideoSource() { *alive_ = false; }
+// Callbacks test whether the token still exists.
+VideoSource::~VideoSource() { alive_.reset(); }
 
 void VideoSource::opened() {
   if (player_->state() == MediaPlayer::State::Failed) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Output/Encode/Vaapi.h"
+#include "Platform/Media/AvPtr.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,12 +12,6 @@ extern "C" {
 }
 
 namespace {
-std::string avText(int rc) {
-  char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
-  av_strerror(rc, buf, sizeof buf);
-  return buf;
-}
-
 // x265 takes planar 4:2:0: the luma rows as they are, the interleaved chroma split in two.
 void toPlanar(const AVFrame* nv12, AVFrame* out) {
   const int w = out->width, h = out->height, cw = (w + 1) / 2, ch = (h + 1) / 2;
@@ -92,14 +87,14 @@ bool HevcEncoder::tryOpen(const std::string& name, int width, int height, int kb
   }
   int rc = avcodec_open2(c, codec, &opts);
   av_dict_free(&opts);
-  if (rc < 0) return fail(avText(rc));
+  if (rc < 0) return fail(Av::text(rc));
   pic_ = av_frame_alloc();
   if (!pic_) return fail("out of memory");
   if (!c->hw_frames_ctx) {
     pic_->format = AV_PIX_FMT_YUV420P;
     pic_->width = width;
     pic_->height = height;
-    if (int e = av_frame_get_buffer(pic_, 64); e < 0) return fail(avText(e));
+    if (int e = av_frame_get_buffer(pic_, 64); e < 0) return fail(Av::text(e));
   }
   name_ = name;
   return true;

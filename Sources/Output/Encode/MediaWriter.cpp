@@ -8,6 +8,7 @@
 #include "Output/Encode/AnnexB.h"
 #include "Output/Encode/HevcEncoder.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Media/AvPtr.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,11 +18,6 @@ extern "C" {
 }
 
 namespace {
-std::string avText(int rc) {
-  char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
-  av_strerror(rc, buf, sizeof buf);
-  return buf;
-}
 
 void tagBt709(AVCodecParameters* par) {
   par->color_primaries = AVCOL_PRI_BT709;
@@ -107,7 +103,7 @@ bool MediaWriter::addAudio(std::string* error) {
   aac_->time_base = AVRational{1, 48000};
   if (fmt_->oformat->flags & AVFMT_GLOBALHEADER) aac_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (int rc = avcodec_open2(aac_, aac, nullptr); rc < 0) {
-    if (error) *error = "AAC: " + avText(rc);
+    if (error) *error = "AAC: " + Av::text(rc);
     return false;
   }
   ast_ = avformat_new_stream(fmt_, nullptr);
@@ -123,7 +119,7 @@ bool MediaWriter::addAudio(std::string* error) {
 
 bool MediaWriter::start(std::string* error) {
   if (int rc = avio_open2(&fmt_->pb, path_.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr); rc < 0) {
-    if (error) *error = avText(rc);
+    if (error) *error = Av::text(rc);
     return false;
   }
   AVDictionary* opts = nullptr;
@@ -134,7 +130,7 @@ bool MediaWriter::start(std::string* error) {
     // A file without its header is no recording: it does not stay behind.
     avio_closep(&fmt_->pb);
     ::unlink(path_.c_str());
-    if (error) *error = avText(rc);
+    if (error) *error = Av::text(rc);
     return false;
   }
   started_ = true;
@@ -176,7 +172,7 @@ bool MediaWriter::write(AVPacket* pkt, AVStream* st, AVRational from) {
     // at most the fragment being written, however small the fragments of a still picture are.
     if (rc >= 0 && key && fmt_->pb) avio_flush(fmt_->pb);
   }
-  if (rc < 0) setFailed(avText(rc));
+  if (rc < 0) setFailed(Av::text(rc));
   return rc >= 0;
 }
 
@@ -218,7 +214,7 @@ void MediaWriter::encodePicture(const AVFrame* nv12, double pts) {
   int64_t tick = std::llround((pts - t0_) * HevcEncoder::timeScale);
   if (tick <= lastTick_) tick = lastTick_ + 1;
   lastTick_ = tick;
-  if (int rc = hevc_->encode(nv12, tick, [this](AVPacket* pkt) { return writeHevc(pkt); }); rc < 0) setFailed("HEVC encoder: " + avText(rc));
+  if (int rc = hevc_->encode(nv12, tick, [this](AVPacket* pkt) { return writeHevc(pkt); }); rc < 0) setFailed("HEVC encoder: " + Av::text(rc));
 }
 
 bool MediaWriter::writeHevc(AVPacket* pkt) {
@@ -286,7 +282,7 @@ void MediaWriter::finish() {
     // The pictures still queued are encoded and what the encoder holds comes out first.
     encodeQ_->sync([this] {
       if (failed_) return;
-      if (int rc = hevc_->flush([this](AVPacket* pkt) { return writeHevc(pkt); }); rc < 0) setFailed("HEVC encoder: " + avText(rc));
+      if (int rc = hevc_->flush([this](AVPacket* pkt) { return writeHevc(pkt); }); rc < 0) setFailed("HEVC encoder: " + Av::text(rc));
     });
   }
   if (aac_ && !failed_) {

@@ -42,7 +42,7 @@ Recorder::Recorder(SerialQueue& q) : q_(q) {
 }
 
 Recorder::~Recorder() {
-  *alive_ = false;
+  alive_.reset();  // callbacks test whether the token still exists
   q_.sync([this] { closeAll(); });
 }
 

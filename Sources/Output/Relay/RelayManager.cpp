@@ -51,7 +51,7 @@ RelayManager::RelayManager() {
 }
 
 RelayManager::~RelayManager() {
-  *alive_ = false;
+  alive_.reset();  // callbacks test whether the token still exists
   for (auto& [id, e] : items_)
     if (e->feed) e->feed->terminate(SIGINT);
 }
@@ -72,6 +72,11 @@ std::shared_ptr<RelayManager::Entry> RelayManager::entry(const std::string& id) 
 std::vector<std::shared_ptr<FFmpegFeed>> RelayManager::feedsCopy() const {
   std::lock_guard<std::mutex> hold(feedLock_);
   return feeds_;
+}
+
+bool RelayManager::hasFeeds() const {
+  std::lock_guard<std::mutex> hold(feedLock_);
+  return !feeds_.empty();
 }
 
 int RelayManager::liveCount() const {

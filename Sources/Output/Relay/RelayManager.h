@@ -50,6 +50,7 @@ class RelayManager {
   std::shared_ptr<Entry> entry(const std::string& id) const;
   const std::vector<std::string>& order() const { return order_; }
   std::vector<std::shared_ptr<FFmpegFeed>> feedsCopy() const;
+  bool hasFeeds() const;  // without copying the list (asked on every output frame)
   bool empty() const { return items_.empty(); }
 
   std::function<bool()> hasInput = [] { return false; };
