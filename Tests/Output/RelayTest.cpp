@@ -107,6 +107,14 @@ struct Failing {
     };
     m.onLog = [this](const std::string&, const std::string& line, bool) { lines.push_back(line); };
   }
+  // Destination "t" at rtmp://main/app with key "k".
+  static Destination destination() {
+    Destination d;
+    d.id = "t";
+    d.url = "rtmp://main/app";
+    d.keyOverride = "k";
+    return d;
+  }
   std::vector<double> gaps() const {
     std::vector<double> g;
     for (size_t i = 1; i < attempts.size(); ++i) g.push_back(attempts[i] - attempts[i - 1]);
@@ -117,11 +125,8 @@ struct Failing {
 
 TEST(RelaySupervision, QuickFailuresBackOffThenGiveUp) {
   Failing f;
-  Destination d;
-  d.id = "t";
+  Destination d = Failing::destination();
   d.platform = "twitch";
-  d.url = "rtmp://main/app";
-  d.keyOverride = "k";
   f.m.want(d);
   f.vt.clock.advance(120);
   EXPECT_EQ(f.gaps(), (std::vector<double>{1, 2, 4, 8, 16}));
@@ -131,11 +136,8 @@ TEST(RelaySupervision, QuickFailuresBackOffThenGiveUp) {
 
 TEST(RelaySupervision, BackupServerAlternatesEverySecondQuickFailure) {
   Failing f;
-  Destination d;
-  d.id = "t";
-  d.url = "rtmp://main/app";
+  Destination d = Failing::destination();
   d.backupUrl = "rtmp://backup/app";
-  d.keyOverride = "k";
   f.m.want(d);
   f.vt.clock.advance(120);
   EXPECT_EQ(f.servers, (std::vector<std::string>{"rtmp://main/app/k", "rtmp://main/app/k", "rtmp://backup/app/k",
