@@ -13,6 +13,7 @@
 
 #include "Helpers/Text.h"
 #include "Output/ChildProcess.h"
+#include "Output/Relay/NetworkLeg.h"
 #include "Platform/Dispatch/Dispatch.h"
 
 struct FFmpegFeed::Pipe {
@@ -85,14 +86,17 @@ bool FFmpegFeed::isNoise(const std::string& line) {
 }
 
 std::shared_ptr<FFmpegFeed> FFmpegFeed::start(const std::string& ffmpeg, const std::vector<std::string>& outputArgs,
-                                              int width, int height, const std::vector<std::string>& extraInput) {
+                                              int width, int height, const std::vector<std::string>& extraInput,
+                                              const std::string& sendTo) {
   // Writing to a child that has gone must fail with EPIPE, not end the studio.
   ::signal(SIGPIPE, SIG_IGN);
-  int p[4][2];
+  // Video in, audio in, progress out, log out, and the muxed stream out when the program sends it.
+  const int count = sendTo.empty() ? 4 : 5;
+  int p[5][2];
   int made = 0;
-  for (; made < 4; ++made)
+  for (; made < count; ++made)
     if (::pipe2(p[made], O_CLOEXEC) != 0) break;
-  if (made < 4) {
+  if (made < count) {
     for (int i = 0; i < made; ++i) ::close(p[i][0]), ::close(p[i][1]);
     return nullptr;
   }
@@ -100,10 +104,13 @@ std::shared_ptr<FFmpegFeed> FFmpegFeed::start(const std::string& ffmpeg, const s
   spec.program = ffmpeg;
   spec.args = commandLine(ffmpeg, extraInput, outputArgs);
   spec.fds = {{p[0][0], 0}, {p[2][1], 1}, {p[3][1], 2}, {p[1][0], 3}};
+  if (count == 5) spec.fds.push_back({p[4][1], 4});
   auto pid = ChildProcess::spawn(spec);
   ::close(p[0][0]), ::close(p[1][0]), ::close(p[2][1]), ::close(p[3][1]);
+  if (count == 5) ::close(p[4][1]);
   if (!pid) {
     ::close(p[0][1]), ::close(p[1][1]), ::close(p[2][0]), ::close(p[3][0]);
+    if (count == 5) ::close(p[4][0]);
     return nullptr;
   }
   std::shared_ptr<FFmpegFeed> f(new FFmpegFeed());
@@ -123,12 +130,37 @@ std::shared_ptr<FFmpegFeed> FFmpegFeed::start(const std::string& ffmpeg, const s
     if (auto s = weak.lock()) s->exitedWith(code);
   });
   f->alive_ = f;
+  if (count == 5) {
+    std::string scheme = sendTo.substr(0, sendTo.find("://"));
+    bool srt = scheme.size() == 3 && std::tolower((unsigned char)scheme[0]) == 's';
+    f->leg_ = NetworkLeg::start(
+        p[4][0], sendTo, !srt,
+        [weak](const std::string& line) {
+          Dispatch::main([weak, line] {
+            auto s = weak.lock();
+            if (s && s->onLine && !FFmpegFeed::isNoise(line)) s->onLine(line);
+          });
+        },
+        [weak] {
+          Dispatch::main([weak] {
+            if (auto s = weak.lock()) s->legEnded();
+          });
+        });
+  }
   f->write(ivfHeader(width, height), true);
   return f;
 }
 
+double FFmpegFeed::networkCpuSeconds() const { return leg_ ? leg_->cpuSeconds() : 0; }
+
+void FFmpegFeed::legEnded() {
+  // The connection is gone: the child has nowhere to send, so its attempt ends too.
+  if (!exited_) stop(1.0);
+}
+
 FFmpegFeed::~FFmpegFeed() {
   closeInputs();
+  if (leg_) leg_->finish(2.0);
   // The queues finish their writes and closes on a thread of their own: the last owner may
   // be one of those very queues.
   std::thread([v = v_, a = a_]() mutable {
@@ -255,6 +287,7 @@ void FFmpegFeed::stop(double grace) {
 
 void FFmpegFeed::terminate(int signal) {
   closeInputs();
+  if (leg_) leg_->stop();
   std::weak_ptr<FFmpegFeed> weak = shared_from_this();
   auto send = [weak, signal] {
     auto s = weak.lock();
@@ -268,6 +301,8 @@ void FFmpegFeed::exitedWith(int code) {
   if (exited_) return;
   exited_ = true;
   closeInputs();
+  // What the child wrote last may still be on its way; a leg blocked on a dead network gives up.
+  if (leg_) leg_->finish(2.0);
   // The watch is released on a later turn: it is the object delivering this call.
   Dispatch::main([w = std::move(watch_)] {});
   auto fn = std::move(onExit);
@@ -315,6 +350,8 @@ void FFmpegFeed::progressLine(const std::string& line) {
   if (line.rfind("progress=", 0) == 0) {
     auto block = std::move(progress_);
     progress_.clear();
+    // What counts is what reached the server, not what the child put in the pipe.
+    if (leg_) block["total_size"] = std::to_string(leg_->sent());
     if (onProgress) onProgress(block);
   }
 }
@@ -322,5 +359,7 @@ void FFmpegFeed::progressLine(const std::string& line) {
 void FFmpegFeed::logLine(const std::string& line) {
   auto b = line.find_first_not_of(" \t");
   if (b == std::string::npos || isNoise(line)) return;
+  // Once the network leg has ended, the child's complaints about its closed pipe say nothing new.
+  if (leg_ && leg_->ended()) return;
   if (onLine) onLine(line);
 }

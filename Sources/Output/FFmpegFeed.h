@@ -4,6 +4,8 @@
 // progress report ("-progress pipe:1") and its log (standard error) come back as events on
 // the main thread. The encoder never waits: writes run on two queues of the feed's own, and a
 // queue holding too much drops new data (video then resumes at the next key frame).
+// A feed that streams gives the child no address: the child writes its muxed output to
+// descriptor 4 ("pipe:4") and a network leg of the program sends it to `sendTo`.
 #include <sys/types.h>
 
 #include <atomic>
@@ -18,6 +20,7 @@
 #include "Output/AudioChunk.h"
 #include "Output/EncodedFrame.h"
 
+class NetworkLeg;
 class SerialQueue;
 class QSocketNotifier;
 namespace ChildProcess {
@@ -30,7 +33,10 @@ class FFmpegFeed : public std::enable_shared_from_this<FFmpegFeed> {
 
   // Starts the child; nothing when the pipes or the spawn fail. Main thread.
   static std::shared_ptr<FFmpegFeed> start(const std::string& ffmpeg, const std::vector<std::string>& outputArgs,
-                                           int width, int height, const std::vector<std::string>& extraInput = {});
+                                           int width, int height, const std::vector<std::string>& extraInput = {},
+                                           const std::string& sendTo = {});
+  // The output target a streaming child writes to.
+  static constexpr const char* streamPipe = "pipe:4";
   // The whole argument vector of a child (argv[0] included).
   static std::vector<std::string> commandLine(const std::string& ffmpeg, const std::vector<std::string>& extraInput,
                                               const std::vector<std::string>& outputArgs);
@@ -43,7 +49,7 @@ class FFmpegFeed : public std::enable_shared_from_this<FFmpegFeed> {
   void audio(const AudioChunk& chunk);
   // Closes the inputs; SIGINT after `grace` seconds, SIGKILL two seconds later. Main thread.
   void stop(double grace);
-  // Closes the inputs and sends the signal now. Any thread.
+  // Closes the inputs, drops the network leg at once and sends the signal now. Any thread.
   void terminate(int signal);
 
   pid_t pid() const { return pid_; }
@@ -52,6 +58,8 @@ class FFmpegFeed : public std::enable_shared_from_this<FFmpegFeed> {
   std::function<void(const std::string&)> onLine;
   std::function<void(int code)> onExit;
   std::atomic<int> mix{0};
+  // CPU seconds of the program's network leg so far (0 without one).
+  double networkCpuSeconds() const;
 
   // Exposed for tests of the write path.
   size_t pending(bool video) const;
@@ -66,6 +74,7 @@ class FFmpegFeed : public std::enable_shared_from_this<FFmpegFeed> {
   void readLines(int fd, bool progress);
   void progressLine(const std::string& line);
   void logLine(const std::string& line);
+  void legEnded();
   void exitedWith(int code);
 
   pid_t pid_ = 0;
@@ -81,6 +90,7 @@ class FFmpegFeed : public std::enable_shared_from_this<FFmpegFeed> {
   bool exited_ = false;
   std::shared_ptr<FFmpegFeed> alive_;
   std::shared_ptr<ChildProcess::Watch> watch_;
+  std::shared_ptr<NetworkLeg> leg_;
   struct Reader;
   std::unique_ptr<Reader> out_, err_;
   std::map<std::string, std::string> progress_;

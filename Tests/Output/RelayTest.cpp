@@ -23,15 +23,15 @@ TEST(RelayArgs, CopyTranscodeAndContainers) {
     std::string url, want;
   } cases[] = {
       {json::object(), "rtmp://h/app/k",
-       "-map 0:v -map 1:a -c:v copy -c:a aac -b:a 160k -ar 48000 -flvflags no_duration_filesize -rw_timeout 8000000 "
-       "-tcp_nodelay 1 -flush_packets 1 -f flv rtmp://h/app/k"},
+       "-map 0:v -map 1:a -c:v copy -c:a aac -b:a 160k -ar 48000 -flvflags no_duration_filesize -flush_packets 1 -f flv "
+       "pipe:4"},
       {json::object(), "SRT://h:9000?streamid=x",
-       "-map 0:v -map 1:a -c:v copy -c:a aac -b:a 160k -ar 48000 -rw_timeout 8000000 -f mpegts SRT://h:9000?streamid=x"},
+       "-map 0:v -map 1:a -c:v copy -c:a aac -b:a 160k -ar 48000 -flush_packets 1 -f mpegts pipe:4"},
       {{{"mode", "transcode"}, {"layout", "vertical"}}, "RTMPS://h/app",
        "-map 0:v -map 1:a -vf crop=trunc(min(iw\\,ih*9/16)/2)*2:ih,scale=-2:1280,format=yuv420p,setparams=range=tv:"
        "colorspace=bt709:color_primaries=bt709:color_trc=bt709 -r 30 -c:v libx264 -preset veryfast -tune zerolatency "
        "-b:v 4000k -maxrate 4400k -bufsize 8000k -g 60 -pix_fmt yuv420p -profile:v high -c:a aac -b:a 128k -ar 48000 "
-       "-flvflags no_duration_filesize -rw_timeout 8000000 -tcp_nodelay 1 -flush_packets 1 -f flv RTMPS://h/app"},
+       "-flvflags no_duration_filesize -flush_packets 1 -f flv pipe:4"},
   };
   for (const auto& c : cases) EXPECT_EQ(joined(RelayManager::outputArgs(c.encode, c.url)), c.want) << c.url;
   // Numbers from the record: fractions dropped, nonsense and extremes replaced by the defaults.
@@ -100,9 +100,9 @@ struct Failing {
   Failing() {
     m.hasInput = [] { return true; };
     m.program = [](const std::string&) { return std::optional<std::string>("/bin/false"); };
-    m.startFeed = [this](const std::string&, const std::vector<std::string>& args, int, int) {
+    m.startFeed = [this](const std::string&, const std::vector<std::string>&, const std::string& url, int, int) {
       attempts.push_back(vt.clock.now());
-      servers.push_back(args.back());
+      servers.push_back(url);
       return std::shared_ptr<FFmpegFeed>();
     };
     m.onLog = [this](const std::string&, const std::string& line, bool) { lines.push_back(line); };

@@ -44,8 +44,8 @@ std::optional<RelayManager::Status> RelayManager::statusFrom(const std::string& 
 RelayManager::Entry::Entry(Destination d) : dest(std::move(d)), startedAt(now()), lastGrow(now()) {}
 
 RelayManager::RelayManager() {
-  startFeed = [](const std::string& p, const std::vector<std::string>& args, int w, int h) {
-    return FFmpegFeed::start(p, args, w, h);
+  startFeed = [](const std::string& p, const std::vector<std::string>& args, const std::string& url, int w, int h) {
+    return FFmpegFeed::start(p, args, w, h, {}, url);
   };
   program = [](const std::string& url) { return FFmpeg::pathFor(url); };
 }
@@ -143,13 +143,10 @@ std::vector<std::string> RelayManager::outputArgs(const json& encode, const std:
          "-bufsize", std::to_string(2 * kbps) + "k", "-g", std::to_string(2 * fps),
          "-pix_fmt", "yuv420p", "-profile:v", "high", "-c:a", "aac", "-b:a", "128k", "-ar", "48000"};
   }
-  if (lower(url).rfind("srt://", 0) == 0) {
-    a.insert(a.end(), {"-rw_timeout", "8000000", "-f", "mpegts"});
-  } else {
-    a.insert(a.end(), {"-flvflags", "no_duration_filesize", "-rw_timeout", "8000000", "-tcp_nodelay", "1",
-                       "-flush_packets", "1", "-f", "flv"});
-  }
-  a.push_back(url);
+  // Every packet goes to the pipe at once: the network leg sends what it reads.
+  if (lower(url).rfind("srt://", 0) == 0) a.insert(a.end(), {"-flush_packets", "1", "-f", "mpegts"});
+  else a.insert(a.end(), {"-flvflags", "no_duration_filesize", "-flush_packets", "1", "-f", "flv"});
+  a.push_back(FFmpegFeed::streamPipe);
   return a;
 }
 
@@ -182,7 +179,7 @@ void RelayManager::spawn(const std::shared_ptr<Entry>& e) {
   e->startedAt = now();
   e->bitrate = e->fps = e->speed = 0;
   e->bytes = 0;
-  auto feed = startFeed(*prog, outputArgs(e->dest.encode, t.url), w, h);
+  auto feed = startFeed(*prog, outputArgs(e->dest.encode, t.url), t.url, w, h);
   if (!feed) {
     e->error = "ffmpeg failed to start";
     log(e->dest.id, e->error, true);

@@ -1,5 +1,7 @@
 #pragma once
-// One ffmpeg relay per streaming destination: starts it, follows its progress, restarts it with
+// One relay per streaming destination (an ffmpeg child that encodes and muxes, and the
+// program's network leg that sends its output, so no key is on a command line): starts it,
+// follows its progress, restarts it with
 // a back-off, moves to the backup server after repeated quick failures, kills a live relay that
 // stopped sending, and turns ffmpeg's log into one plain sentence with every secret hidden.
 // Main thread, except `feeds`, which the output's mux queue reads under `feedLock`.
@@ -59,16 +61,19 @@ class RelayManager {
   std::function<void(const std::string& id, const std::string& line, bool error)> onLog;
   // Stream mix row for a destination (set by the audio engine's routing); 0 = main mix.
   std::function<int(const std::string& id)> mixFor = [](const std::string&) { return 0; };
-  // Starts a child; tests replace it. Arguments: program, output arguments, width, height.
-  std::function<std::shared_ptr<FFmpegFeed>(const std::string&, const std::vector<std::string>&, int, int)> startFeed;
+  // Starts a child; tests replace it. Arguments: program, output arguments, the address its
+  // output is sent to, width, height.
+  std::function<std::shared_ptr<FFmpegFeed>(const std::string&, const std::vector<std::string>&, const std::string&, int, int)>
+      startFeed;
   // The program for an address (FFmpeg::pathFor); tests replace it.
   std::function<std::optional<std::string>(const std::string&)> program;
 
-  // The ffmpeg output arguments of one attempt (encoding, container options, format, address).
+  // The ffmpeg output arguments of one attempt (encoding, container options, format, and the
+  // pipe the program reads; the address only chooses the container).
   static std::vector<std::string> outputArgs(const json& encode, const std::string& url);
   // The plain sentence for one ffmpeg log line.
   static std::string explain(const std::string& line, const std::string& serverText, const Destination& d);
-  // Whether an address may be handed to ffmpeg as a stream target.
+  // Whether an address may be opened as a stream target (never a file, a pipe or another protocol).
   static bool streamAddress(const std::string& url);
 
   // Inner steps, reachable for tests of the supervision.
