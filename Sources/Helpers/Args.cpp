@@ -1,6 +1,8 @@
 #include "Helpers/Args.h"
 
 #include <algorithm>
+#include <iostream>
+#include <mutex>
 
 #include "Helpers/Num.h"
 
@@ -28,6 +30,20 @@ std::optional<std::string> value(const std::string& name) {
   auto it = std::find(a.begin() + 1, a.end(), name);
   if (it == a.end() || it + 1 == a.end()) return std::nullopt;
   return *(it + 1);
+}
+
+std::optional<std::string> secret(const std::string& name) {
+  if (value(name) != "-") return std::nullopt;
+  static std::once_flag once;
+  static std::optional<std::string> line;
+  std::call_once(once, [] {
+    std::string text;
+    if (std::getline(std::cin, text)) {
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      line = text;
+    }
+  });
+  return line;
 }
 
 std::optional<double> number(const std::string& name, double lo, double hi) {

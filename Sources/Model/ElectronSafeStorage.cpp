@@ -4,6 +4,7 @@
 
 #include "Helpers/Args.h"
 #include "Helpers/Text.h"
+#include "Platform/Log/Log.h"
 #include "Platform/Crypto/Crypto.h"
 #include "Platform/Keychain/Keychain.h"
 
@@ -19,7 +20,11 @@ bool truthy(const json& v) { return v.is_boolean() ? v.get<bool>() : v.is_number
 ElectronSafeStorage::ElectronSafeStorage(std::function<std::optional<std::string>()> password) : passwordSource_(std::move(password)) {}
 
 std::optional<std::string> ElectronSafeStorage::runPassword(bool testRun) {
-  if (auto given = Args::value("--import-password")) return given;
+  if (Args::has("--import-password")) {
+    auto given = Args::secret("--import-password");
+    if (!given) Log::line("import: --import-password takes the password from standard input: use --import-password -");
+    return given;
+  }
   if (testRun) return std::nullopt;
   return Keychain::shared().find({{"service", "Varnlight Safe Storage"}, {"account", "Varnlight Key"}});
 }

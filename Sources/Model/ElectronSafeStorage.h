@@ -23,8 +23,8 @@ class ElectronSafeStorage {
   // The "data" text of an object such as the accounts file, decrypted when "enc" is true.
   std::optional<std::string> unseal(const json& object);
 
-  // The password of this run: --import-password, else (outside test runs) the earlier
-  // edition's keyring item.
+  // The password of this run: --import-password - (read from standard input), else (outside
+  // test runs) the earlier edition's keyring item.
   static std::optional<std::string> runPassword(bool testRun);
 
  private:

@@ -154,8 +154,12 @@ std::shared_ptr<FFmpegFeed> FFmpegFeed::start(const std::string& ffmpeg, const s
 double FFmpegFeed::networkCpuSeconds() const { return leg_ ? leg_->cpuSeconds() : 0; }
 
 void FFmpegFeed::legEnded() {
-  // The connection is gone: the child has nowhere to send, so its attempt ends too.
-  if (!exited_) stop(1.0);
+  // The connection is gone and its pipe closed: the child's next write fails and it exits with
+  // its own code. One that writes nothing more (no input) is stopped.
+  std::weak_ptr<FFmpegFeed> weak = shared_from_this();
+  Dispatch::after(2.0, [weak] {
+    if (auto s = weak.lock(); s && !s->exited_) s->stop(1.0);
+  });
 }
 
 FFmpegFeed::~FFmpegFeed() {

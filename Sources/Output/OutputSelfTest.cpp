@@ -90,6 +90,8 @@ void rtmpTest(std::vector<double>& quits) {
   json d = {{"id", "test"}, {"platform", "custom"}, {"name", "Local test"}, {"url", *address},
             {"key", ""}, {"enabled", true}, {"encode", encode}};
   if (auto backup = arg("--rtmp-backup", 1)) d["backupUrl"] = *backup;
+  // The key joins the address in the program only: "--rtmp-key -" reads it from standard input.
+  if (auto key = Args::secret("--rtmp-key")) d["key"] = *key;
   Destination dest = Destination::fromJSON(d);
   Dispatch::after(1.5, [dest] { Output::shared().goLive(std::vector<Destination>{dest}); });
   Dispatch::after(1.5 + secs, [] {

@@ -51,7 +51,7 @@ ln -s /etc/hostname "$src/flyers/link.txt"
 
 export VL_DATA_DIR="$work/data"
 [ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
-"$bin" --import-from "$src" --import-password "$password" >"$work/out.txt" 2>&1 &
+printf '%s\n' "$password" | "$bin" --import-from "$src" --import-password - >"$work/out.txt" 2>&1 &
 pid=$!
 pids+=($pid)
 for _ in $(seq 300); do

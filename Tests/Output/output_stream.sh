@@ -20,6 +20,11 @@ blue_ok() {  # file: the centre of the picture at second 5 is blue
   local rgb; rgb=$(ffmpeg -v error -ss 5 -i "$1" -frames:v 1 -vf "crop=8:8,scale=1:1" -f rawvideo -pix_fmt rgb24 - | od -An -tu1)
   echo "centre r g b =$rgb"; echo "$rgb" | awk '{ exit !($3 > 200 && $1 < 60 && $2 < 60) }'
 }
+key="sk$(od -An -N10 -tx1 /dev/urandom | tr -d ' \n')"
+run() {  # log, switches…: the program with the stream key on standard input
+  local log=$1; shift
+  printf '%s\n' "$key" | "$bin" --rtmp-key - "$@" > "$log" 2>&1
+}
 frames_ok() { local n; n=$(echo "$1" | awk -F= '/nb_read_frames/ {print $2; exit}'); [ "$n" -ge 250 ] && [ "$n" -le 340 ]; }
 check_file() {  # file label
   local p; p="$(probe "$1")"; echo "$2: $(echo $p)"
@@ -32,7 +37,8 @@ check_file() {  # file label
 
 # RTMP
 p=$(port); listen "rtmp://127.0.0.1:$p/live/k" "$work/rtmp.flv" -listen 1 -f flv; sleep 0.5
-out="$("$bin" --show "$work/blue.json" --rtmp-test "rtmp://127.0.0.1:$p/live/k" 10 2>&1)"
+run "$work/rtmp.out" --show "$work/blue.json" --rtmp-test "rtmp://127.0.0.1:$p/live" 10; out=$(cat "$work/rtmp.out")
+addresses=("rtmp://127.0.0.1:$p/live/$key")
 echo "$out" | grep "rtmp-test:"
 echo "$out" | grep -q "rtmp-test: status=live" || fail "rtmp not live"
 sleep 2; check_file "$work/rtmp.flv" rtmp
@@ -40,14 +46,17 @@ blue_ok "$work/rtmp.flv" || fail "rtmp: the stream does not show the blue progra
 
 # SRT
 p=$(port); listen "srt://127.0.0.1:$p?mode=listener" "$work/srt.ts" -f mpegts; sleep 0.5
-out="$("$bin" --rtmp-test "srt://127.0.0.1:$p?mode=caller" 10 2>&1)"
+run "$work/srt.out" --rtmp-test "srt://127.0.0.1:$p?mode=caller" 10; out=$(cat "$work/srt.out")
+addresses+=("srt://127.0.0.1:$p?mode=caller")
 echo "$out" | grep "rtmp-test:"
 echo "$out" | grep -q "rtmp-test: status=live" || fail "srt not live"
 sleep 2; check_file "$work/srt.ts" srt
 
 # Backup: nothing listens on the main port; the backup server takes the stream.
 main=$(port); p=$(port); listen "rtmp://127.0.0.1:$p/live/b" "$work/backup.flv" -listen 1 -f flv; sleep 0.5
-out="$("$bin" --rtmp-test "rtmp://127.0.0.1:$main/live/k" 14 --rtmp-backup "rtmp://127.0.0.1:$p/live/b" 2>&1)"
+run "$work/backup.out" --rtmp-test "rtmp://127.0.0.1:$main/live" 14 --rtmp-backup "rtmp://127.0.0.1:$p/live"
+out=$(cat "$work/backup.out")
+addresses+=("rtmp://127.0.0.1:$main/live/$key" "rtmp://127.0.0.1:$p/live/$key")
 echo "$out" | grep -E "rtmp-test:|backup"
 echo "$out" | grep -q "moving to the backup server" || fail "no switch to the backup"
 echo "$out" | grep -q "rtmp-test: status=live" || fail "backup not live"
@@ -63,7 +72,9 @@ cat > "$work/noise.json" << EOF
  "programId": "a"}}
 EOF
 p=$(port); listen "rtmp://127.0.0.1:$p/live/s" "$work/stall.flv" -listen 1 -f flv; lp=$!; sleep 0.5
-"$bin" --show "$work/noise.json" --rtmp-test "rtmp://127.0.0.1:$p/live/s" 40 > "$work/stall.log" 2>&1 &
+printf '%s\n' "$key" | "$bin" --rtmp-key - --show "$work/noise.json" --rtmp-test "rtmp://127.0.0.1:$p/live" 40 \
+  > "$work/stall.log" 2>&1 &
+addresses+=("rtmp://127.0.0.1:$p/live/$key")
 app=$!; pids+=($app)
 sleep 6; kill -STOP "$lp"
 for i in $(seq 1 60); do grep -q "No data sent for 10 s: reconnecting" "$work/stall.log" && break; sleep 1; done
@@ -71,5 +82,10 @@ kill -CONT "$lp"; kill "$app" 2>/dev/null
 grep "output\[" "$work/stall.log" | head -8
 grep -q "No data sent for 10 s: reconnecting" "$work/stall.log" || { cat "$work/stall.log" | tail -20; fail "stall not reported"; }
 
-# No key or address in any line the runs printed beyond the report itself.
+# No key or address in any line the runs printed: every failure above was reported masked.
+grep -q "••••" "$work/backup.out" || fail "the refused main server left no masked line" "$work/backup.out"
+for f in "$work"/*.out "$work/stall.log"; do
+  grep -qF -- "$key" "$f" && fail "the key is in $(basename "$f")" "$f"
+  for a in "${addresses[@]}"; do grep -qF -- "$a" "$f" && fail "the address $a is in $(basename "$f")" "$f"; done
+done
 echo "ok"
