@@ -1,6 +1,6 @@
 #pragma once
 // The output's scripted self-checks, each switched on by a launch switch ("--record",
-// "--rtmp-test", "--output-secs", "--bitrate-at", "--keychain-test", "--history-test",
+// "--rtmp-test" with "--rtmp-key -" for a key on standard input, "--output-secs", "--bitrate-at", "--keychain-test", "--history-test",
 // "--json-nan-test", "--output-state"). Steps run on the main queue at fixed delays from
 // `install`; each prints "name: key=value…" lines. When several tests set a time to quit, the
 // run ends at the latest of them, so no test is cut short by another.
