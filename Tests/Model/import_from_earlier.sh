@@ -84,4 +84,19 @@ grep -q '"hasKey": true' "$data/destinations.json" || fail "no destination has i
 for secret in "$plain_key" "$fixed_key" "$v11_key" "$other_key" "$lost_key" "$profile_key" yt-secret-7777 tw-secret-8888; do
   if grep -rqF "$secret" "$data" "$work/out.txt"; then fail "a key reached a file: $secret" "$work/out.txt"; fi
 done
+
+# A password given as the argument itself (readable by every user) is refused: the sealed keys
+# stay locked and the run says how to give it.
+VL_DATA_DIR="$work/data-arg" "$bin" --import-from "$src" --import-password "$password" >"$work/arg.txt" 2>&1 &
+pid=$!
+pids+=($pid)
+for _ in $(seq 300); do
+  grep -q '^import: destinations' "$work/arg.txt" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+grep -q "takes the password from standard input: use --import-password -" "$work/arg.txt" || fail "the argument password was not refused" "$work/arg.txt"
+grep -q "^import: would store p1 (" "$work/arg.txt" && fail "a key sealed with the argument password was opened" "$work/arg.txt"
 echo "import: fixture brought across, keys only in the keyring"
