@@ -131,10 +131,8 @@ std::shared_ptr<FFmpegFeed> FFmpegFeed::start(const std::string& ffmpeg, const s
   });
   f->alive_ = f;
   if (count == 5) {
-    std::string scheme = sendTo.substr(0, sendTo.find("://"));
-    bool srt = scheme.size() == 3 && std::tolower((unsigned char)scheme[0]) == 's';
     f->leg_ = NetworkLeg::start(
-        p[4][0], sendTo, !srt,
+        p[4][0], sendTo,
         [weak](const std::string& line) {
           Dispatch::main([weak, line] {
             auto s = weak.lock();

@@ -50,7 +50,7 @@ struct Leg {
     EXPECT_EQ(::pipe2(p, O_CLOEXEC), 0);
     writeEnd = p[1];
     leg = NetworkLeg::start(
-        p[0], url, true,
+        p[0], url,
         [this](const std::string& l) {
           std::lock_guard<std::mutex> hold(m);
           lines.push_back(l);

@@ -50,7 +50,7 @@ void networkLegLog(void* avcl, int level, const char* fmt, va_list vl) {
   }
 }
 
-std::shared_ptr<NetworkLeg> NetworkLeg::start(int fd, std::string url, bool flushEach,
+std::shared_ptr<NetworkLeg> NetworkLeg::start(int fd, std::string url,
                                               std::function<void(const std::string&)> onLine, std::function<void()> onEnd) {
   static std::once_flag hooked;
   std::call_once(hooked, [] { av_log_set_callback(networkLegLog); });
@@ -58,7 +58,7 @@ std::shared_ptr<NetworkLeg> NetworkLeg::start(int fd, std::string url, bool flus
   leg->fd_ = fd;
   leg->wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   leg->url_ = std::move(url);
-  leg->flushEach_ = flushEach;
+  leg->rtmp_ = isRtmp(leg->url_);
   leg->onLine_ = std::move(onLine);
   leg->onEnd_ = std::move(onEnd);
   // The thread owns the leg until it ends, so a stop never waits for a connection to give up.
@@ -101,7 +101,7 @@ void NetworkLeg::run() {
   deadlineNs_ = steadyNs() + int64_t(openTimeout * 1e9);
   AVIOInterruptCB interrupt{networkLegInterrupt, this};
   AVDictionary* options = nullptr;
-  if (isRtmp(url_)) av_dict_set(&options, "tcp_nodelay", "1", 0);
+  if (rtmp_) av_dict_set(&options, "tcp_nodelay", "1", 0);
   AVIOContext* io = nullptr;
   int err = avio_open2(&io, url_.c_str(), AVIO_FLAG_WRITE, &interrupt, &options);
   av_dict_free(&options);
@@ -136,7 +136,7 @@ void NetworkLeg::copy(AVIOContext* io) {
     if (n <= 0) return avio_flush(io);  // the child closed its output: the stream is complete
     deadlineNs_ = steadyNs() + int64_t(writeTimeout * 1e9);
     avio_write(io, buf.data(), int(n));
-    if (flushEach_) avio_flush(io);
+    if (rtmp_) avio_flush(io);
     if (io->error < 0) {
       if (!quiet())
         say("Error writing to " + url_ + ": " +

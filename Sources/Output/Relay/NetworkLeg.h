@@ -18,12 +18,11 @@ class NetworkLeg : public std::enable_shared_from_this<NetworkLeg> {
   // One blocked write gives up after this; longer than the relay's stall watchdog, which acts first.
   static constexpr double writeTimeout = 30;
 
-  // Starts copying from `fd` (the pipe's read end, taken over) to `url`. `flushEach` hands every
-  // read to the connection at once (FLV over RTMP); otherwise the connection's own packet size
-  // decides (MPEG-TS over SRT sends whole 1316-byte payloads).
-  // `onLine` gets each log line of the connection and `onEnd` its end (the connection failed
-  // or the pipe ended); both are called on the leg's thread.
-  static std::shared_ptr<NetworkLeg> start(int fd, std::string url, bool flushEach,
+  // Starts copying from `fd` (the pipe's read end, taken over) to `url`. Over RTMP every read
+  // goes to the connection at once; over SRT the connection's packet size decides (whole
+  // 1316-byte payloads of MPEG-TS). `onLine` gets each log line of the connection and `onEnd`
+  // its end (the connection failed or the pipe ended); both are called on the leg's thread.
+  static std::shared_ptr<NetworkLeg> start(int fd, std::string url,
                                            std::function<void(const std::string& line)> onLine,
                                            std::function<void()> onEnd);
   ~NetworkLeg();
@@ -54,7 +53,7 @@ class NetworkLeg : public std::enable_shared_from_this<NetworkLeg> {
   int fd_ = -1;
   int wake_ = -1;
   std::string url_;
-  bool flushEach_ = true;
+  bool rtmp_ = true;  // FLV over RTMP: each read goes out at once, Nagle off
   std::function<void(const std::string&)> onLine_;
   std::function<void()> onEnd_;
   std::atomic<bool> stop_{false}, ended_{false};
