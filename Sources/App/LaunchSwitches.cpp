@@ -57,10 +57,13 @@ std::optional<Bench> bench(const std::vector<std::string>& args) {
   auto it = find(args, "--bench");
   if (it == args.end()) return std::nullopt;
   Bench b;
-  if (it + 1 != args.end()) {
-    if (auto s = Num::parseWithin(*(it + 1), 0, kMaxSeconds)) b.seconds = *s;
-    b.files.assign(it + 2, args.end());
+  auto files = it + 1;
+  // The seconds are optional: only an argument that is a number takes their place.
+  if (files != args.end() && Num::parse(*files)) {
+    if (auto s = Num::parseWithin(*files, 0, kMaxSeconds)) b.seconds = *s;
+    ++files;
   }
+  b.files.assign(files, args.end());
   return b;
 }
 

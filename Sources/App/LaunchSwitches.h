@@ -20,8 +20,8 @@ std::optional<double> duration(const std::optional<std::string>& text);
 // dropped); exactly two numbers, width at least 400 and height at least 300.
 std::optional<std::pair<int, int>> windowSize(const std::string& text);
 
-// --bench [seconds] [files…]: the argument after the switch is the seconds slot (20 when missing
-// or not a number, and skipped either way); every argument after the slot is a file.
+// --bench [seconds] [files…]: an argument right after the switch that is a number is the seconds
+// (20 when it is not finite or beyond a day); every other argument after the switch is a file.
 struct Bench {
   double seconds = 20;
   std::vector<std::string> files;

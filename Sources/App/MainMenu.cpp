@@ -28,37 +28,37 @@ Menu switchMenu() {
     scenes.items.push_back(item("Scene " + std::to_string(n) + "    " + std::to_string(n), "preview:" + std::to_string(n)));
   return {"Switch",
           {item("Auto (Take)    ↩", "take"), item("Cut    ⇧↩", "cut"), MenuItem::sep(), scenes, MenuItem::sep(),
-           item("Playlist play / stop", "action:playlist"), item("Playlist next scene", "action:playlist:next"),
-           item("Auto-director on / off", "action:director"), item("Replay last moment", "action:replay"), MenuItem::sep(),
-           item("Unfreeze controls (stays live)", "action:ui:unstick")}};
+           item("Playlist play / stop", "playlist"), item("Playlist next scene", "playlist:next"),
+           item("Auto-director on / off", "director"), item("Replay last moment", "replay"), MenuItem::sep(),
+           item("Unfreeze controls (stays live)", "ui:unstick")}};
 }
 
 Menu sourcesMenu() {
   std::vector<MenuItem> items{item("Add Source…", "addsource"), MenuItem::sep()};
   for (const char* tile : {"Music", "Slides", "Lyrics", "Scripture", "Captions", "Cards", "Prompter"})
     items.push_back(item(std::string(tile) + "…", std::string("tile:") + tile));
-  items.insert(items.end(), {MenuItem::sep(), item("Lower third on / off", "action:lower"), item("Countdowns start / pause", "action:countdown"),
-                             item("Clear all graphics", "action:gfx:clear"), MenuItem::sep(),
-                             item("Microphone mute / unmute", "action:mic"), item("Camera off / on", "action:cam")});
+  items.insert(items.end(), {MenuItem::sep(), item("Lower third on / off", "lower"), item("Countdowns start / pause", "countdown"),
+                             item("Clear all graphics", "gfx:clear"), MenuItem::sep(),
+                             item("Microphone mute / unmute", "mic"), item("Camera off / on", "cam")});
   return {"Sources", items};
 }
 
 Menu outputMenu() {
   return {"Output",
           {item("Start / Stop Output", "output:toggle"), item("Go Live / End Stream", "golive"), item("Mute / Unmute", "mute:toggle"),
-           MenuItem::sep(), item("Start / Stop Recording", "record:toggle"), item("ISO Record on / off", "iso:toggle"),
-           item("Mark a highlight", "action:mark"), MenuItem::sep(), item("Destinations…", "destinations"),
-           item("Monitors…", "monitors"), item("SDI / HDMI…", "sdi"), item("AirPlay…", "airplay"), item("Meetings…", "tile:Meetings")}};
+           MenuItem::sep(), item("Start / Stop Recording", "record"), item("ISO Record on / off", "iso:toggle"),
+           item("Mark a highlight", "mark"), MenuItem::sep(), item("Destinations…", "sheet:destinations"),
+           item("Monitors…", "sheet:monitors"), item("SDI / HDMI…", "sheet:sdi"), item("AirPlay…", "sheet:airplay"), item("Meetings…", "tile:Meetings")}};
 }
 
 Menu helpMenu() {
-  std::string site = kSite;
-  return {"Help",
-          {item("Varnlight Help", "site:" + site + "/docs/"), item("Encoder Setup Guide", "site:" + site + "/docs/encoder.html"),
-           item("Contact Support", std::string("site:") + kSupportMail), MenuItem::sep(),
-           item("Third-Party Notices", "site:" + site + "/legal/notices.html"),
-           item("Privacy Policy", "site:" + site + "/legal/privacy.html"), MenuItem::sep(),
-           item("Keyboard Shortcuts and Stream Deck…", "shortcuts")}};
+  std::vector<MenuItem> items;
+  for (const auto& link : helpLinks()) {
+    if (link.id == "help:notices") items.push_back(MenuItem::sep());
+    items.push_back(item(link.title, link.id));
+  }
+  items.insert(items.end(), {MenuItem::sep(), item("Keyboard Shortcuts and Stream Deck…", "shortcuts")});
+  return {"Help", items};
 }
 
 void extendView(Menu& view) {
@@ -66,10 +66,22 @@ void extendView(Menu& view) {
   const std::pair<const char*, const char*> panels[] = {
       {"Sources", "sources"}, {"People", "people"}, {"Chat", "chat"}, {"Graphics", "graphics"}, {"Stream", "stream"}};
   for (const auto& [title, id] : panels) view.items.push_back(item(title, std::string("panel:") + id));
-  view.items.insert(view.items.end(), {item("Hide Side Panel", "panel:"), MenuItem::sep(), item("Show / Hide Mixer    A", "action:mixer"),
+  view.items.insert(view.items.end(), {item("Hide Side Panel", "panel:hide"), MenuItem::sep(), item("Show / Hide Mixer    A", "mixer"),
                                        item("Mixer in Its Own Window", "mixer:window")});
 }
 }  // namespace
+
+const std::vector<HelpLink>& helpLinks() {
+  static const std::vector<HelpLink> links = [] {
+    std::string site = kSite;
+    return std::vector<HelpLink>{{"Varnlight Help", "help:docs", site + "/docs/"},
+                                 {"Encoder Setup Guide", "help:encoder", site + "/docs/encoder.html"},
+                                 {"Contact Support", "help:support", kSupportMail},
+                                 {"Third-Party Notices", "help:notices", site + "/legal/notices.html"},
+                                 {"Privacy Policy", "help:privacy", site + "/legal/privacy.html"}};
+  }();
+  return links;
+}
 
 std::vector<std::function<void(std::vector<MenuItem>&)>>& fileAdditions() {
   static std::vector<std::function<void(std::vector<MenuItem>&)>> list;

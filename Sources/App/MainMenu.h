@@ -4,6 +4,7 @@
 // mixer items at the end of View, Help last). Studio-menu items carry no key sequences: a
 // studio shortcut shows in the title after four spaces and is handled by the studio view.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "App/MenuModel.h"
@@ -12,6 +13,12 @@ namespace MainMenu {
 // The product's web site, behind the Help items.
 extern const char* const kSite;
 extern const char* const kSupportMail;
+
+// The Help menu's web and mail links: each item runs its id, which opens the address.
+struct HelpLink {
+  std::string title, id, address;
+};
+const std::vector<HelpLink>& helpLinks();
 
 // Items other areas append to the File menu (the show store's save items), each call adding
 // its own; read once when the menu is built.

@@ -1,15 +1,15 @@
 #pragma once
-// Menus as plain values: titles, key sequences and the command each item runs. The program turns
-// them into the window's menu bar and the status item's menu; tests read them without a
-// display. Menus are built once and never change their items.
-#include <functional>
+// Menus as plain values: titles, key sequences and the named action each item runs. The program
+// turns them into the window's menu bar and the status item's menu; tests read them without a
+// display. Menus are built once and never change their items; an item is enabled while its
+// action has a handler (App/Actions), so an item whose feature is not there says so.
 #include <string>
 #include <vector>
 
 struct MenuItem {
   std::string title = {};
   std::string keys = {};     // key sequence in portable text ("Ctrl+Shift+O"); empty for none
-  std::string command = {};  // run through MenuCommands when chosen; empty for none
+  std::string command = {};  // the action id run when chosen; empty for none
   std::vector<MenuItem> items = {};  // a submenu when not empty
   bool separator = false;
   bool enabled = true;
@@ -22,12 +22,3 @@ struct Menu {
   std::vector<MenuItem> items;
 };
 
-// The handlers behind menu commands, keyed by the command's word: "preview:3" runs the handler
-// of "preview" with "3". The owners register theirs when their subsystem starts; a command
-// without a handler does nothing, like an item chosen before its target exists.
-namespace MenuCommands {
-void on(const std::string& word, std::function<void(const std::string& arg)> handler);
-bool has(const std::string& word);
-// Runs the command; false when no handler is registered for its word.
-bool run(const std::string& command);
-}  // namespace MenuCommands

@@ -84,7 +84,8 @@ void RunLog::start() {
 
 void RunLog::note(const std::string& text) {
   std::string line = TimeText::iso(TimeText::now()) + " " + text + "\n";
-  int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  // A link planted in place of the log is never followed: the line is dropped instead.
+  int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) {
     // Only a missing log is created; a log we cannot open is left as it is.
     if (errno == ENOENT && Files::exists(Files::folderOf(file_))) Files::writeAtomic(file_, line, {.owner = false, .makeFolder = false});

@@ -19,7 +19,7 @@ std::vector<MenuItem> items(const StatusState& s, const std::string& appName) {
           MenuItem::sep(),
           item(onAir(s) ? "End stream" : "Go live", "status:live"),
           item(s.muted ? "Unmute" : "Mute", "mute:toggle"),
-          item(s.recording ? "Stop recording" : "Start recording", "record:toggle"),
+          item(s.recording ? "Stop recording" : "Start recording", "record"),
           MenuItem::sep(),
           item("Show " + appName, "app:show"),
           item("Quit " + appName, "quit")};

@@ -1,5 +1,6 @@
 #include "Engine/EngineStart.h"
 
+#include "App/Actions/Actions.h"
 #include "Engine/Engine.h"
 #include "Model/ShowHost.h"
 #include "Platform/Gpu/GpuContext.h"
@@ -30,6 +31,22 @@ void fillShowHost() {
     if (auto* e = Engine::shared()) e->onChange.push_back(std::move(fn));
   };
 }
+
+// The switching actions ("take", "cut", "preview:<n>", "take:<n>") act on the run's engine.
+void fillSwitcher() {
+  auto& sw = Actions::switcher();
+  sw.studio = []() -> const Studio* { return Engine::shared() ? &Engine::shared()->studio : nullptr; };
+  sw.take = [] {
+    if (auto* e = Engine::shared()) e->take();
+  };
+  sw.cut = [] {
+    if (auto* e = Engine::shared()) e->cut();
+  };
+  sw.setPreview = [](const std::string& id) {
+    if (auto* e = Engine::shared()) e->setPreview(id);
+  };
+  sw.programId = [] { return Engine::shared() ? Engine::shared()->programId : std::string(); };
+}
 }  // namespace
 
 bool make(const Studio& studio, const std::function<void(const std::string&)>& fatal) {
@@ -43,6 +60,7 @@ bool make(const Studio& studio, const std::function<void(const std::string&)>& f
   kept() = std::move(engine);
   Engine::setShared(kept().get());
   fillShowHost();
+  fillSwitcher();
   return true;
 }
 }  // namespace EngineStart

@@ -36,12 +36,33 @@ bool exists(const std::string& path) {
 }
 
 bool makeFolders(const std::string& path, unsigned mode) {
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (ec) return false;
+  if (path.empty()) return false;
+  // Each missing folder is made with the mode (the umask may only take bits away, so it is set
+  // again on the new folder); folders that exist already keep theirs, except that a private
+  // folder asked for is made private whoever made it first.
+  std::string sofar = path.front() == '/' ? "/" : "";
+  size_t from = 0;
+  while (from <= path.size()) {
+    size_t slash = path.find('/', from);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > from) {
+      sofar = join(sofar, path.substr(from, slash - from));
+      if (::mkdir(sofar.c_str(), static_cast<mode_t>(mode)) == 0) {
+        ::chmod(sofar.c_str(), static_cast<mode_t>(mode));
+      } else if (errno != EEXIST) {
+        return false;
+      }
+    }
+    from = slash + 1;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat st;
-  (void)mode;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  if (ok && (mode & 077) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::getuid())
+    ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+  ::close(fd);
+  return ok;
 }
 
 std::string home() {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QTextDocument>
 
 SXLabel::SXLabel(const QString& text, QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
@@ -42,7 +43,8 @@ void SXLabel::changeEvent(QEvent* event) {
 void SXLabel::restyle() {
   QString shown = width() > 0 ? QFontMetrics(font()).elidedText(full_, elide_, width()) : full_;
   if (shown != text()) QLabel::setText(shown);
-  setToolTip(shown != full_ ? full_ : QString());
+  // A tool tip renders markup whenever the text looks like it: the full text is escaped first.
+  setToolTip(shown != full_ ? Qt::convertFromPlainText(full_, Qt::WhiteSpaceNormal) : QString());
 }
 
 SXLabel* label(const QString& text, const QFont& font, const QColor& color, Qt::Alignment alignment) {

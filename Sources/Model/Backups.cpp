@@ -104,8 +104,8 @@ void Backups::keep(const json& parts, const std::string& reason) {
     auto bytes = JSONSafe::data(doc, "backups/" + name);
     if (!bytes) return;
     std::string path = Files::join(folder, name);
+    // Private from the moment the file exists: the write sets the mode on the open file.
     if (Files::writeAtomic(path, *bytes, {.owner = true, .makeFolder = false})) return;
-    ::chmod(path.c_str(), 0600);
     if (!alive.lock()) return;
     std::string signature = sig(doc);
     auto names = filesIn(folder);

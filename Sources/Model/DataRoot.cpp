@@ -192,11 +192,17 @@ Decision decide(const Inputs& in) {
     if (auto why = refusedBy(p, in.real, in.earlier)) out.lines.push_back("data: VL_DATA_DIR names " + *why + ", using a scratch root");
     else root = p;
   }
-  std::string base = in.scratchBase.empty() ? tempFolder() : in.scratchBase;
-  if (root.empty()) root = Files::join(base, "run-" + std::to_string(in.pid) + "-" + std::to_string(in.seconds));
-  if (!Files::makeFolders(root) || refusedBy(root, in.real, in.earlier)) {
-    root = Files::join(base, "fallback-" + std::to_string(in.pid));
-    Files::makeFolders(root);
+  // Inside a private base a readable name is safe; in the shared temporary folder anyone could
+  // plant a predictable name first, so the folder is a fresh one of our own.
+  auto scratch = [&](const std::string& name) {
+    if (!in.scratchBase.empty()) return Files::join(in.scratchBase, name);
+    std::string tmpl = Files::join(tempFolder(), "varnlight-native-" + name + "-XXXXXX");
+    return ::mkdtemp(tmpl.data()) ? tmpl : std::string();
+  };
+  if (root.empty()) root = scratch("run-" + std::to_string(in.pid) + "-" + std::to_string(in.seconds));
+  if (root.empty() || !Files::makeFolders(root, in.scratchBase.empty() ? 0700 : 0755) || refusedBy(root, in.real, in.earlier)) {
+    root = scratch("fallback-" + std::to_string(in.pid));
+    Files::makeFolders(root, 0700);
   }
   std::string marker = Files::join(root, ".seeded");
   if (!Files::exists(marker)) {

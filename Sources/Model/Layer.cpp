@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Helpers/Dictionary.h"
+#include "Helpers/Num.h"
 #include "Helpers/StudioId.h"
 #include "Model/JSONNumber.h"
 
@@ -13,6 +14,12 @@ json overlay(json defaults, const json& d, const std::string& key) {
   const json own = Dictionary::obj(d, key);
   for (const auto& [k, v] : own.items()) defaults[k] = v;
   return defaults;
+}
+
+// A layer number: one that is not finite or lies beyond ±1000 (no place, size or look of a
+// layer is that large) reads as not given, so nothing later turns it into a wild integer.
+double geom(const json& d, const std::string& key, double def = 0) {
+  return Num::within(Dictionary::num(d, key, def), -1000, 1000).value_or(def);
 }
 
 // A number where 0, missing or not finite means "use the default".
@@ -27,36 +34,36 @@ Layer Layer::fromJSON(const json& d0) {
   Layer l;
   json k = Dictionary::obj(d, "key");
   if (Dictionary::boolean(k, "on")) l.key = k;
-  l.tilt = Dictionary::num(d, "tilt");
-  l.blur = Dictionary::num(d, "blur");
-  l.reflect = Dictionary::num(d, "reflect");
-  l.reflectLen = Dictionary::num(d, "reflectLen");
-  l.ripple = Dictionary::num(d, "ripple");
+  l.tilt = geom(d, "tilt");
+  l.blur = geom(d, "blur");
+  l.reflect = geom(d, "reflect");
+  l.reflectLen = geom(d, "reflectLen");
+  l.ripple = geom(d, "ripple");
   json s = Dictionary::obj(d, "shadow");
-  if (double a = Dictionary::num(s, "a"); a > 0)
-    l.shadow = Shadow{a, Dictionary::num(s, "blur", 24), Dictionary::num(s, "x"), Dictionary::num(s, "y", 8)};
+  if (double a = geom(s, "a"); a > 0)
+    l.shadow = Shadow{a, geom(s, "blur", 24), geom(s, "x"), geom(s, "y", 8)};
   json p = Dictionary::obj(d, "ptz");
-  if (double z = Dictionary::num(p, "z", 1); z > 1) l.ptz = Ptz{z, Dictionary::num(p, "x"), Dictionary::num(p, "y")};
+  if (double z = geom(p, "z", 1); z > 1) l.ptz = Ptz{z, geom(p, "x"), geom(p, "y")};
   l.id = Dictionary::str(d, "id");
   l.src = Dictionary::str(d, "src");
-  l.x = Dictionary::num(d, "x");
-  l.y = Dictionary::num(d, "y");
-  l.w = Dictionary::num(d, "w", 1);
-  l.h = Dictionary::num(d, "h", 1);
+  l.x = geom(d, "x");
+  l.y = geom(d, "y");
+  l.w = geom(d, "w", 1);
+  l.h = geom(d, "h", 1);
   l.fit = Dictionary::str(d, "fit", "cover");
-  l.opacity = Dictionary::num(d, "opacity", 1);
+  l.opacity = geom(d, "opacity", 1);
   l.hidden = Dictionary::boolean(d, "hidden");
-  l.radius = Dictionary::num(d, "radius");
-  l.zoom = Dictionary::num(d, "zoom", 1);
+  l.radius = geom(d, "radius");
+  l.zoom = geom(d, "zoom", 1);
   if (l.zoom == 0) l.zoom = 1;
-  l.panx = Dictionary::num(d, "panx");
-  l.pany = Dictionary::num(d, "pany");
-  l.rot = Dictionary::num(d, "rot");
+  l.panx = geom(d, "panx");
+  l.pany = geom(d, "pany");
+  l.rot = geom(d, "rot");
   l.flipH = Dictionary::boolean(d, "flipH");
   json c = Dictionary::obj(d, "crop");
-  l.crop = Crop{Dictionary::num(c, "l"), Dictionary::num(c, "t"), Dictionary::num(c, "r"), Dictionary::num(c, "b")};
+  l.crop = Crop{geom(c, "l"), geom(c, "t"), geom(c, "r"), geom(c, "b")};
   json b = Dictionary::obj(d, "border");
-  l.borderW = Dictionary::num(b, "w");
+  l.borderW = geom(b, "w");
   l.borderColor = Dictionary::str(b, "color", "#ffffff");
   l.raw = d;
   return l;

@@ -76,7 +76,7 @@ bool isPerson(const std::string& sourceId, const Studio& studio) {
   static const std::set<std::string> people{"camera", "shot", "ndi", "guest", "zoom", "bminput", "qelmeet"};
   const Source* s = studio.source(sourceId);
   if (!s) return false;
-  return people.count(s->type) > 0 || (s->type == "test" && DataRoot::isTest());
+  return people.count(s->type) > 0;  // the same rule in test runs: their checks take the real path
 }
 
 void capture(const std::string& layout, const std::vector<std::string>& slotIds, const std::vector<json>& layers, Studio& into) {

@@ -105,13 +105,16 @@ std::shared_ptr<VideoEncoder> Output::encoder() const {
 std::pair<int, int> Output::size() const {
   if (auto e = encoder(); running && e) return {e->width, e->height};
   int w = 1920, h = 1080;
-  int a = 0, b = 0;
   // Test runs may pick a smaller program ("640x360") to keep the machine free.
   const char* testSize = DataRoot::isTest() ? std::getenv("VL_OUTPUT_SIZE") : nullptr;
+  std::string_view given = testSize ? testSize : "";
+  size_t x = given.find('x');
+  auto a = x == std::string_view::npos ? std::nullopt : Num::parseCount(given.substr(0, x), 64, 7680);
+  auto b = x == std::string_view::npos ? std::nullopt : Num::parseCount(given.substr(x + 1), 64, 4320);
   if (sizeOverride) {
     w = sizeOverride->first, h = sizeOverride->second;
-  } else if (testSize && std::sscanf(testSize, "%dx%d", &a, &b) == 2 && Num::within(a, 64, 7680) && Num::within(b, 64, 4320)) {
-    w = a, h = b;
+  } else if (a && b) {
+    w = static_cast<int>(*a), h = static_cast<int>(*b);
   } else if (const Engine* engine = Engine::shared();
              engine && Num::within(engine->studio.width, 64, 7680) && Num::within(engine->studio.height, 64, 4320)) {
     w = engine->studio.width, h = engine->studio.height;  // the show's own resolution

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Helpers/Dictionary.h"
+#include "Helpers/Num.h"
 #include "Output/Output.h"
 #include "Output/Record/Recorder.h"
 #include "Output/Relay/RelayManager.h"
@@ -85,7 +86,7 @@ void Output::endStream() {
 void Output::recordViewers(const std::string& id, int count) {
   if (!session) return;
   json peaks = (*session)["peakViewers"].is_object() ? (*session)["peakViewers"] : json::object();
-  int64_t was = peaks.contains(id) && peaks[id].is_number() ? peaks[id].get<int64_t>() : 0;
+  int64_t was = Num::toInt(Dictionary::num(peaks, id)).value_or(0);  // a stored 1e300 is no count
   peaks[id] = std::max<int64_t>(was, count);
   (*session)["peakViewers"] = peaks;
 }

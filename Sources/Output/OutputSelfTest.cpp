@@ -8,6 +8,7 @@
 
 #include "App/QuitSequence.h"
 #include "Helpers/Args.h"
+#include "Helpers/Dictionary.h"
 #include "Helpers/Files.h"
 #include "Helpers/Num.h"
 #include "Model/DataRoot.h"
@@ -159,7 +160,7 @@ void keychainTest(std::vector<double>& quits) {
   auto saved = JSONSafe::readOrSetAside(Files::join(OutputStore::dir(), "destinations.json")).value_or(json::array());
   json mine;
   for (const auto& r : saved)
-    if (r.is_object() && r.value("id", "") == account) mine = r;
+    if (Dictionary::str(r, "id") == account) mine = r;
   bool hasKey = mine.is_object() && mine.contains("key");
   Log::line(std::string("keychain-test: json has key=") + yes(hasKey) + " json=" + mine.dump());
   list.pop_back();
@@ -183,23 +184,25 @@ void historyTest(std::vector<double>& quits) {
     auto& out = Output::shared();
     out.endStream();
     out.stop();
+    // The history is outside data: typed reads that never throw on a value of another kind.
     json h = StreamHistory::read();
-    json newest = h.empty() ? json::object() : h[0];
-    std::string dest;
-    if (newest.contains("destinations") && newest["destinations"].is_array() && !newest["destinations"].empty())
-      dest = newest["destinations"][0].value("id", "");
-    double secs = (newest.value("endedAt", 0.0) - newest.value("startedAt", 0.0)) / 1000.0;
+    json newest = h.is_array() && !h.empty() && h[0].is_object() ? h[0] : json::object();
+    json dests = Dictionary::arr(newest, "destinations");
+    std::string dest = dests.empty() ? std::string() : Dictionary::str(dests[0], "id");
+    double secs = (Dictionary::num(newest, "endedAt") - Dictionary::num(newest, "startedAt")) / 1000.0;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", secs);
-    Log::line("history-test: entries=" + std::to_string(h.size()) + " newest dest=" + dest + " secs=" + buf +
-              " errors=" + std::to_string(newest.contains("errors") ? newest["errors"].size() : 0) +
-              " reconnects=" + std::to_string(newest.value("reconnects", 0)));
+    json errors = newest.contains("errors") && newest["errors"].is_array() ? newest["errors"] : json::array();
+    Log::line("history-test: entries=" + std::to_string(h.is_array() ? h.size() : 0) + " newest dest=" + dest + " secs=" + buf +
+              " errors=" + std::to_string(errors.size()) +
+              " reconnects=" + std::to_string(Num::toInt(Dictionary::num(newest, "reconnects")).value_or(0)));
   });
   quits.push_back(9);
 }
 
-void jsonNanTest() {
+void jsonNanTest(std::vector<double>& quits) {
   if (!Args::has("--json-nan-test") || !DataRoot::isTest()) return;
+  quits.push_back(2.5);
   Dispatch::after(2, [] {
     const double nan = std::nan(""), inf = INFINITY;
     AppPrefs::set({"ui", "wp53Nan"}, json{{"nan", nan}, {"inf", inf}});
@@ -218,15 +221,18 @@ void jsonNanTest() {
   });
 }
 
-void outputState() {
+// What the output can read of itself now; parts of the output that are not in the program yet
+// (monitor windows, NDI, SDI) print "n/a".
+void outputState(std::vector<double>& quits) {
   if (!Args::has("--output-state")) return;
   Dispatch::after(4, [] {
     auto& out = Output::shared();
-    Log::line(std::string("output-state: monitorWindows=0 monitorsCfg=0 ndiActive=false ndiName=Varnlight Native Program sdiOn=false running=") +
+    Log::line(std::string("output-state: monitorWindows=n/a monitorsCfg=n/a ndiActive=n/a ndiName=n/a sdiOn=n/a running=") +
               yes(out.running) + " destinations=" + std::to_string(OutputSettings::shared().destinations.size()) +
-              " recordingDir=" + OutputSettings::recordingDir() + " dataDir=" + DataRoot::dir() +
+              " recordingDir=" + OutputSettings::recordingDir() + " dataDir=" + OutputStore::dir() +
               " bitrate=" + std::to_string(OutputSettings::bitrate()) + " encoder=" + out.statusTip());
   });
+  quits.push_back(4.5);
 }
 }  // namespace
 
@@ -236,8 +242,8 @@ void install() {
   rtmpTest(quits);
   outputSecs(quits);
   bitrateAt();
-  jsonNanTest();
-  outputState();
+  jsonNanTest(quits);
+  outputState(quits);
   keychainTest(quits);
   historyTest(quits);
   if (auto at = quitTime(quits)) {

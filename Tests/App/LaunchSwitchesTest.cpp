@@ -32,7 +32,8 @@ TEST(LaunchSwitches, BenchSlots) {
   };
   const Case cases[] = {
       {{"vl", "--bench"}, 20, {}},
-      {{"vl", "--bench", "soon", "a.mp4"}, 20, {"a.mp4"}},
+      {{"vl", "--bench", "soon", "a.mp4"}, 20, {"soon", "a.mp4"}},
+      {{"vl", "--bench", "a.mp4", "b.mp4"}, 20, {"a.mp4", "b.mp4"}},  // no seconds: the first video stays
       {{"vl", "--bench", "5", "a.mp4", "b.mp4"}, 5, {"a.mp4", "b.mp4"}},
       {{"vl", "--bench", "10", "--cameras"}, 10, {"--cameras"}},
       {{"vl", "--bench", "inf", "a.mp4"}, 20, {"a.mp4"}},

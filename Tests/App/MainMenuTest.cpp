@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
+#include "App/Actions/Actions.h"
 #include "App/MainMenu.h"
 
 namespace {
@@ -83,12 +87,22 @@ TEST(MainMenu, StudioMenusGoBeforeWindowOrAtTheEnd) {
   EXPECT_TRUE(noView[0].items.empty());
 }
 
-TEST(MainMenu, CommandsRunTheirHandlerWithTheirArgument) {
-  std::vector<std::string> ran;
-  MenuCommands::on("action", [&](const std::string& arg) { ran.push_back("action " + arg); });
-  MenuCommands::on("take", [&](const std::string& arg) { ran.push_back("take[" + arg + "]"); });
-  EXPECT_TRUE(MenuCommands::run("action:playlist:next"));
-  EXPECT_TRUE(MenuCommands::run("take"));
-  EXPECT_FALSE(MenuCommands::run("cut"));  // nothing registered: nothing happens
-  EXPECT_EQ(ran, (std::vector<std::string>{"action playlist:next", "take[]"}));
+TEST(MainMenu, StudioItemsNameCatalogueActions) {
+  // The items that do what a key or a deck button bound to the same action does carry its id.
+  std::set<std::string> catalogue;
+  for (const auto& a : Actions::list()) catalogue.insert(a.id);
+  auto menus = MainMenu::build("Varnlight Native");
+  std::set<std::string> named;
+  std::function<void(const std::vector<MenuItem>&)> visit = [&](const std::vector<MenuItem>& items) {
+    for (const auto& i : items) {
+      visit(i.items);
+      if (catalogue.count(i.command)) named.insert(i.command);
+    }
+  };
+  for (const auto& m : menus) visit(m.items);
+  for (const char* id : {"take", "cut", "preview:1", "preview:9", "playlist", "playlist:next", "director", "replay", "ui:unstick", "lower",
+                         "countdown", "gfx:clear", "mic", "cam", "golive", "record", "mark", "mixer"})
+    EXPECT_TRUE(named.count(id)) << id;
+  // "Monitors…" opens a sheet: it must not run the catalogue's "monitors" (all displays on / off).
+  EXPECT_FALSE(named.count("monitors"));
 }

@@ -115,3 +115,13 @@ TEST(RunLog, UnopenableLogIsLeftAlone) {
   log.note("new");
   EXPECT_EQ(TestSupport::readFile(log.logPath()), "old\n");
 }
+
+TEST(RunLog, ALinkPlantedForTheLogIsNeverFollowed) {
+  TestSupport::TempDir dir;
+  TestSupport::writeFile(dir.file("victim"), "untouched\n");
+  RunLog log(dir.file("data"));
+  Files::makeFolders(dir.file("data"));
+  ASSERT_EQ(::symlink(dir.file("victim").c_str(), log.logPath().c_str()), 0);
+  log.note("a line");
+  EXPECT_EQ(TestSupport::readFile(dir.file("victim")), "untouched\n");
+}

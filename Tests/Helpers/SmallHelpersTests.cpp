@@ -53,6 +53,33 @@ TEST(Files, WriteIntoAMissingFolderReportsTheError) {
   EXPECT_EQ(err->domain, Error::Posix);
 }
 
+TEST(Files, MadeFoldersTakeTheirModeAndPrivateOnesStayPrivate) {
+  TestSupport::TempDir dir;
+  auto modeOf = [](const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+  };
+  mode_t old = ::umask(0);  // a lax umask must not open a private folder up
+  bool made = Files::makeFolders(dir.file("a/b/c"), 0700);
+  ::umask(old);
+  ASSERT_TRUE(made);
+  for (const char* p : {"a", "a/b", "a/b/c"}) EXPECT_EQ(modeOf(dir.file(p)), 0700u) << p;
+
+  // An existing folder asked for as private is made private; an ordinary one keeps its mode.
+  ::mkdir(dir.file("open").c_str(), 0777);
+  ::chmod(dir.file("open").c_str(), 0777);
+  ASSERT_TRUE(Files::makeFolders(dir.file("open"), 0700));
+  EXPECT_EQ(modeOf(dir.file("open")), 0700u);
+  ::chmod(dir.file("open").c_str(), 0775);
+  ASSERT_TRUE(Files::makeFolders(dir.file("open/inner")));
+  EXPECT_EQ(modeOf(dir.file("open")), 0775u);
+  EXPECT_EQ(modeOf(dir.file("open/inner")), 0755u);
+
+  TestSupport::writeFile(dir.file("file"), "x");
+  EXPECT_FALSE(Files::makeFolders(dir.file("file")));
+  EXPECT_FALSE(Files::makeFolders(dir.file("file/below")));
+}
+
 TEST(TimeText, IsoHasMillisecondsInUtc) {
   EXPECT_EQ(TimeText::iso(0), "1970-01-01T00:00:00.000Z");
   EXPECT_EQ(TimeText::iso(1772388245.1234), "2026-03-01T18:04:05.123Z");

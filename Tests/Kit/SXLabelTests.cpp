@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTextDocument>
+
 #include "Kit/AttrText.h"
 #include "Kit/SXLabel.h"
 
@@ -14,7 +16,11 @@ TEST(SXLabel, ElidesAtTheTailAndShowsOutsideTextPlainly) {
   l->resize(80, 20);
   EXPECT_TRUE(l->text().startsWith("<b>Sun"));
   EXPECT_TRUE(l->text().endsWith(QChar(0x2026)));
-  EXPECT_EQ(l->toolTip(), l->fullText());
+  // The tool tip shows the markup as written, never as bold text.
+  QTextDocument tip;
+  tip.setHtml(l->toolTip());
+  EXPECT_EQ(tip.toPlainText(), l->fullText());
+  EXPECT_TRUE(l->toolTip().contains("&lt;b&gt;"));
   l->resize(2000, 20);
   EXPECT_EQ(l->text(), l->fullText());
   EXPECT_TRUE(l->toolTip().isEmpty());

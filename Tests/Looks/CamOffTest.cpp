@@ -136,13 +136,15 @@ TEST(CamOff, ScriptPlateWritesA320x180Jpeg) {
   show["studio"]["resolution"] = "640x360";
   TestSupport::writeFile(dir.file("show.json"), show.dump());
   std::string plate = dir.file("plate.jpg");
+  TestSupport::writeFile(dir.file("blocker"), "a file where a folder would have to be");
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("VL_DATA_DIR", QString::fromStdString(dir.file("data")));
   p.setProcessEnvironment(env);
   p.start(QString::fromStdString(TestSupport::bin("varnlight")),
           {"--show", QString::fromStdString(dir.file("show.json")), "--eng-script",
-           QString::fromStdString("1:plate=t1|" + plate + ";1.2:plate=nosuch;1.5:quit")});
+           QString::fromStdString("1:plate=t1|" + plate + ";1.1:plate=t1|" + dir.file("blocker/plate.jpg") +
+                                 ";1.2:plate=nosuch;1.5:quit")});
   ASSERT_TRUE(p.waitForFinished(60000));
   std::string out = p.readAllStandardOutput().toStdString();
   EXPECT_NE(out.find("eng: plate none"), std::string::npos) << out;
@@ -154,4 +156,7 @@ TEST(CamOff, ScriptPlateWritesA320x180Jpeg) {
   std::string bytes = TestSupport::readFile(plate);
   EXPECT_NE(out.find("eng: plate " + std::to_string(bytes.size()) + " bytes"), std::string::npos) << out;
   EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8");
+  // A plate that cannot be written is a failure, never a byte count.
+  EXPECT_NE(out.find("eng: plate failed: could not write " + dir.file("blocker/plate.jpg") + ": "), std::string::npos) << out;
+  EXPECT_EQ(out.find("eng: plate " + std::to_string(bytes.size()) + " bytes"), out.rfind("eng: plate " + std::to_string(bytes.size()) + " bytes")) << out;
 }

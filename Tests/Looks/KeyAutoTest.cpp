@@ -31,13 +31,15 @@ TEST(KeyAuto, GreyEdgesAndEmptyPicturesGiveNothing) {
 }
 
 TEST(KeyAuto, ShadedScreensStayWithinTheSimilarityRange) {
+  // Edges of two far-apart colours: the screen is the colour most of the edge shows, and the
+  // spread of the rest holds the similarity at its upper limit.
   QImage img(320, 180, QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < 180; ++y)
-    for (int x = 0; x < 320; ++x) img.setPixelColor(x, y, (x + y) % 2 ? QColor(0, 255, 0) : QColor(200, 40, 255));
-  auto wild = KeyAuto::pick(img.scaled(320, 180));
-  if (wild) {
-    EXPECT_LE(wild->sim, 0.7);
-  }
+    for (int x = 0; x < 320; ++x) img.setPixelColor(x, y, (y / 10) % 4 == 3 ? QColor(200, 40, 255) : QColor(0, 255, 0));
+  auto wild = KeyAuto::pick(img);
+  ASSERT_TRUE(wild);
+  EXPECT_EQ(wild->color, "#00ff00");
+  EXPECT_DOUBLE_EQ(wild->sim, 0.7);
 
   QImage flat(640, 2, QImage::Format_ARGB32_Premultiplied);  // reduced to 160 x 1: every pixel sampled
   flat.fill(QColor(0, 177, 64));

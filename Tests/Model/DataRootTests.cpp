@@ -123,6 +123,27 @@ TEST(DataRoot, RefusedChoiceFallsBackToAScratchRoot) {
   EXPECT_EQ(TestSupport::readFile(f.real + "/settings.json"), "{\"real\":true}");
 }
 
+TEST(DataRoot, WithoutAPrivateBaseTheScratchRootIsAFreshPrivateFolder) {
+  Fixture f;
+  TestSupport::TempDir tmp;
+  const char* before = std::getenv("TMPDIR");
+  std::string saved = before ? before : "";
+  ::setenv("TMPDIR", tmp.path().c_str(), 1);
+  // A folder planted under the name an earlier version would have used is never taken.
+  Files::makeFolders(tmp.file("run-42-1000"));
+  auto in = f.inputs({}, f.real);
+  in.scratchBase.clear();
+  auto d = DataRoot::decide(in);
+  before ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+  EXPECT_EQ(Files::folderOf(d.dir), tmp.path());
+  EXPECT_EQ(Files::nameOf(d.dir).rfind("varnlight-native-run-42-1000-", 0), 0u) << d.dir;
+  struct stat st;
+  ASSERT_EQ(::lstat(d.dir.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(TestSupport::readFile(d.dir + "/settings.json"), "{\"real\":true}");  // seeded all the same
+}
+
 TEST(DataRoot, CheckSwitchAnswersWithoutDecidingAFolder) {
   Fixture f;
   auto d = DataRoot::decide(f.inputs({"--dataroot-check", "~"}));

@@ -48,6 +48,24 @@ TEST(LayerRecord, ReadingValues) {
   }
 }
 
+TEST(LayerRecord, GeometryNotFiniteOrBeyondAThousandIsNotGiven) {
+  struct Case {
+    const char* in;
+    double x, w, rot, cropL;
+  } cases[] = {
+      {R"({"x":"inf","w":"-infinity","rot":"nan","crop":{"l":"1e308"}})", 0, 1, 0, 0},
+      {R"({"x":1000.5,"w":-1001,"rot":1e300,"crop":{"l":-5000}})", 0, 1, 0, 0},
+      {R"({"x":-1000,"w":1000,"rot":359.5,"crop":{"l":0.25}})", -1000, 1000, 359.5, 0.25},
+  };
+  for (const auto& c : cases) {
+    Layer l = Layer::fromJSON(parse(c.in));
+    EXPECT_EQ(l.x, c.x) << c.in;
+    EXPECT_EQ(l.w, c.w) << c.in;
+    EXPECT_EQ(l.rot, c.rot) << c.in;
+    EXPECT_EQ(l.crop.l, c.cropL) << c.in;
+  }
+}
+
 TEST(LayerRecord, OptionalPartsRoundTrip) {
   struct Case {
     const char* name;

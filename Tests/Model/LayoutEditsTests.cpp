@@ -12,7 +12,8 @@ json parse(const std::string& text) { return json::parse(text); }
 
 Studio people() {
   return Studio::fromJSON(parse(R"({"sources":[{"id":"cam1","type":"camera"},{"id":"cam2","type":"guest"},
-    {"id":"pic1","type":"image"},{"id":"pic2","type":"image"},{"id":"song","type":"video","path":"/s.mp3"}]})"));
+    {"id":"pic1","type":"image"},{"id":"pic2","type":"image"},{"id":"song","type":"video","path":"/s.mp3"},
+    {"id":"bars","type":"test"}]})"));
 }
 
 // The layers of `layout` for `slots`, with `change` made to slot `slot`, recorded into `s`.
@@ -34,6 +35,8 @@ TEST(LayoutEdits, EditsFollowPeopleAndStayWithOtherSources) {
       {"same camera", "cam1", "cam1", true},  {"another person", "cam1", "cam2", true},
       {"same picture", "pic1", "pic1", true}, {"another picture", "pic1", "pic2", false},
       {"picture to camera", "pic1", "cam1", false}, {"camera to picture", "cam1", "pic1", false},
+      // A test pattern is no person, in a test run as in production.
+      {"camera to test pattern", "cam1", "bars", false},
   };
   for (const auto& c : cases) {
     Studio s = people();

@@ -2,8 +2,10 @@
 
 #include <QMenuBar>
 
+#include "App/Actions/Actions.h"
 #include "App/MainMenu.h"
 #include "Program/Shell/MenuWidgets.h"
+#include "Support/TestSupport.h"
 
 TEST(MenuWidgets, TheBarReadsBackAsTheModelWithKeysOnlyWhereGiven) {
   QMenuBar bar;
@@ -24,8 +26,12 @@ TEST(MenuWidgets, TheBarReadsBackAsTheModelWithKeysOnlyWhereGiven) {
     for (QAction* a : top->menu()->actions()) EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
   }
 
+  // An item is enabled only while its action has a handler; a registration enables it.
+  QAction* save = file->actions().back();
+  EXPECT_FALSE(save->isEnabled());
   std::string ran;
-  MenuCommands::on("test", [&](const std::string& arg) { ran = arg; });
-  file->actions().back()->trigger();
+  Actions::registerHandler("test:save", [&] { ran = "save"; });
+  EXPECT_TRUE(TestSupport::waitUntil([&] { return save->isEnabled(); }));
+  save->trigger();
   EXPECT_EQ(ran, "save");
 }

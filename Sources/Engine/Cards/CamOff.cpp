@@ -8,6 +8,7 @@
 #include "Engine/Looks/PlateCapture.h"
 #include "Engine/MainCamera.h"
 #include "Helpers/Dictionary.h"
+#include "Helpers/ErrorText.h"
 #include "Helpers/Files.h"
 #include "Model/AppSettings.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -48,8 +49,10 @@ void plateCommand(Engine& e, const std::vector<std::string>& args) {
   auto bytes = QByteArray::fromBase64Encoding(QByteArray::fromStdString(url->substr(comma + 1)),
                                               QByteArray::AbortOnBase64DecodingErrors);
   if (!bytes) return Log::line("eng: plate none");
-  if (args.size() > 1 && !args[1].empty())
-    Files::writeAtomic(args[1], bytes.decoded.toStdString(), {});  // a write error is ignored
+  if (args.size() > 1 && !args[1].empty()) {
+    if (auto err = Files::writeAtomic(args[1], bytes.decoded.toStdString(), {}))
+      return Log::line("eng: plate failed: could not write " + args[1] + ": " + ErrorText::reason(*err));
+  }
   Log::line("eng: plate " + std::to_string(bytes.decoded.size()) + " bytes");
 }
 

@@ -31,10 +31,10 @@ std::string Keychain::missingText() {
   return "No keyring is available, so the key was not saved. Start the desktop keyring (Secret Service) and try again.";
 }
 
-std::optional<Error> Keychain::set(const std::string& account, const std::string& secret) {
+std::optional<KeychainError> Keychain::set(const std::string& account, const std::string& secret) {
   std::string svc = service();
   std::lock_guard<std::mutex> hold(m_);
-  if (!backend_->available()) return Error{.domain = Error::System, .code = -1, .message = missingText(), .underlying = nullptr};
+  if (!backend_->available()) return KeychainError{KeychainError::Missing, missingText()};
   return backend_->set(svc, account, secret);
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Helpers/Error.h"
+#include "Platform/Keychain/KeychainError.h"
 #include "Platform/Keychain/KeychainBackend.h"
 
 class Keychain {
@@ -19,7 +19,7 @@ class Keychain {
   // A keyring of its own over the given backend (tests); programs use `shared`.
   Keychain(std::unique_ptr<KeychainBackend> backend, bool testRun) : backend_(std::move(backend)), testRun_(testRun) {}
   // Nothing on success; a clear error when the keyring is missing or refuses.
-  std::optional<Error> set(const std::string& account, const std::string& secret);
+  std::optional<KeychainError> set(const std::string& account, const std::string& secret);
   std::optional<std::string> get(const std::string& account);
   bool remove(const std::string& account);
   bool available();

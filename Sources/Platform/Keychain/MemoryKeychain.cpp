@@ -1,6 +1,6 @@
 #include "Platform/Keychain/MemoryKeychain.h"
 
-std::optional<Error> MemoryKeychain::set(const std::string& service, const std::string& account, const std::string& secret) {
+std::optional<KeychainError> MemoryKeychain::set(const std::string& service, const std::string& account, const std::string& secret) {
   std::lock_guard<std::mutex> hold(m_);
   items_[{service, account}] = secret;
   return std::nullopt;

@@ -8,7 +8,7 @@
 class MemoryKeychain : public KeychainBackend {
  public:
   bool available() override { return true; }
-  std::optional<Error> set(const std::string& service, const std::string& account, const std::string& secret) override;
+  std::optional<KeychainError> set(const std::string& service, const std::string& account, const std::string& secret) override;
   std::optional<std::string> get(const std::string& service, const std::string& account) override;
   bool remove(const std::string& service, const std::string& account) override;
 

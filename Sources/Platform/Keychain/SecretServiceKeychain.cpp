@@ -55,13 +55,13 @@ bool SecretServiceKeychain::available() {
   return true;
 }
 
-std::optional<Error> SecretServiceKeychain::set(const std::string& service, const std::string& account, const std::string& secret) {
+std::optional<KeychainError> SecretServiceKeychain::set(const std::string& service, const std::string& account, const std::string& secret) {
   GError* error = nullptr;
   std::string label = service + ": " + account;
   gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &error,
                                            "service", service.c_str(), "account", account.c_str(), nullptr);
   if (ok) return std::nullopt;
-  return Error{.domain = Error::System, .code = -2, .message = "The keyring did not save the key: " + taken(error), .underlying = nullptr};
+  return KeychainError{KeychainError::Refused, "The keyring did not save the key: " + taken(error)};
 }
 
 std::optional<std::string> SecretServiceKeychain::get(const std::string& service, const std::string& account) {

@@ -1,14 +1,16 @@
-// The menu commands the shell itself answers. Commands of other subsystems (take, cut, panels,
-// tiles, outputs, actions…) are registered by their owners when they start.
+// The menu actions the shell itself answers. Actions of other subsystems (switching, outputs,
+// panels, tiles…) are registered by their owners when they start; "take", "cut" and the
+// numbered scene actions are the registry's own.
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QUrl>
 
-#include "App/MenuModel.h"
+#include "App/Actions/Actions.h"
+#include "App/MainMenu.h"
 #include "App/QuitSequence.h"
 #include "Audio/AudioEngine.h"
-#include "Engine/Engine.h"
+#include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/StatusItem.h"
 
@@ -23,8 +25,8 @@ void toFocus(const char* slot) {
 }  // namespace
 
 void AppDelegate::registerMenuCommands() {
-  MenuCommands::on("quit", [](const std::string&) { Dispatch::main([] { QuitSequence::shared().request(); }); });
-  MenuCommands::on("about", [](const std::string&) {
+  Actions::registerHandler("quit", [] { Dispatch::main([] { QuitSequence::shared().request(); }); });
+  Actions::registerHandler("about", [] {
     auto* box = new QMessageBox(QMessageBox::NoIcon, "About Varnlight Native",
                                 "Varnlight Native " + QString(VL_VERSION) + "\nLive production and streaming studio.", QMessageBox::Ok,
                                 shared().window);
@@ -32,35 +34,28 @@ void AppDelegate::registerMenuCommands() {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
   });
-  MenuCommands::on("hide", [](const std::string&) {
+  Actions::registerHandler("hide", [] {
     // Hidden only while the status item can bring it back; otherwise minimised.
     if (auto* w = shared().window.data()) StatusItem::installed() ? w->hide() : w->showMinimized();
   });
-  MenuCommands::on("take", [](const std::string&) {
-    if (auto* e = Engine::shared()) e->take();
-  });
-  MenuCommands::on("cut", [](const std::string&) {
-    if (auto* e = Engine::shared()) e->cut();
-  });
-  MenuCommands::on("mute", [](const std::string&) {
+  Actions::registerHandler("mute:toggle", [] {
     auto& mixer = AudioEngine::shared();
     mixer.setStreamMuted(!mixer.streamMuted);
     // slot: the toast "Stream muted: your audience hears nothing" or "Stream unmuted" of kind guess (view kit)
   });
-  MenuCommands::on("app", [](const std::string& what) {
-    if (what == "show") shared().bringToFront();
+  Actions::registerHandler("app:show", [] { shared().bringToFront(); });
+  Actions::registerHandler("window:minimize", [] {
+    if (auto* w = shared().window.data()) w->showMinimized();
   });
-  MenuCommands::on("window", [](const std::string& what) {
-    auto* w = shared().window.data();
-    if (!w) return;
-    if (what == "minimize") w->showMinimized();
-    if (what == "fullscreen") w->isFullScreen() ? w->showNormal() : w->showFullScreen();
+  Actions::registerHandler("window:fullscreen", [] {
+    if (auto* w = shared().window.data()) w->isFullScreen() ? w->showNormal() : w->showFullScreen();
   });
-  MenuCommands::on("edit", [](const std::string& what) {
-    if (what == "undo" || what == "redo" || what == "cut" || what == "copy" || what == "paste" || what == "selectAll") toFocus(what.c_str());
-  });
-  MenuCommands::on("site", [](const std::string& address) {
-    QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-    if (url.isValid() && (url.scheme() == "https" || url.scheme() == "mailto")) QDesktopServices::openUrl(url);
-  });
+  for (const char* op : {"undo", "redo", "cut", "copy", "paste", "selectAll"})
+    Actions::registerHandler(std::string("edit:") + op, [op] { toFocus(op); });
+  for (const auto& link : MainMenu::helpLinks()) {
+    Actions::registerHandler(link.id, [address = link.address] {
+      QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+      if (url.isValid() && (url.scheme() == "https" || url.scheme() == "mailto")) QDesktopServices::openUrl(url);
+    });
+  }
 }

@@ -1,10 +1,60 @@
 // Self-test switches read once the menu bar is built; each only schedules work on the main queue.
+#include <QApplication>
+#include <QMenu>
+
 #include "App/LaunchSwitches.h"
+#include "App/StatusMenu.h"
 #include "Helpers/Args.h"
+#include "Model/DataRoot.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/MenuWidgets.h"
+#include "Program/Shell/StatusItem.h"
+
+namespace {
+// Every item of the menu bar and of the status item's menu, with whether choosing it reaches a
+// handler ("handler") or it is greyed out ("disabled").
+void printItems(QMenuBar* bar) {
+  MenuWidgets::update(bar);
+  for (const auto& item : MenuWidgets::walk(bar)) Log::line("menu-item: " + MenuWidgets::verdict(item));
+  QMenu status;
+  MenuWidgets::fill(&status, StatusMenu::items(StatusItem::state(), qApp->applicationName().toStdString()));
+  for (const auto& item : MenuWidgets::walk(&status, "Status")) Log::line("menu-item: " + MenuWidgets::verdict(item));
+}
+
+std::vector<std::string> splitIds(const std::string& text) {
+  std::vector<std::string> ids;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t comma = text.find(',', from);
+    if (comma == std::string::npos) comma = text.size();
+    if (comma > from) ids.push_back(text.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return ids;
+}
+
+// --menu-pick <seconds> <id,id…> (test runs): chooses the menu bar's item of each action id,
+// one second apart, as a click would.
+void menuPick(const std::vector<std::string>& args) {
+  auto pick = LaunchSwitches::pair(args, "--menu-pick");
+  if (!pick || !DataRoot::isTest()) return;
+  auto at = LaunchSwitches::delay(pick->first);
+  if (!at) return;
+  double when = *at;
+  for (const auto& id : splitIds(pick->second)) {
+    Dispatch::after(when, [id] {
+      QMenuBar* bar = AppDelegate::shared().menuBar.data();
+      if (bar) MenuWidgets::update(bar);
+      QAction* item = bar ? MenuWidgets::find(bar, id) : nullptr;
+      Log::line("menu-pick: " + id + (item ? " " + MenuWidgets::plain(item->text()) : std::string(" (no enabled item)")));
+      if (item) item->trigger();
+    });
+    when += 1.0;
+  }
+}
+}  // namespace
 
 void AppDelegate::readMenuSelfTests() {
   const auto& args = Args::all();
@@ -15,8 +65,11 @@ void AppDelegate::readMenuSelfTests() {
   // slot: --action-at <seconds> <ids>, named actions one second apart (control surfaces)
   if (LaunchSwitches::has(args, "--menu-check")) {
     Dispatch::after(2.0, [] {
-      if (auto* bar = shared().menuBar.data())
+      if (auto* bar = shared().menuBar.data()) {
         for (const auto& line : MenuWidgets::describe(bar)) Log::line(line);
+        printItems(bar);
+      }
     });
   }
+  menuPick(args);
 }

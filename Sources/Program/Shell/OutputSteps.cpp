@@ -1,10 +1,9 @@
 // The start-up steps that reach the output: the frame-rate cap follows its changes, the status
-// item and the Output menu act on it, and --output-at runs it for a while.
+// item and the Output menu act on it through its actions, and --output-at runs it for a while.
 #include <cmath>
 #include <cstdio>
 
 #include "App/LaunchSwitches.h"
-#include "App/MenuModel.h"
 #include "Helpers/Args.h"
 #include "Output/Output.h"
 #include "Output/Record/Recorder.h"
@@ -12,6 +11,7 @@
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Program/Shell/OutputActions.h"
 #include "Program/Shell/StatusItem.h"
 
 void AppDelegate::wireOutput() {
@@ -21,18 +21,7 @@ void AppDelegate::wireOutput() {
   status.live = [] { return Output::shared().relays().liveCount(); };
   status.outputRunning = [] { return Output::shared().running; };
   status.recording = [] { return Output::shared().recorder().armed(); };
-  MenuCommands::on("output", [](const std::string& what) {
-    if (what != "toggle") return;
-    Output& output = Output::shared();
-    if (output.running) return output.stop();
-    // slot: an error toast with the output's error, or "The output could not start." (view kit)
-    if (!output.start()) Log::line("output: " + (output.error.empty() ? std::string("The output could not start.") : output.error));
-  });
-  MenuCommands::on("record", [](const std::string& what) {
-    if (what != "toggle") return;
-    Output& output = Output::shared();
-    output.recorder().armed() ? output.stopRecording() : output.startRecording();
-  });
+  OutputActions::install();
 }
 
 void AppDelegate::outputAt() {

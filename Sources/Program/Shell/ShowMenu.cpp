@@ -2,6 +2,7 @@
 // the show store. Handlers that may ask a question run from a queued call, after the menu closed.
 #include <QFileDialog>
 
+#include "App/Actions/Actions.h"
 #include "App/MainMenu.h"
 #include "Model/DataRoot.h"
 #include "Model/ShowStore.h"
@@ -32,15 +33,14 @@ void AppDelegate::registerShowMenu() {
     items.push_back(MenuItem{.title = "Save Show As…", .keys = "Ctrl+Shift+S", .command = "show:saveAs"});
     items.push_back(MenuItem{.title = "Save as Template…", .command = "show:saveTemplate"});
   });
-  MenuCommands::on("show", [](const std::string& what) {
-    Dispatch::main([what] {
-      // slot: "new" and "mine" open the shows window (welcome and show library)
-      // slot: "save" saves the Streamer's own show while the Streamer view shows (streamer)
-      if (what == "open") openShow();
-      if (what == "reload") ShowStore::reload();
-      if (what == "save") ShowStore::save(false, "show");
-      if (what == "saveAs") ShowStore::save(true, "show");
-      if (what == "saveTemplate") ShowStore::save(false, "template");
-    });
-  });
+  // slot: "show:new" and "show:mine" open the shows window (welcome and show library)
+  // slot: "show:save" saves the Streamer's own show while the Streamer view shows (streamer)
+  const std::pair<const char*, std::function<void()>> items[] = {
+      {"show:open", openShow},
+      {"show:reload", [] { ShowStore::reload(); }},
+      {"show:save", [] { ShowStore::save(false, "show"); }},
+      {"show:saveAs", [] { ShowStore::save(true, "show"); }},
+      {"show:saveTemplate", [] { ShowStore::save(false, "template"); }},
+  };
+  for (const auto& [id, fn] : items) Actions::registerHandler(id, [fn] { Dispatch::main(fn); });
 }

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The menus act or say they can't: --menu-check lists every item of the menu bar and the status
+# menu as "handler" or "disabled"; choosing Scene 3 and then Auto (Take) from the menu bar puts
+# scene 3 on Program; Go Live without a ready destination says so.
+set -euo pipefail
+own_display=1
+source "$(dirname "$0")/../Support/script.sh"
+export VL_DATA_DIR="$work/data"
+fail_run() { fail "$1" "$work/out"; }
+cat > "$work/three.json" <<'JSON'
+{"id":"three","name":"Three","kind":"show","savedAt":0,
+ "studio":{"sources":[],"scenes":[{"id":"s1","name":"One"},{"id":"s2","name":"Two"},{"id":"s3","name":"Three"}]}}
+JSON
+"$bin" --show "$work/three.json" --menu-check --menu-pick 3 "preview:3,take,golive" --eng-script "2.5:log;7:log" > "$work/out" 2>&1 & pid=$!
+pids+=($pid)
+wait_for "$work/out" "^menu: Help — " 1 30 || fail_run "no menu check"
+wait_for "$work/out" "^eng: pgm=" 2 30 || fail_run "no second engine report"
+kill -TERM "$pid"; wait "$pid" || true
+
+items=$(grep '^menu-item: ' "$work/out")
+[ "$(wc -l <<< "$items")" -gt 70 ] || fail_run "menu check: too few items"
+bad=$(grep -v -- ' — \(handler\|disabled\)$' <<< "$items" || true)
+[ -z "$bad" ] || fail_run "items neither handled nor disabled: $bad"
+for item in "Switch > Auto (Take)    ↩" "Switch > Scene to Preview > Scene 1    1" "Output > Go Live / End Stream" \
+  "Output > Start / Stop Recording" "Output > Start / Stop Output" "File > Open Show…" "Status > Go live" "Status > Start recording"; do
+  grep -qxF "menu-item: $item — handler" <<< "$items" || fail_run "not handled: $item"
+done
+for item in "Output > Destinations…" "View > Chat" "File > New Show…"; do
+  grep -qxF "menu-item: $item — disabled" <<< "$items" || fail_run "not disabled: $item"
+done
+
+grep -m1 '^eng: pgm=' "$work/out" | grep -q '^eng: pgm=One ' || fail_run "program before the menu"
+grep -qx 'menu-pick: preview:3 Scene 3    3' "$work/out" || fail_run "Scene 3 not chosen"
+grep -qx 'menu-pick: take Auto (Take)    ↩' "$work/out" || fail_run "Take not chosen"
+grep '^eng: pgm=' "$work/out" | tail -n 1 | grep -q '^eng: pgm=Three ' || fail_run "Take from the menu did not put scene 3 on Program"
+grep -qx 'live: No destinations are ready. Add one in Settings → Destinations.' "$work/out" || fail_run "Go Live without a destination"
+echo "menu actions passed"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The output's self-test switches print what they read: --output-state reports the live output
+# (running, the encoder's size and rate as changed by --bitrate-at), --output-secs counts frames,
+# --history-test finds its session in the stream history, --json-nan-test shows every JSON
+# writer turning values JSON cannot hold into something it can.
+set -euo pipefail
+own_display=1
+source "$(dirname "$0")/../Support/script.sh"
+export VL_OUTPUT_SIZE=640x360
+fail_run() { fail "$1" "$work/out"; }
+run() {  # name, switches…
+  local name=$1; shift
+  export VL_DATA_DIR="$work/data-$name"
+  timeout 60 "$bin" "$@" > "$work/out" 2>&1 || fail_run "$name: exit status $?"
+  cp "$work/out" "$work/out-$name"
+}
+
+# A running output: the state line at 4 s sees it running at the rate set at 2.5 s.
+run live --output-secs 4 --output-state --bitrate-at 1 3000 --json-nan-test
+# Nothing takes the pictures (no destination, no recording), so the encoder is handed none.
+grep -qx "output-secs: frames=0 skipped=0" "$work/out" || fail_run "output-secs line"
+grep -qx "bitrate-at: 3000 kbps ok=true" "$work/out" || fail_run "bitrate-at on a running encoder"
+state="^output-state: monitorWindows=n/a monitorsCfg=n/a ndiActive=n/a ndiName=n/a sdiOn=n/a running=true destinations=0"
+state+=" recordingDir=$VL_DATA_DIR/Recordings dataDir=$VL_DATA_DIR bitrate=[0-9]+ encoder=360p30 · 3\.0 Mbps · .+$"
+grep -Eq "$state" "$work/out" || fail_run "output-state of the running output"
+grep -qx 'json-nan-test: settings.json readable=true ui.wp53Nan={"inf":0,"nan":0}' "$work/out" || fail_run "json-nan-test: settings line"
+grep -qx 'json-nan-test: wp53-nan.json={"inf":0,"nan":0,"ok":1}' "$work/out" || fail_run "json-nan-test: output store line"
+grep -qx 'json-nan-test: highlights={"clips":\[{"at":0}\]}' "$work/out" || fail_run "json-nan-test: highlights line"
+
+# An idle output, and a rate out of range refused.
+run idle --output-state --bitrate-at 0 99
+grep -Eq "^output-state: .* running=false destinations=0 .* encoder=360p30 · [0-9.]+ Mbps · H\.264$" "$work/out" || fail_run "output-state of the idle output"
+grep -qx "bitrate-at: 99 kbps ok=false" "$work/out" || fail_run "bitrate-at out of range"
+
+# A session to a server that is not there still ends in the history, with its failures.
+run history --history-test
+grep -Eqx "history-test: entries=1 newest dest=histtest secs=[3-4]\.[0-9] errors=[1-9][0-9]* reconnects=[0-9]+" "$work/out" \
+  || fail_run "history-test line"
+echo "output self-tests passed"
