@@ -87,6 +87,9 @@ class Compositor {
     const LayerTextures& textures;
     const FxFrame* frame = nullptr;
   };
+  // Called before the scene's pass opens for every layer that will draw its picture, so work
+  // that needs passes or read-backs of its own is never done inside the scene's pass.
+  std::function<void(const Layer&, const Source& spec, const GpuTexture& tex)> prepareLayer;
   // Draws a layer with effects (tilt, blur, reflection, shadow) into `into` in its own passes.
   std::function<void(const FxInput&)> drawFx;
   // The camera-off card texture for a layer, or nothing (then its picture is drawn).
@@ -141,6 +144,16 @@ class Compositor {
  private:
   Compositor(int w, int h) : W(w), H(h) {}
   class Pass;
+  // One layer as it will be drawn: its picture, its camera-off card or its wait card.
+  struct Item {
+    Layer layer;
+    enum class Kind { picture, camOff, wait } kind;
+    TexturePtr tex;
+    std::string message;  // a wait card's text
+  };
+  std::vector<Item> resolve(const Scene& scene, const std::map<std::string, PicturePtr>& sources,
+                            const std::map<std::string, Source>& specs, int W, int H, const std::optional<BgFade>& bgFade,
+                            const Missing& missing);
   void gradient(RenderPass& pass, int W, int H, const std::string& from, const std::optional<std::string>& to, float alpha);
   void drawLayer(Pass& pass, const Layer& layer, const GpuTexture& tex, bool card, const FxFrame* frame = nullptr);
   // A layer shown inside a drawn device ("device" in its raw dictionary); false when it has no

@@ -18,9 +18,7 @@
 class Compositor::Pass {
  public:
   Pass(CommandBuffer& cb, GpuTexture& into, const std::map<std::string, Source>& specs)
-      : cb(cb), into(into), specs(specs), W(into.width()), H(into.height()), k(into.height() / 1080.0) {
-    open(RenderPass::Load::Clear);
-  }
+      : cb(cb), into(into), specs(specs), W(into.width()), H(into.height()), k(into.height() / 1080.0) {}
   void open(RenderPass::Load load) {
     pass.reset();
     pass = std::make_unique<RenderPass>(cb, into, load);
@@ -121,9 +119,53 @@ void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& te
   ps.pass->drawStrip();
 }
 
+// What each layer draws this frame, decided before the pass opens: the wait-list callback and
+// any work a layer needs outside the pass (the person mask's copy) run here.
+std::vector<Compositor::Item> Compositor::resolve(const Scene& scene, const std::map<std::string, PicturePtr>& sources,
+                                                  const std::map<std::string, Source>& specs, int W, int H,
+                                                  const std::optional<BgFade>& bgFade, const Missing& missing) {
+  std::vector<Item> items;
+  float e = bgFade ? bgFade->e : 1.0f;
+  for (const Layer& original : scene.layers) {
+    if (original.hidden || original.opacity <= 0.001 || AudioFile::ids().count(original.src)) continue;
+    Item item{original, Item::Kind::picture, nullptr};
+    Layer& layer = item.layer;
+    bool isBg = layer.id == Scene::bgLayerId;
+    if (isBg && bgFade) layer.opacity *= e;
+    auto sp = specs.find(layer.src);
+    const Source* spec = sp == specs.end() ? nullptr : &sp->second;
+    if (!isBg && camOffCard) {
+      if ((item.tex = camOffCard(layer, spec, W, H))) {
+        item.kind = Item::Kind::camOff;
+        items.push_back(std::move(item));
+        continue;
+      }
+    }
+    auto it = sources.find(layer.src);
+    item.tex = Lookahead::shared().texture(layer.src, it == sources.end() ? nullptr : it->second.get());
+    if (!item.tex) {
+      if (isBg) continue;
+      std::optional<std::string> message = missing ? missing(layer) : std::nullopt;
+      if (!waitCards) continue;
+      item.message = firstSentence(message.value_or(spec ? "Starting…" : "Missing source"));
+      double fw = layer.w * W, fh = layer.h * H;
+      if (waitCard && fh >= 2) item.tex = waitCard(item.message, static_cast<int>(std::lround(fw)), static_cast<int>(std::lround(fh)));
+      if (!item.tex) continue;
+      item.kind = Item::Kind::wait;
+      items.push_back(std::move(item));
+      continue;
+    }
+    if (prepareLayer && spec) prepareLayer(layer, *spec, *item.tex);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
 void Compositor::render(const Scene* scene, const std::map<std::string, PicturePtr>& sources, const std::map<std::string, Source>& specs,
                         GpuTexture& into, CommandBuffer& cb, const std::optional<BgFade>& bgFade, const Missing& missing) {
   Pass ps(cb, into, specs);
+  std::vector<Item> items = scene ? resolve(*scene, sources, specs, ps.W, ps.H, bgFade, missing) : std::vector<Item>{};
+  ps.open(RenderPass::Load::Clear);
   if (!ps.pass->valid()) return;
   float e = bgFade ? bgFade->e : 1.0f;
   if (bgFade) {
@@ -139,38 +181,27 @@ void Compositor::render(const Scene* scene, const std::map<std::string, PictureP
   } else if (scene && scene->bgFrom) {
     gradient(*ps.pass, ps.W, ps.H, *scene->bgFrom, scene->bgTo, 1);
   }
-  if (!scene) return;
-  for (const Layer& original : scene->layers) {
-    if (original.hidden || original.opacity <= 0.001 || AudioFile::ids().count(original.src)) continue;
-    bool isBg = original.id == Scene::bgLayerId;
-    Layer layer = original;
-    if (isBg && bgFade) layer.opacity *= e;
+  for (const Item& item : items) {
+    const Layer& layer = item.layer;
     double fx = layer.x * ps.W, fy = layer.y * ps.H, fw = layer.w * ps.W, fh = layer.h * ps.H;
-    if (!isBg && camOffCard) {
-      if (auto card = camOffCard(layer, ps.spec(layer.src), ps.W, ps.H)) {
+    switch (item.kind) {
+      case Item::Kind::camOff:
         if (hasEffects(layer)) {
-          drawLayer(ps, layer, *card, true);
+          drawLayer(ps, layer, *item.tex, true);
         } else {
-          drawCard(*ps.pass, ps.W, ps.H, *card, fx, fy, fw, fh, 1, layer.radius * ps.k);
+          drawCard(*ps.pass, ps.W, ps.H, *item.tex, fx, fy, fw, fh, 1, layer.radius * ps.k);
         }
-        continue;
+        break;
+      case Item::Kind::wait:
+        drawCard(*ps.pass, ps.W, ps.H, *item.tex, fx, fy, fw, fh, 1, layer.radius * ps.k);
+        break;
+      case Item::Kind::picture: {
+        std::string device = Dictionary::str(layer.raw, "device", "");
+        if (!device.empty() && drawDevice(ps, layer, *item.tex, device)) break;
+        drawLayer(ps, layer, *item.tex, false);
+        break;
       }
     }
-    auto it = sources.find(layer.src);
-    TexturePtr tex = Lookahead::shared().texture(layer.src, it == sources.end() ? nullptr : it->second.get());
-    if (!tex) {
-      if (isBg) continue;
-      std::optional<std::string> message = missing ? missing(layer) : std::nullopt;
-      if (!waitCards) continue;
-      std::string text = firstSentence(message.value_or(specs.count(layer.src) ? "Starting…" : "Missing source"));
-      if (waitCard && fh >= 2)
-        if (auto card = waitCard(text, static_cast<int>(std::lround(fw)), static_cast<int>(std::lround(fh))))
-          drawCard(*ps.pass, ps.W, ps.H, *card, fx, fy, fw, fh, 1, layer.radius * ps.k);
-      continue;
-    }
-    std::string device = Dictionary::str(layer.raw, "device", "");
-    if (!device.empty() && drawDevice(ps, layer, *tex, device)) continue;
-    drawLayer(ps, layer, *tex, false);
   }
 }
 
