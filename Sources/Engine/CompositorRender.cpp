@@ -78,7 +78,7 @@ void Compositor::drawCard(RenderPass& pass, int W, int H, const GpuTexture& tex,
   pass.drawStrip();
 }
 
-void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& tex, bool card, const FxFrame* frame) {
+void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& tex, bool card, const FxFrame* frame, bool opaque) {
   double sw = tex.width(), sh = tex.height();
   const Source* spec = card ? nullptr : ps.spec(original.src);
   Layer layer = original;
@@ -110,7 +110,10 @@ void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& te
     ps.open(RenderPass::Load::Keep);
     return;
   }
-  ps.pass->setPipeline(*layerPipeline(u));
+  const GpuPipeline* pso = layerPipeline(u);
+  if (opaque && pso == pipeline("layer.plain")) pso = pipeline("layer.plain.opaque");
+  if (opaque && pso == pipeline("layer.bicubic")) pso = pipeline("layer.bicubic.opaque");
+  ps.pass->setPipeline(*pso);
   ps.pass->setUniforms(&u, sizeof u);
   ps.pass->setTexture(0, &tex);
   ps.pass->setTexture(1, extra.mask ? extra.mask.get() : &tex);
@@ -161,12 +164,68 @@ std::vector<Compositor::Item> Compositor::resolve(const Scene& scene, const std:
   return items;
 }
 
-void Compositor::render(const Scene* scene, const std::map<std::string, PicturePtr>& sources, const std::map<std::string, Source>& specs,
+namespace {
+uint64_t generation = 0;  // main thread
+}
+
+void Compositor::changed() { ++generation; }
+
+Compositor::Stamp Compositor::stamp(const Scene* scene, const std::map<std::string, Source>& specs, const std::vector<Item>& items) {
+  Stamp s;
+  s.generation = generation;
+  if (scene) s.layers = scene->layers, s.bgFrom = scene->bgFrom, s.bgTo = scene->bgTo;
+  s.specs = specs;
+  for (const Item& item : items) s.drawn.push_back({item.kind, item.tex->version(), item.message});
+  return s;
+}
+
+bool Compositor::same(const Stamp& before, const Scene* scene, const std::map<std::string, Source>& specs, const std::vector<Item>& items,
+                      const GpuTexture& into) const {
+  if (before.target != into.version() || before.generation != generation || before.waitCards != waitCards) return false;
+  if (before.layers.has_value() != (scene != nullptr) || before.drawn.size() != items.size()) return false;
+  if (scene && (*before.layers != scene->layers || before.bgFrom != scene->bgFrom || before.bgTo != scene->bgTo)) return false;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (before.drawn[i] != Drawn{items[i].kind, items[i].tex->version(), items[i].message}) return false;
+  return before.specs == specs;
+}
+
+bool Compositor::covers(const Pass& ps, const Item& item) const {
+  const Layer& l = item.layer;
+  if (item.kind != Item::Kind::picture || !item.tex->opaque || hasEffects(l) || !(l.opacity >= 1) || l.radius > 0 || l.rot != 0 ||
+      l.borderW > 0 || !l.key.empty() || !Dictionary::str(l.raw, "device", "").empty())
+    return false;
+  const Source* spec = ps.spec(l.src);
+  if (spec && spec->raw.contains("shotFx")) return false;
+  auto g = layerGeom(l, spec, ps.W, ps.H, item.tex->width(), item.tex->height());
+  return g && std::max(g->bx, g->dx) <= 0 && std::max(g->by, g->dy) <= 0 && std::min(g->bx + g->bw, g->dx + g->dw) >= ps.W &&
+         std::min(g->by + g->bh, g->dy + g->dh) >= ps.H;
+}
+
+bool Compositor::render(const Scene* scene, const std::map<std::string, PicturePtr>& sources, const std::map<std::string, Source>& specs,
                         GpuTexture& into, CommandBuffer& cb, const std::optional<BgFade>& bgFade, const Missing& missing) {
   Pass ps(cb, into, specs);
   std::vector<Item> items = scene ? resolve(*scene, sources, specs, ps.W, ps.H, bgFade, missing) : std::vector<Item>{};
-  ps.open(RenderPass::Load::Clear);
-  if (!ps.pass->valid()) return;
+  // A background crossfade and a rippling reflection move with time alone.
+  bool timed = bgFade.has_value() ||
+               std::any_of(items.begin(), items.end(), [](const Item& i) { return i.layer.reflect > 0 && i.layer.ripple > 0; });
+  auto before = stamps_.find(&into);
+  if (!fullRenders && !timed && before != stamps_.end() && same(before->second, scene, specs, items, into)) {
+    counts_.reused += 1;
+    return false;
+  }
+  // The last plain opaque full-frame picture hides the background and every layer under it.
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = items.size(); !bgFade && !fullRenders && i-- > 0;)
+    if (covers(ps, items[i])) {
+      first = i, covered = true;
+      break;
+    }
+  ps.open(covered ? RenderPass::Load::Keep : RenderPass::Load::Clear);
+  if (!ps.pass->valid()) {
+    stamps_.erase(&into);
+    return false;
+  }
   float e = bgFade ? bgFade->e : 1.0f;
   if (bgFade) {
     if (bgFade->from.bgFrom) gradient(*ps.pass, ps.W, ps.H, *bgFade->from.bgFrom, bgFade->from.bgTo, 1);
@@ -178,10 +237,11 @@ void Compositor::render(const Scene* scene, const std::map<std::string, PictureP
     } else {
       gradient(*ps.pass, ps.W, ps.H, "#000000", std::string("#000000"), e);
     }
-  } else if (scene && scene->bgFrom) {
+  } else if (scene && scene->bgFrom && !covered) {
     gradient(*ps.pass, ps.W, ps.H, *scene->bgFrom, scene->bgTo, 1);
   }
-  for (const Item& item : items) {
+  for (size_t i = first; i < items.size(); ++i) {
+    const Item& item = items[i];
     const Layer& layer = item.layer;
     double fx = layer.x * ps.W, fy = layer.y * ps.H, fw = layer.w * ps.W, fh = layer.h * ps.H;
     switch (item.kind) {
@@ -198,11 +258,19 @@ void Compositor::render(const Scene* scene, const std::map<std::string, PictureP
       case Item::Kind::picture: {
         std::string device = Dictionary::str(layer.raw, "device", "");
         if (!device.empty() && drawDevice(ps, layer, *item.tex, device)) break;
-        drawLayer(ps, layer, *item.tex, false);
+        drawLayer(ps, layer, *item.tex, false, nullptr, covered && i == first);
         break;
       }
     }
   }
+  ps.pass->end();
+  Stamp s = stamp(scene, specs, items);
+  s.target = into.version();
+  s.waitCards = waitCards;
+  if (stamps_.size() > 16) stamps_.clear();  // targets come and go in tests; the engine has a few
+  stamps_[&into] = std::move(s);
+  counts_.renders += 1;
+  return true;
 }
 
 bool Compositor::drawDevice(Pass& ps, const Layer& layer, const GpuTexture& tex, const std::string& kind) {

@@ -83,6 +83,7 @@ TexturePtr PersonMask::room(const std::string& id) const {
 
 void PersonMask::finish(const std::string& id, std::optional<MaskResult> result, MaskOptions opts) {
   busy_.erase(id);
+  if (result) Compositor::changed();
   if (result) {
     auto tex = GpuTexture::make(result->width, result->height, GpuTexture::Format::R8);
     if (tex) {
