@@ -1,6 +1,7 @@
 #pragma once
 // The --cpu-log line, every 5 s: process CPU load, engine ticks and monitor frames per second,
-// the display-link tick figures, the engine's stage maxima and the graphics sprite work. Each
+// the display-link tick figures, scene renders and render passes per second (all passes, and
+// those over a whole output frame), the engine's stage maxima and the graphics sprite work. Each
 // line reads and resets its figures, so every line covers the last 5 s.
 #include <array>
 #include <cstdint>
@@ -16,6 +17,9 @@ struct CpuLogFigures {
   double cpu = 0;
   double ticksPerSecond = 0;
   double shownPerSecond = 0;
+  double rendersPerSecond = 0;
+  double passesPerSecond = 0;
+  double fullPassesPerSecond = 0;
   TickStats ticks;
   // sources, scenes, reflow, graphics, rest, onFrame (ms)
   std::array<double, 6> stages{};
@@ -31,6 +35,8 @@ class CpuLog {
   struct Host {
     std::function<uint64_t()> frameCount;  // engine frames rendered
     std::function<uint64_t()> shown;       // frames drawn by all monitor views
+    // Counts since the start: scene renders drawn, render passes, passes over a whole frame.
+    std::function<std::array<uint64_t, 3>()> draws;
     // Reads and resets the engine's stage maxima (left empty: zeros).
     std::function<std::array<double, 6>()> takeStages;
     // Reads and resets the sprite figures: count, ms, roles (left empty: none).
@@ -47,5 +53,6 @@ class CpuLog {
   CPUMeter& meter_;
   uint64_t frames_ = 0;
   uint64_t shown_ = 0;
+  std::array<uint64_t, 3> draws_{};
   Timer timer_;
 };

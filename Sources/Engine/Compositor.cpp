@@ -1,5 +1,7 @@
 #include "Engine/Compositor.h"
 
+#include <cstdlib>
+
 #include "Engine/CompositorShaders.h"
 #include "Engine/Uniforms.h"
 #include "Platform/Gpu/GpuContext.h"
@@ -13,7 +15,7 @@ struct Builtin {
   bool blended;
 };
 const Builtin kBuiltins[] = {
-    {"layer", "layer", true}, {"layer.plain", "layer", true}, {"layer.bicubic", "layer", true}, {"mix", "full", false},      {"bg", "full", true},    {"blit", "full", false},
+    {"layer", "layer", true}, {"layer.plain", "layer", true}, {"layer.bicubic", "layer", true}, {"layer.plain.opaque", "layer", false}, {"layer.bicubic.opaque", "layer", false}, {"mix", "full", false},      {"bg", "full", true},    {"blit", "full", false},
     {"blur", "full", false},  {"clipblur", "full", false}, {"tilt", "full", false}, {"fx", "full", true},
 };
 }  // namespace
@@ -21,6 +23,8 @@ const Builtin kBuiltins[] = {
 std::unique_ptr<Compositor> Compositor::make(int width, int height) {
   if (width <= 0 || height <= 0 || !GpuContext::shared().available()) return nullptr;
   std::unique_ptr<Compositor> comp(new Compositor(width, height));
+  const char* full = std::getenv("VL_FULL_RENDERS");
+  comp->fullRenders = full && *full && std::string(full) != "0";
   for (const auto& b : kBuiltins) {
     std::string error;
     auto p = GpuPipeline::make(std::string(b.vertex) == "layer" ? CompositorShaders::layerVertex() : CompositorShaders::fullVertex(),

@@ -50,8 +50,10 @@ class Compositor {
 
   // Draws one scene into `into` inside the caller's command buffer: cleared to opaque black,
   // the background gradient (cross-faded when a fade is given), then every layer in order.
-  // The target's own size is the output size of this pass.
-  void render(const Scene* scene, const std::map<std::string, PicturePtr>& sources, const std::map<std::string, Source>& specs,
+  // The target's own size is the output size of this pass. False when nothing was drawn: the
+  // target already holds this scene, because nothing it draws from changed since the last render
+  // into it and nothing else drew into it since (see `fullRenders`).
+  bool render(const Scene* scene, const std::map<std::string, PicturePtr>& sources, const std::map<std::string, Source>& specs,
               GpuTexture& into, CommandBuffer& cb, const std::optional<BgFade>& bgFade = std::nullopt, const Missing& missing = nullptr);
 
   // Extension points that the looks, keys, effects and cards fill in. Without them a layer is
@@ -87,6 +89,9 @@ class Compositor {
     const LayerTextures& textures;
     const FxFrame* frame = nullptr;
   };
+  // Called before the scene's pass opens for every layer that will draw its picture, so work
+  // that needs passes or read-backs of its own is never done inside the scene's pass.
+  std::function<void(const Layer&, const Source& spec, const GpuTexture& tex)> prepareLayer;
   // Draws a layer with effects (tilt, blur, reflection, shadow) into `into` in its own passes.
   std::function<void(const FxInput&)> drawFx;
   // The camera-off card texture for a layer, or nothing (then its picture is drawn).
@@ -138,11 +143,57 @@ class Compositor {
   // Wait cards are drawn for layers without a picture only while this is on.
   bool waitCards = false;
 
+  // Every render is drawn in full, background and all, none is skipped (VL_FULL_RENDERS=1 at
+  // start): for checks that the shortcuts leave the same pictures.
+  bool fullRenders = false;
+  // Scene renders drawn and skipped since the start.
+  struct Counts {
+    uint64_t renders = 0, reused = 0;
+  };
+  const Counts& counts() const { return counts_; }
+  // Something a render draws changed without any of its inputs changing (a picture file, a
+  // person mask or a clean plate finished loading): the next render of every target is drawn.
+  static void changed();
+
  private:
   Compositor(int w, int h) : W(w), H(h) {}
   class Pass;
+  // One layer as it will be drawn: its picture, its camera-off card or its wait card.
+  struct Item {
+    Layer layer;
+    enum class Kind { picture, camOff, wait } kind;
+    TexturePtr tex;
+    std::string message;  // a wait card's text
+  };
+  // What one render drew from, kept by target: a later render with the same inputs into a target
+  // whose version is still the one this render left is skipped.
+  struct Drawn {
+    Item::Kind kind;
+    uint64_t version;  // of the texture drawn (unique across textures)
+    std::string message;
+    bool operator==(const Drawn&) const = default;
+  };
+  struct Stamp {
+    uint64_t target = 0;  // the target's version after the render
+    uint64_t generation = 0;
+    bool waitCards = false;
+    std::optional<std::vector<Layer>> layers;  // none without a scene
+    std::optional<std::string> bgFrom, bgTo;
+    std::map<std::string, Source> specs;
+    std::vector<Drawn> drawn;
+  };
+  static Stamp stamp(const Scene* scene, const std::map<std::string, Source>& specs, const std::vector<Item>& items);
+  bool same(const Stamp& before, const Scene* scene, const std::map<std::string, Source>& specs, const std::vector<Item>& items,
+            const GpuTexture& into) const;
+  // A plain opaque picture over the whole frame: what lies under it is never seen.
+  bool covers(const Pass& pass, const Item& item) const;
+  std::vector<Item> resolve(const Scene& scene, const std::map<std::string, PicturePtr>& sources,
+                            const std::map<std::string, Source>& specs, int W, int H, const std::optional<BgFade>& bgFade,
+                            const Missing& missing);
   void gradient(RenderPass& pass, int W, int H, const std::string& from, const std::optional<std::string>& to, float alpha);
-  void drawLayer(Pass& pass, const Layer& layer, const GpuTexture& tex, bool card, const FxFrame* frame = nullptr);
+  // `opaque`: nothing under the layer shows (see `covers`), so it is drawn without blending.
+  void drawLayer(Pass& pass, const Layer& layer, const GpuTexture& tex, bool card, const FxFrame* frame = nullptr,
+                 bool opaque = false);
   // A layer shown inside a drawn device ("device" in its raw dictionary); false when it has no
   // geometry and is drawn plainly instead.
   bool drawDevice(Pass& pass, const Layer& layer, const GpuTexture& tex, const std::string& kind);
@@ -151,4 +202,6 @@ class Compositor {
   CardCache cards_{40};
   PictureFileCache images_{8};
   TexturePool pool_;
+  std::map<const GpuTexture*, Stamp> stamps_;
+  Counts counts_;
 };

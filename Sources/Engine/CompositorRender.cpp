@@ -18,9 +18,7 @@
 class Compositor::Pass {
  public:
   Pass(CommandBuffer& cb, GpuTexture& into, const std::map<std::string, Source>& specs)
-      : cb(cb), into(into), specs(specs), W(into.width()), H(into.height()), k(into.height() / 1080.0) {
-    open(RenderPass::Load::Clear);
-  }
+      : cb(cb), into(into), specs(specs), W(into.width()), H(into.height()), k(into.height() / 1080.0) {}
   void open(RenderPass::Load load) {
     pass.reset();
     pass = std::make_unique<RenderPass>(cb, into, load);
@@ -80,7 +78,7 @@ void Compositor::drawCard(RenderPass& pass, int W, int H, const GpuTexture& tex,
   pass.drawStrip();
 }
 
-void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& tex, bool card, const FxFrame* frame) {
+void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& tex, bool card, const FxFrame* frame, bool opaque) {
   double sw = tex.width(), sh = tex.height();
   const Source* spec = card ? nullptr : ps.spec(original.src);
   Layer layer = original;
@@ -112,7 +110,10 @@ void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& te
     ps.open(RenderPass::Load::Keep);
     return;
   }
-  ps.pass->setPipeline(*layerPipeline(u));
+  const GpuPipeline* pso = layerPipeline(u);
+  if (opaque && pso == pipeline("layer.plain")) pso = pipeline("layer.plain.opaque");
+  if (opaque && pso == pipeline("layer.bicubic")) pso = pipeline("layer.bicubic.opaque");
+  ps.pass->setPipeline(*pso);
   ps.pass->setUniforms(&u, sizeof u);
   ps.pass->setTexture(0, &tex);
   ps.pass->setTexture(1, extra.mask ? extra.mask.get() : &tex);
@@ -121,10 +122,110 @@ void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& te
   ps.pass->drawStrip();
 }
 
-void Compositor::render(const Scene* scene, const std::map<std::string, PicturePtr>& sources, const std::map<std::string, Source>& specs,
+// What each layer draws this frame, decided before the pass opens: the wait-list callback and
+// any work a layer needs outside the pass (the person mask's copy) run here.
+std::vector<Compositor::Item> Compositor::resolve(const Scene& scene, const std::map<std::string, PicturePtr>& sources,
+                                                  const std::map<std::string, Source>& specs, int W, int H,
+                                                  const std::optional<BgFade>& bgFade, const Missing& missing) {
+  std::vector<Item> items;
+  float e = bgFade ? bgFade->e : 1.0f;
+  for (const Layer& original : scene.layers) {
+    if (original.hidden || original.opacity <= 0.001 || AudioFile::ids().count(original.src)) continue;
+    Item item{original, Item::Kind::picture, nullptr};
+    Layer& layer = item.layer;
+    bool isBg = layer.id == Scene::bgLayerId;
+    if (isBg && bgFade) layer.opacity *= e;
+    auto sp = specs.find(layer.src);
+    const Source* spec = sp == specs.end() ? nullptr : &sp->second;
+    if (!isBg && camOffCard) {
+      if ((item.tex = camOffCard(layer, spec, W, H))) {
+        item.kind = Item::Kind::camOff;
+        items.push_back(std::move(item));
+        continue;
+      }
+    }
+    auto it = sources.find(layer.src);
+    item.tex = Lookahead::shared().texture(layer.src, it == sources.end() ? nullptr : it->second.get());
+    if (!item.tex) {
+      if (isBg) continue;
+      std::optional<std::string> message = missing ? missing(layer) : std::nullopt;
+      if (!waitCards) continue;
+      item.message = firstSentence(message.value_or(spec ? "Starting…" : "Missing source"));
+      double fw = layer.w * W, fh = layer.h * H;
+      if (waitCard && fh >= 2) item.tex = waitCard(item.message, static_cast<int>(std::lround(fw)), static_cast<int>(std::lround(fh)));
+      if (!item.tex) continue;
+      item.kind = Item::Kind::wait;
+      items.push_back(std::move(item));
+      continue;
+    }
+    if (prepareLayer && spec) prepareLayer(layer, *spec, *item.tex);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+namespace {
+uint64_t generation = 0;  // main thread
+}
+
+void Compositor::changed() { ++generation; }
+
+Compositor::Stamp Compositor::stamp(const Scene* scene, const std::map<std::string, Source>& specs, const std::vector<Item>& items) {
+  Stamp s;
+  s.generation = generation;
+  if (scene) s.layers = scene->layers, s.bgFrom = scene->bgFrom, s.bgTo = scene->bgTo;
+  s.specs = specs;
+  for (const Item& item : items) s.drawn.push_back({item.kind, item.tex->version(), item.message});
+  return s;
+}
+
+bool Compositor::same(const Stamp& before, const Scene* scene, const std::map<std::string, Source>& specs, const std::vector<Item>& items,
+                      const GpuTexture& into) const {
+  if (before.target != into.version() || before.generation != generation || before.waitCards != waitCards) return false;
+  if (before.layers.has_value() != (scene != nullptr) || before.drawn.size() != items.size()) return false;
+  if (scene && (*before.layers != scene->layers || before.bgFrom != scene->bgFrom || before.bgTo != scene->bgTo)) return false;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (before.drawn[i] != Drawn{items[i].kind, items[i].tex->version(), items[i].message}) return false;
+  return before.specs == specs;
+}
+
+bool Compositor::covers(const Pass& ps, const Item& item) const {
+  const Layer& l = item.layer;
+  if (item.kind != Item::Kind::picture || !item.tex->opaque || hasEffects(l) || !(l.opacity >= 1) || l.radius > 0 || l.rot != 0 ||
+      l.borderW > 0 || !l.key.empty() || !Dictionary::str(l.raw, "device", "").empty())
+    return false;
+  const Source* spec = ps.spec(l.src);
+  if (spec && spec->raw.contains("shotFx")) return false;
+  auto g = layerGeom(l, spec, ps.W, ps.H, item.tex->width(), item.tex->height());
+  return g && std::max(g->bx, g->dx) <= 0 && std::max(g->by, g->dy) <= 0 && std::min(g->bx + g->bw, g->dx + g->dw) >= ps.W &&
+         std::min(g->by + g->bh, g->dy + g->dh) >= ps.H;
+}
+
+bool Compositor::render(const Scene* scene, const std::map<std::string, PicturePtr>& sources, const std::map<std::string, Source>& specs,
                         GpuTexture& into, CommandBuffer& cb, const std::optional<BgFade>& bgFade, const Missing& missing) {
   Pass ps(cb, into, specs);
-  if (!ps.pass->valid()) return;
+  std::vector<Item> items = scene ? resolve(*scene, sources, specs, ps.W, ps.H, bgFade, missing) : std::vector<Item>{};
+  // A background crossfade and a rippling reflection move with time alone.
+  bool timed = bgFade.has_value() ||
+               std::any_of(items.begin(), items.end(), [](const Item& i) { return i.layer.reflect > 0 && i.layer.ripple > 0; });
+  auto before = stamps_.find(&into);
+  if (!fullRenders && !timed && before != stamps_.end() && same(before->second, scene, specs, items, into)) {
+    counts_.reused += 1;
+    return false;
+  }
+  // The last plain opaque full-frame picture hides the background and every layer under it.
+  size_t first = 0;
+  bool covered = false;
+  for (size_t i = items.size(); !bgFade && !fullRenders && i-- > 0;)
+    if (covers(ps, items[i])) {
+      first = i, covered = true;
+      break;
+    }
+  ps.open(covered ? RenderPass::Load::Keep : RenderPass::Load::Clear);
+  if (!ps.pass->valid()) {
+    stamps_.erase(&into);
+    return false;
+  }
   float e = bgFade ? bgFade->e : 1.0f;
   if (bgFade) {
     if (bgFade->from.bgFrom) gradient(*ps.pass, ps.W, ps.H, *bgFade->from.bgFrom, bgFade->from.bgTo, 1);
@@ -136,42 +237,40 @@ void Compositor::render(const Scene* scene, const std::map<std::string, PictureP
     } else {
       gradient(*ps.pass, ps.W, ps.H, "#000000", std::string("#000000"), e);
     }
-  } else if (scene && scene->bgFrom) {
+  } else if (scene && scene->bgFrom && !covered) {
     gradient(*ps.pass, ps.W, ps.H, *scene->bgFrom, scene->bgTo, 1);
   }
-  if (!scene) return;
-  for (const Layer& original : scene->layers) {
-    if (original.hidden || original.opacity <= 0.001 || AudioFile::ids().count(original.src)) continue;
-    bool isBg = original.id == Scene::bgLayerId;
-    Layer layer = original;
-    if (isBg && bgFade) layer.opacity *= e;
+  for (size_t i = first; i < items.size(); ++i) {
+    const Item& item = items[i];
+    const Layer& layer = item.layer;
     double fx = layer.x * ps.W, fy = layer.y * ps.H, fw = layer.w * ps.W, fh = layer.h * ps.H;
-    if (!isBg && camOffCard) {
-      if (auto card = camOffCard(layer, ps.spec(layer.src), ps.W, ps.H)) {
+    switch (item.kind) {
+      case Item::Kind::camOff:
         if (hasEffects(layer)) {
-          drawLayer(ps, layer, *card, true);
+          drawLayer(ps, layer, *item.tex, true);
         } else {
-          drawCard(*ps.pass, ps.W, ps.H, *card, fx, fy, fw, fh, 1, layer.radius * ps.k);
+          drawCard(*ps.pass, ps.W, ps.H, *item.tex, fx, fy, fw, fh, 1, layer.radius * ps.k);
         }
-        continue;
+        break;
+      case Item::Kind::wait:
+        drawCard(*ps.pass, ps.W, ps.H, *item.tex, fx, fy, fw, fh, 1, layer.radius * ps.k);
+        break;
+      case Item::Kind::picture: {
+        std::string device = Dictionary::str(layer.raw, "device", "");
+        if (!device.empty() && drawDevice(ps, layer, *item.tex, device)) break;
+        drawLayer(ps, layer, *item.tex, false, nullptr, covered && i == first);
+        break;
       }
     }
-    auto it = sources.find(layer.src);
-    TexturePtr tex = Lookahead::shared().texture(layer.src, it == sources.end() ? nullptr : it->second.get());
-    if (!tex) {
-      if (isBg) continue;
-      std::optional<std::string> message = missing ? missing(layer) : std::nullopt;
-      if (!waitCards) continue;
-      std::string text = firstSentence(message.value_or(specs.count(layer.src) ? "Starting…" : "Missing source"));
-      if (waitCard && fh >= 2)
-        if (auto card = waitCard(text, static_cast<int>(std::lround(fw)), static_cast<int>(std::lround(fh))))
-          drawCard(*ps.pass, ps.W, ps.H, *card, fx, fy, fw, fh, 1, layer.radius * ps.k);
-      continue;
-    }
-    std::string device = Dictionary::str(layer.raw, "device", "");
-    if (!device.empty() && drawDevice(ps, layer, *tex, device)) continue;
-    drawLayer(ps, layer, *tex, false);
   }
+  ps.pass->end();
+  Stamp s = stamp(scene, specs, items);
+  s.target = into.version();
+  s.waitCards = waitCards;
+  if (stamps_.size() > 16) stamps_.clear();  // targets come and go in tests; the engine has a few
+  stamps_[&into] = std::move(s);
+  counts_.renders += 1;
+  return true;
 }
 
 bool Compositor::drawDevice(Pass& ps, const Layer& layer, const GpuTexture& tex, const std::string& kind) {

@@ -443,6 +443,9 @@ std::string fragment(const std::string& name) {
       {"layer", std::string("#define LAYER_FULL\n#define LAYER_BICUBIC\n") + kLayerBlock + kLayerFragment},
       {"layer.plain", std::string(kLayerBlock) + kLayerFragment},
       {"layer.bicubic", std::string("#define LAYER_BICUBIC\n") + kLayerBlock + kLayerFragment},
+      // The same, for a picture that hides everything under it: drawn without blending.
+      {"layer.plain.opaque", std::string(kLayerBlock) + kLayerFragment},
+      {"layer.bicubic.opaque", std::string("#define LAYER_BICUBIC\n") + kLayerBlock + kLayerFragment},
       {"bg", kBgFragment},
       {"mix", kMixFragment},
       {"blit", kBlitFragment},

@@ -11,6 +11,7 @@
 #include "Helpers/Num.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Gpu/RenderPass.h"
 
 namespace {
 Engine* sharedEngine = nullptr;
@@ -34,6 +35,7 @@ std::unique_ptr<Engine> Engine::make(const Studio& s) {
   e->comp = std::move(comp);
   LooksInstall::into(*e->comp);  // looks, keys, effects and cards
   int W = e->comp->W, H = e->comp->H;
+  RenderPass::countFull(W, H);
   int pw = W < 4 ? 2 : W / 2, ph = H < 4 ? 2 : H / 2;
   e->programTex = GpuTexture::make(W, H);
   e->previewTex = GpuTexture::make(pw, ph);

@@ -103,6 +103,8 @@ class Engine {
   long fullPreviewAsked = -1000;
   std::vector<FullPreviewDue> fullPreviewDue;
   int fullPreviewDueIds = 0;
+  int previewWatchIds = 0;
+  bool previewWatched = false;  // in the last tick
   double tickTime = 0;
   double frameTime = 0;
   long fullPreviewRenders = 0;
@@ -114,6 +116,18 @@ class Engine {
   double housekeptAt = 0;
   std::function<bool()> acceptsTick;
   bool previewEveryTick = false;
+  // Whoever shows the preview (a monitor, a thumbnail, an editor, a consumer) says while it is
+  // visible; with none visible, no preview output and no full-size request, the preview scene
+  // is not rendered at all. The first tick in which one is visible renders it at once.
+  struct PreviewWatch {
+    int id = 0;
+    std::function<bool()> visible;
+  };
+  std::vector<PreviewWatch> previewWatches;
+  int addPreviewWatch(std::function<bool()> visible);
+  void removePreviewWatch(int id);
+  // Ticks in which something was drawn into `programTex` (a scene render or a transition's mix).
+  long programDraws = 0;
 
   // A weak handle: queued jobs and observers hold this, never the engine itself.
   std::weak_ptr<Engine*> weak() const { return self_; }
@@ -188,7 +202,7 @@ class Engine {
   void noteCropV1();  // cropV2Pending = some layer still has a first-form crop
   void renderPreview(CommandBuffer& cb, bool& previewDone, bool& fullDone);
   void renderProgram(CommandBuffer& cb);
-  void drawLive(CommandBuffer& cb, GpuTexture& into);
+  bool drawLive(CommandBuffer& cb, GpuTexture& into);
   std::function<std::optional<std::string>(const Layer&)> missing(bool air);
   void startGlides(const Scene& before, const Scene& after, double now);
   void carryGlides(const Scene& before, const Scene& after);

@@ -81,6 +81,7 @@ void add(const std::string& name, Handler handler) { handlers()[name] = std::mov
 void runFromArgs(Engine& engine) {
   auto script = Args::value("--eng-script");
   if (!script) return;
+  engine.addPreviewWatch([] { return true; });  // "psnap" reads the preview whenever it comes
   std::weak_ptr<Engine*> weak = engine.weak();
   for (const auto& entry : parse(*script)) {
     std::string cmd = entry.command;

@@ -146,43 +146,52 @@ void Engine::renderPreview(CommandBuffer& cb, bool& previewDone, bool& fullDone)
   std::optional<Scene> scene;
   auto draw = [&](GpuTexture& into) {
     std::optional<Compositor::BgFade> fade = scene ? bgFade(scene->id) : std::nullopt;
-    comp->render(scene ? &*scene : nullptr, pictures, specs, into, cb, fade, missing(false));
-    call(sceneOverlays, cb, into, scene ? &*scene : static_cast<const Scene*>(nullptr));
+    bool drawn = comp->render(scene ? &*scene : nullptr, pictures, specs, into, cb, fade, missing(false));
+    if (drawn) call(sceneOverlays, cb, into, scene ? &*scene : static_cast<const Scene*>(nullptr));
+    return drawn;
   };
-  if (previewEveryTick || frameCount % 2 == 0) {
+  bool watched = comp->fullRenders || previewEveryTick || frameCount - fullPreviewAsked <= 59;
+  for (auto& w : std::vector<PreviewWatch>(previewWatches)) watched = watched || (w.visible && w.visible());
+  bool appeared = watched && !previewWatched;
+  previewWatched = watched;
+  // The preview's turn: every other frame while someone looks, at once when someone starts to.
+  bool turn = watched && (previewEveryTick || frameCount % 2 == 0 || appeared);
+  if (turn) {
     scene = frameScene(previewId);
-    draw(*previewTex);
-    previewDone = true;
+    previewDone = draw(*previewTex);
   }
   bool due = false;
   for (auto& req : std::vector<FullPreviewDue>(fullPreviewDue))
     if (req.due && req.due(tickTime)) due = true;
-  if (!due && previewDone && frameCount - fullPreviewAsked <= 59) due = true;
+  if (!due && turn && frameCount - fullPreviewAsked <= 59) due = true;
   if (!due) return;
   if (!fullPreviewTex) fullPreviewTex = GpuTexture::make(comp->W, comp->H);
   if (!fullPreviewTex) return;
-  if (!previewDone) scene = frameScene(previewId);
-  draw(*fullPreviewTex);
-  fullPreviewRenders += 1;
-  fullDone = true;
+  if (!turn) scene = frameScene(previewId);
+  fullDone = draw(*fullPreviewTex);
+  fullPreviewRenders += 1;  // due and current, whether drawn now or still holding this picture
 }
 
-void Engine::drawLive(CommandBuffer& cb, GpuTexture& into) {
+bool Engine::drawLive(CommandBuffer& cb, GpuTexture& into) {
   auto scene = frameScene(programId);
   std::optional<Compositor::BgFade> fade = scene ? bgFade(scene->id) : std::nullopt;
-  comp->render(scene ? &*scene : nullptr, pictures, programSpecs, into, cb, fade, missing(true));
-  call(sceneOverlays, cb, into, scene ? &*scene : static_cast<const Scene*>(nullptr));
+  bool drawn = comp->render(scene ? &*scene : nullptr, pictures, programSpecs, into, cb, fade, missing(true));
+  if (drawn) call(sceneOverlays, cb, into, scene ? &*scene : static_cast<const Scene*>(nullptr));
+  return drawn;
 }
 
 void Engine::renderProgram(CommandBuffer& cb) {
   UpNext::shared().liveMap = {};  // program is drawn whole into the frame again
   auto incoming = [&](GpuTexture& into) {
     auto scene = frameScene(previewId);
-    comp->render(scene ? &*scene : nullptr, pictures, specs, into, cb, std::nullopt, missing(true));
-    call(sceneOverlays, cb, into, scene ? &*scene : static_cast<const Scene*>(nullptr));
+    bool drawn = comp->render(scene ? &*scene : nullptr, pictures, specs, into, cb, std::nullopt, missing(true));
+    if (drawn) call(sceneOverlays, cb, into, scene ? &*scene : static_cast<const Scene*>(nullptr));
+    return drawn;
   };
+  bool drawn = false;
   if (!trans) {
-    drawLive(cb, *programTex);
+    // No transition, nothing to mix: the program is the scene's own render.
+    drawn = drawLive(cb, *programTex);
   } else if (trans->type == "stinger") {
     Stinger* st = stinger();
     if (st && st->playing() && !st->seeking() && st->positionMs() >= st->cutPointMs() && !stingerSwapped) {
@@ -191,9 +200,9 @@ void Engine::renderProgram(CommandBuffer& cb) {
       gate();
     }
     if (stingerSwapped) {
-      incoming(*programTex);
+      drawn = incoming(*programTex);
     } else {
-      drawLive(cb, *programTex);
+      drawn = drawLive(cb, *programTex);
     }
     if (!st || st->finished() || !st->playing()) {
       if (!stingerSwapped) {
@@ -204,10 +213,12 @@ void Engine::renderProgram(CommandBuffer& cb) {
       finish();
     }
   } else {
+    // The two scenes are drawn only when they changed; the mix moves every tick.
     drawLive(cb, *aTex);
     incoming(*bTex);
-    comp->mix(cb, *programTex, *aTex, *bTex, static_cast<float>(trans->p), TransitionList::mixRow(trans->type));
+    drawn = comp->mix(cb, *programTex, *aTex, *bTex, static_cast<float>(trans->p), TransitionList::mixRow(trans->type));
   }
+  if (drawn) programDraws += 1;
 }
 
 void Engine::frameArrived() {
@@ -223,6 +234,15 @@ void Engine::frameArrived() {
   } else if (gap > 0.05) {
     e->tick(Clock::shared().now());
   }
+}
+
+int Engine::addPreviewWatch(std::function<bool()> visible) {
+  previewWatches.push_back({++previewWatchIds, std::move(visible)});
+  return previewWatchIds;
+}
+
+void Engine::removePreviewWatch(int id) {
+  std::erase_if(previewWatches, [id](const PreviewWatch& w) { return w.id == id; });
 }
 
 TexturePtr Engine::fullPreview(bool ask) {

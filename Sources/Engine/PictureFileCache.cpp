@@ -1,5 +1,7 @@
 #include "Engine/PictureFileCache.h"
 
+#include "Engine/Compositor.h"
+
 #include <QImageReader>
 #include <thread>
 
@@ -52,4 +54,5 @@ void PictureFileCache::loaded(const std::string& path, QImage image) {
   }
   images_[path] = std::move(image);
   order_.push_front(path);
+  Compositor::changed();
 }

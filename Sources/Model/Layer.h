@@ -11,14 +11,17 @@ using json = nlohmann::json;
 // Shares of the drawn picture cut from each side.
 struct Crop {
   double l = 0, t = 0, r = 0, b = 0;
+  bool operator==(const Crop&) const = default;
 };
 
 struct Layer {
   struct Shadow {
     double a = 0, blur = 24, x = 0, y = 8;
+    bool operator==(const Shadow&) const = default;
   };
   struct Ptz {
     double z = 1, x = 0, y = 0;
+    bool operator==(const Ptz&) const = default;
   };
 
   std::string id;
@@ -49,6 +52,7 @@ struct Layer {
   static Layer fromJSON(const json& d);
   // Complete and normalised (passes through studioLayerJSON).
   json toJSON() const;
+  bool operator==(const Layer&) const = default;
 };
 
 // The complete form of any layer dictionary: fills every key the system relies on, adds and

@@ -11,6 +11,7 @@ using json = nlohmann::json;
 struct Source {
   struct Frame {
     double x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Frame&) const = default;
   };
 
   std::string id;
@@ -33,4 +34,5 @@ struct Source {
   // Stays the same while only settings that a running picture takes on the fly change, so
   // the engine rebuilds a source's live picture only when this differs.
   std::string pictureKey() const;
+  bool operator==(const Source&) const = default;
 };

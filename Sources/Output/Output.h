@@ -135,6 +135,14 @@ class Output {
   std::shared_ptr<ProgramAudioSink> sink_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<ProgramConverter> converter_;  // made on first need, kept
+  // The last program picture converted, by texture and version: an unchanged program is not
+  // converted again, its frame goes to the encoder once more.
+  struct Converted {
+    const GpuTexture* program = nullptr;
+    uint64_t version = 0;
+    std::shared_ptr<AVFrame> frame;
+  };
+  Converted converted_;
   bool hooked_ = false;                          // the engine hook is installed (once)
   bool tickFromClock_ = false;                   // the engine tick under way is the output clock's
   bool catchUpQueued_ = false;

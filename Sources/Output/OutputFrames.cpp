@@ -145,16 +145,33 @@ void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
 // when the GPU is done, stamped with its due time so tick jitter never reaches the stream.
 void Output::convertProgram(GpuTexture& program, CommandBuffer& cb, std::shared_ptr<VideoEncoder> enc,
                             std::shared_ptr<AVFrame> frame, double due, TexturePtr keep) {
-  ++inGPU_;
   bool raw = recorder_->wantsRaw();
+  const Converted last = converted_;
+  converted_ = {};
+  // Nothing drew into the program since the last conversion, and no conversion is still on the
+  // GPU (a frame encoded now would pass it): the last frame is the same picture.
+  Engine* engine = Engine::shared();
+  bool full = engine && engine->comp->fullRenders;  // the check that the shortcuts change nothing
+  if (!keep && !full && inGPU_.load() == 0 && last.frame && last.program == &program && last.version == program.version() &&
+      last.frame->width == frame->width && last.frame->height == frame->height) {
+    converted_ = last;
+    ++framesSent;
+    encodeAndRecord(enc, last.frame, due, raw);
+    return;
+  }
+  ++inGPU_;
+  const GpuTexture* source = keep ? nullptr : &program;
+  uint64_t version = program.version();
   // `keep` holds a replacement picture until the GPU has read it.
-  bool queued = converter_->nv12(program, frame, cb, [this, enc, frame, due, raw, keep, alive = std::weak_ptr<bool>(alive_)](bool ok) {
+  bool queued = converter_->nv12(program, frame, cb, [this, enc, frame, due, raw, keep, source, version,
+                                                       alive = std::weak_ptr<bool>(alive_)](bool ok) {
     if (!alive.lock()) return;
     --inGPU_;
     if (!ok) {
       ++framesSkipped;
       return;
     }
+    if (source) converted_ = {source, version, frame};
     encodeAndRecord(enc, frame, due, raw);
   });
   if (!queued) {

@@ -17,6 +17,7 @@ struct Ticking : ::testing::Test {
 }  // namespace
 
 TEST_F(Ticking, HookListsRunInTickOrder) {
+  e->comp->fullRenders = true;  // every render drawn, the preview on its even frames
   std::vector<std::string> calls;
   e->onTick.push_back([&](double) { calls.push_back("onTick"); });
   e->sceneOverlays.push_back([&](CommandBuffer&, GpuTexture& t, const Scene* s) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Engine/Looks/CleanPlates.h"
 #include "Engine/Looks/LayerKeyTextures.h"
 #include "Engine/Looks/LayerLook.h"
+#include "Engine/Looks/LooksInstall.h"
 #include "Engine/Looks/PersonMask.h"
 #include "Engine/Looks/PlateDecoder.h"
 #include "GpuPictures.h"
@@ -27,7 +30,8 @@ QImage keyed(Compositor& comp, GpuTexture& pic, const json& key, const std::stri
   clear(comp, *target, Qt::transparent);
   LayerU u = layer(0, 0, float(comp.W), float(comp.H), comp.W, comp.H);
   LayerLook::setKey(u, key, pic.width(), pic.height());
-  KeyTextures t = LayerKeyTextures::fill(u, comp, src, pic, key);
+  LayerKeyTextures::prepare(comp, src, src, pic, key);
+  KeyTextures t = LayerKeyTextures::fill(u, src, key);
   drawLayer(comp, *target, u, pic, t.mask.get(), t.room.get(), t.plate.get());
   return comp.image(*target);
 }
@@ -87,20 +91,82 @@ TEST(KeyGpu, PersonModeWaitsForAMaskThenKeysByIt) {
   auto pic = texture(img);
   json key = {{"on", true}, {"mode", "person"}};
 
-  Segmenter::install(nullptr);  // no segmentation engine: the picture stays unkeyed
+  Segmenter::install(nullptr);  // no segmentation engine: the picture stays unkeyed, said once
+  TestSupport::LogCapture log;
   QImage none = keyed(*comp, *pic, key, "cam-none");
   EXPECT_EQ(alphaAt(none, 4, 18), 255);
+  keyed(*comp, *pic, key, "cam-none");
+  auto said = log.lines();
+  EXPECT_EQ(std::count(said.begin(), said.end(), "person key: no segmentation engine; cam-none is shown unkeyed"), 1);
 
   Segmenter::install(std::make_shared<MarkerSegmenter>(255, 0, 255));
   QImage before = keyed(*comp, *pic, key, "cam-p");
   EXPECT_EQ(alphaAt(before, 4, 18), 255);  // first request: no mask yet, drawn unkeyed
   ASSERT_TRUE(TestSupport::waitUntil([&] {
     PersonMask::shared().settle(1);
-    return PersonMask::shared().mask("cam-p", *comp, *pic, key) != nullptr;
+    return PersonMask::shared().mask("cam-p", key) != nullptr;
   }));
   QImage after = keyed(*comp, *pic, key, "cam-p");
   EXPECT_LT(alphaAt(after, 4, 18), 13);
   EXPECT_GT(alphaAt(after, 32, 24), 242);
+  Segmenter::install(nullptr);
+}
+
+namespace {
+struct FixedPicture : Picture {
+  TexturePtr tex;
+  TexturePtr texture() const override { return tex; }
+};
+}  // namespace
+
+// The person layer is keyed inside a whole scene render, and the layers drawn after it still
+// land in the scene's own target where they belong.
+TEST(KeyGpu, PersonLayerInASceneKeepsTheLayersAfterIt) {
+  REQUIRE_GPU();
+  auto comp = Compositor::make(64, 36);
+  ASSERT_TRUE(comp);
+  LooksInstall::into(*comp);
+  QImage person = solid(64, 36, QColor(90, 110, 120));
+  QPainter(&person).fillRect(QRect(24, 6, 16, 30), QColor(255, 0, 255));
+  auto picture = [](const QImage& img) {
+    auto p = std::make_shared<FixedPicture>();
+    p->tex = texture(img);
+    return p;
+  };
+  std::map<std::string, PicturePtr> pictures{
+      {"cam-s", picture(person)}, {"red", picture(solid(8, 8, Qt::red))}, {"blue", picture(solid(8, 8, Qt::blue))}};
+  std::map<std::string, Source> specs;
+  for (auto id : {"cam-s", "red", "blue"}) specs[id] = Source::fromJSON(json{{"id", id}, {"type", "image"}, {"name", id}});
+  Scene scene = Scene::fromJSON(json::parse(R"({"id":"s","bg":{"type":"color","color":"#00ff00"},"layers":[
+      {"id":"p","src":"cam-s","fit":"stretch","key":{"on":true,"mode":"person"}},
+      {"id":"l","src":"red","fit":"stretch","w":0.25,"h":0.25},
+      {"id":"r","src":"blue","fit":"stretch","x":0.75,"y":0.75,"w":0.25,"h":0.25}]})"));
+  auto out = GpuTexture::make(64, 36);
+  auto render = [&] {
+    auto cb = comp->commandBuffer();
+    comp->render(&scene, pictures, specs, *out, *cb);
+    cb->waitUntilCompleted();
+    return comp->image(*out);
+  };
+  Segmenter::install(std::make_shared<MarkerSegmenter>(255, 0, 255));
+  auto check = [&](const QImage& img, QColor under) {
+    EXPECT_EQ(img.pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(60, 32), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(32, 24), QColor(255, 0, 255));
+    EXPECT_EQ(img.pixelColor(4, 30), under);
+  };
+  {
+    SCOPED_TRACE("first render: the copy for the segmenter is taken, the picture is drawn unkeyed");
+    check(render(), QColor(90, 110, 120));
+  }
+  ASSERT_TRUE(TestSupport::waitUntil([&] {
+    PersonMask::shared().settle(1);
+    return PersonMask::shared().mask("cam-s", scene.layers[0].key) != nullptr;
+  }));
+  {
+    SCOPED_TRACE("with the mask: the room is keyed out down to the background");
+    check(render(), QColor(0, 255, 0));
+  }
   Segmenter::install(nullptr);
 }
 

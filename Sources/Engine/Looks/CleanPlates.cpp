@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "Engine/Compositor.h"
 #include "Engine/Looks/PlateDecoder.h"
 #include "Platform/Gpu/GpuContext.h"
 
@@ -36,6 +37,7 @@ TexturePtr CleanPlates::plate(const json& key) {
       if (!tex) return;
       tex->upload(picture->constBits(), int(picture->bytesPerLine()));
       plates_[id] = tex;
+      Compositor::changed();
     });
   });
   return current;

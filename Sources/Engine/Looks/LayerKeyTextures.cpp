@@ -5,11 +5,17 @@
 #include "Engine/Looks/PersonMask.h"
 
 namespace LayerKeyTextures {
-KeyTextures fill(LayerU& u, Compositor& comp, const std::string& src, const GpuTexture& picture, const json& key) {
+void prepare(Compositor& comp, const std::string& src, const std::string& name, const GpuTexture& picture, const json& key) {
+  LayerU u;
+  LayerLook::setKey(u, key, picture.width(), picture.height());
+  if (LayerLook::personMode(u) || LayerLook::onlyPeople(u)) PersonMask::shared().capture(src, name, comp, picture, key);
+}
+
+KeyTextures fill(LayerU& u, const std::string& src, const json& key) {
   KeyTextures out;
   bool person = LayerLook::personMode(u), people = LayerLook::onlyPeople(u);
   if (person || people) {
-    out.mask = PersonMask::shared().mask(src, comp, picture, key);
+    out.mask = PersonMask::shared().mask(src, key);
     if (person && out.mask) {
       out.room = PersonMask::shared().room(src);
       if (out.room) u.room[0] = 1;

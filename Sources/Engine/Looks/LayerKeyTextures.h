@@ -16,5 +16,9 @@ struct KeyTextures {
 };
 
 namespace LayerKeyTextures {
-KeyTextures fill(LayerU& u, Compositor& comp, const std::string& src, const GpuTexture& picture, const json& key);
+// Before the scene's pass: starts what the key needs of the picture (the person mask's copy).
+// `name` is the source's name for the log.
+void prepare(Compositor& comp, const std::string& src, const std::string& name, const GpuTexture& picture, const json& key);
+// Inside the pass: the textures that are ready now; never waits and issues no GPU work.
+KeyTextures fill(LayerU& u, const std::string& src, const json& key);
 }  // namespace LayerKeyTextures

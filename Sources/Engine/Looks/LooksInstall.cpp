@@ -26,8 +26,11 @@ void into(Compositor& comp) {
     LayerLook::setKey(u, in.layer.key, in.sw, in.sh);
     LayerLook::setGrade(u, in.layer.raw);
     if (!in.spec) return Compositor::LayerTextures{};  // a card: no key textures
-    KeyTextures t = LayerKeyTextures::fill(u, *c, in.layer.src, in.tex, in.layer.key);
+    KeyTextures t = LayerKeyTextures::fill(u, in.layer.src, in.layer.key);
     return Compositor::LayerTextures{t.mask, t.room, t.plate};
+  };
+  comp.prepareLayer = [c](const Layer& layer, const Source& spec, const GpuTexture& tex) {
+    LayerKeyTextures::prepare(*c, layer.src, spec.name, tex, layer.key);
   };
   comp.drawFx = [c](const Compositor::FxInput& in) {
     float frame[4] = {float(in.g.bx), float(in.g.by), float(in.g.bw), float(in.g.bh)};

@@ -5,21 +5,14 @@
 
 #include "Engine/Compositor.h"
 #include "Platform/Dispatch/Clock.h"
+#include "Platform/Gpu/PackBuffer.h"
+#include "Platform/Log/Log.h"
 #include "Platform/Vision/Segmenter.h"
 
 namespace {
 constexpr double kEvery = 1.0 / 15;  // at most one segmentation a source per this many seconds
 constexpr double kForget = 5.0;      // a source not asked for this long loses its mask
-
-// A CPU copy of the picture at the guide's size (480 across), upright.
-QImage readReduced(Compositor& comp, const GpuTexture& frame) {
-  int h = MaskPass::reducedHeight(frame.width(), frame.height(), 480);
-  auto small = comp.pool().get(480, h);
-  auto cb = comp.commandBuffer();
-  if (!small || !cb || !comp.blit(*cb, *small, frame)) return {};
-  cb->commit();
-  return comp.image(*small);
-}
+constexpr int kAcross = 480;         // the guide's width
 }  // namespace
 
 PersonMask& PersonMask::shared() {
@@ -27,28 +20,56 @@ PersonMask& PersonMask::shared() {
   return *instance;
 }
 
-TexturePtr PersonMask::mask(const std::string& id, Compositor& comp, const GpuTexture& frame, const json& key) {
+void PersonMask::capture(const std::string& id, const std::string& name, Compositor& comp, const GpuTexture& frame,
+                         const json& key) {
+  std::shared_ptr<Segmenter> seg = Segmenter::shared();
+  if (!seg) {
+    if (unkeyedNoted_.insert(id).second) Log::line("person key: no segmentation engine; " + name + " is shown unkeyed");
+    return;
+  }
   double now = Clock::shared().now();
-  lastWanted_[id] = now;
-  MaskOptions opts = MaskOptions::from(key);
-  opts_[id] = opts;
   auto last = last_.find(id);
   bool due = last == last_.end() || now - last->second > kEvery;
-  std::shared_ptr<Segmenter> seg = Segmenter::shared();
-  if (seg && !busy_.count(id) && due && frame.width() >= 1 && frame.height() >= 1) {
-    QImage picture = readReduced(comp, frame);
-    if (!picture.isNull()) {
-      busy_.insert(id);
-      last_[id] = now;
-      QSize source(frame.width(), frame.height());
-      queue_.async([this, id, picture, opts, seg, source] {
-        auto& work = work_[id];
-        if (!work) work = std::make_shared<MaskWork>();
-        auto result = MaskPass::run(*work, picture, opts, *seg, source);
-        Dispatch::main([this, id, result = std::move(result), opts]() mutable { finish(id, std::move(result), opts); });
-      });
+  if (busy_.count(id) || !due || frame.width() < 1 || frame.height() < 1) return;
+  int h = MaskPass::reducedHeight(frame.width(), frame.height(), kAcross);
+  auto& pack = packs_[id];
+  if (!pack || pack->size() != size_t(kAcross) * size_t(h) * 4) pack = PackBuffer::make(size_t(kAcross) * size_t(h) * 4);
+  auto small = comp.pool().get(kAcross, h);
+  auto cb = comp.commandBuffer();
+  if (!pack || !small || !cb || !comp.blit(*cb, *small, frame) || !pack->read(*small)) return;
+  busy_.insert(id);
+  last_[id] = now;
+  MaskOptions opts = MaskOptions::from(key);
+  QSize source(frame.width(), frame.height());
+  // `small` stays held until the GPU has copied it.
+  cb->addCompletedHandler([this, id, pack, small, h, opts, seg, source] {
+    const uint8_t* bytes = pack->map();
+    QImage picture;
+    if (bytes)  // texture channel order: r, g, b, a
+      picture = QImage(bytes, kAcross, h, kAcross * 4, QImage::Format_RGBA8888_Premultiplied)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    pack->unmap();
+    if (picture.isNull()) {
+      busy_.erase(id);
+      return;
     }
-  }
+    segment(id, std::move(picture), opts, seg, source);
+  });
+  cb->commit();
+}
+
+void PersonMask::segment(const std::string& id, QImage picture, MaskOptions opts, std::shared_ptr<Segmenter> seg, QSize source) {
+  queue_.async([this, id, picture = std::move(picture), opts, seg = std::move(seg), source] {
+    auto& work = work_[id];
+    if (!work) work = std::make_shared<MaskWork>();
+    auto result = MaskPass::run(*work, picture, opts, *seg, source);
+    Dispatch::main([this, id, result = std::move(result), opts]() mutable { finish(id, std::move(result), opts); });
+  });
+}
+
+TexturePtr PersonMask::mask(const std::string& id, const json& key) {
+  lastWanted_[id] = Clock::shared().now();
+  opts_[id] = MaskOptions::from(key);
   auto it = masks_.find(id);
   return it == masks_.end() ? nullptr : it->second;
 }
@@ -62,6 +83,7 @@ TexturePtr PersonMask::room(const std::string& id) const {
 
 void PersonMask::finish(const std::string& id, std::optional<MaskResult> result, MaskOptions opts) {
   busy_.erase(id);
+  if (result) Compositor::changed();
   if (result) {
     auto tex = GpuTexture::make(result->width, result->height, GpuTexture::Format::R8);
     if (tex) {
@@ -86,7 +108,7 @@ void PersonMask::sweep(double now) {
       continue;
     }
     std::string id = it->first;
-    masks_.erase(id), rooms_.erase(id), last_.erase(id), opts_.erase(id);
+    masks_.erase(id), rooms_.erase(id), last_.erase(id), opts_.erase(id), packs_.erase(id);
     it = lastWanted_.erase(it);
     queue_.async([this, id] { work_.erase(id); });
   }

@@ -303,9 +303,11 @@ void VideoSource::update(double h) {
   if (!seeking_) lastTime = settled(t);
   FramePtr frame = player_->frameFor(t);
   if (!frame) return;
-  if (TexturePtr tex = uploader_.upload(*frame)) {
-    texture_ = std::move(tex);
-    framesDecoded += 1;
+  if (frame != shown_ || !texture_) {
+    if (TexturePtr tex = uploader_.upload(*frame)) {
+      texture_ = std::move(tex);
+      framesDecoded += 1;
+    }
   }
   shown_ = frame;
   if (seeking_) {

@@ -131,5 +131,6 @@ TexturePtr FrameUploader::upload(const CpuFrame& frame) {
   if (!GpuContext::shared().makeCurrent() || !ready(frame)) return nullptr;
   for (int i = 0; i < frame.planeCount(); ++i) uploadPlane(i, frame);
   if (frame.format != CpuFrame::Format::BGRA && !convert(frame)) return nullptr;
+  out_->opaque = frame.format != CpuFrame::Format::BGRA;  // YUV has no alpha
   return out_;
 }

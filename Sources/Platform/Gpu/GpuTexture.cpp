@@ -49,7 +49,14 @@ TexturePtr GpuTexture::make(int w, int h, Format format) {
     f->glDeleteTextures(1, &id);
     return nullptr;
   }
-  return TexturePtr(new GpuTexture(id, w, h, format));
+  TexturePtr t(new GpuTexture(id, w, h, format));
+  t->touch();
+  return t;
+}
+
+void GpuTexture::touch() {
+  static uint64_t versions = 0;  // main thread, like all GL work
+  version_ = ++versions;
 }
 
 GpuTexture::~GpuTexture() {
@@ -79,6 +86,7 @@ unsigned GpuTexture::framebuffer() {
 }
 
 void GpuTexture::uploadFromUnpackBuffer(int strideBytes) {
+  touch();
   auto& ctx = GpuContext::shared();
   if (!ctx.makeCurrent()) return;
   auto* f = ctx.gl();
@@ -91,6 +99,7 @@ void GpuTexture::uploadFromUnpackBuffer(int strideBytes) {
 }
 
 void GpuTexture::upload(const uint8_t* bytes, int strideBytes) {
+  touch();
   auto& ctx = GpuContext::shared();
   if (!bytes || !ctx.makeCurrent()) return;
   auto* f = ctx.gl();

@@ -40,6 +40,14 @@ class GpuTexture {
   // Linear or nearest sampling.
   void setLinear(bool linear);
 
+  // Goes up whenever the content may have changed (an upload, a render pass into it). Values are
+  // unique across textures, so one remembered for a texture never matches another texture.
+  uint64_t version() const { return version_; }
+  void touch();
+  // Set by whoever fills the texture when every pixel of it is opaque (decoded video): a layer
+  // drawing it over the whole frame hides everything under it.
+  bool opaque = false;
+
  private:
   GpuTexture(unsigned id, int w, int h, Format f) : id_(id), w_(w), h_(h), format_(f) {}
   unsigned id_ = 0;
@@ -47,4 +55,5 @@ class GpuTexture {
   int w_ = 0;
   int h_ = 0;
   Format format_;
+  uint64_t version_ = 0;
 };

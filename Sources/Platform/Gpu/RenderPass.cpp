@@ -1,11 +1,14 @@
 #include "Platform/Gpu/RenderPass.h"
 
 #include <QOpenGLExtraFunctions>
+#include <algorithm>
 #include <array>
 
 #include "Platform/Gpu/GpuContext.h"
 
 namespace {
+RenderPass::Counts counted;  // main thread
+int64_t fullArea = 1;
 // One uniform buffer per binding, orphaned on every upload so the driver never stalls on a
 // draw that still reads the previous bytes.
 GLuint uniformBuffer(QOpenGLExtraFunctions* f, unsigned binding) {
@@ -35,7 +38,14 @@ RenderPass::RenderPass(CommandBuffer& cb, GpuTexture& target, Load load, const f
   }
   f->glBindVertexArray(ctx.emptyVertexArray());
   valid_ = true;
+  target.touch();
+  counted.passes += 1;
+  if (int64_t(target.width()) * target.height() >= fullArea) counted.full += 1;
 }
+
+RenderPass::Counts RenderPass::counts() { return counted; }
+
+void RenderPass::countFull(int width, int height) { fullArea = std::max<int64_t>(int64_t(width) * height, 1); }
 
 void RenderPass::setPipeline(const GpuPipeline& pipeline) {
   if (valid_) pipeline.bind();

@@ -4,6 +4,7 @@
 // bind textures and draw four-vertex strips. Clip y = y / H * 2 - 1, so pixel row 0 of
 // every target is the top of the picture.
 #include <cstddef>
+#include <cstdint>
 
 #include "Platform/Gpu/CommandBuffer.h"
 #include "Platform/Gpu/GpuPipeline.h"
@@ -25,6 +26,14 @@ class RenderPass {
   void setTexture(int unit, const GpuTexture* texture);
   void drawStrip();
   void end();
+
+  // Passes opened since the start, and those of them on a target at least as large as the one
+  // given to `countFull` (the output picture): the --cpu-log line reports both.
+  struct Counts {
+    uint64_t passes = 0, full = 0;
+  };
+  static Counts counts();
+  static void countFull(int width, int height);
 
  private:
   bool valid_ = false;

@@ -20,6 +20,7 @@
 #include "Model/DataRoot.h"
 #include "Model/ShowStore.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Gpu/RenderPass.h"
 #include "Program/Shell/MenuWidgets.h"
 #include "Program/Shell/ShowQuestions.h"
 #include "Program/Shell/ToastHosts.h"
@@ -94,6 +95,12 @@ void AppDelegate::startDisplayLink() {
 CpuLog::Host AppDelegate::cpuLogHost() {
   return CpuLog::Host{.frameCount = [] { return Engine::shared() ? static_cast<uint64_t>(Engine::shared()->frameCount) : 0; },
                       // slot: frames drawn by the monitor views (monitors)
+                      .draws =
+                          [] {
+                            auto passes = RenderPass::counts();
+                            uint64_t renders = Engine::shared() ? Engine::shared()->comp->counts().renders : 0;
+                            return std::array<uint64_t, 3>{renders, passes.passes, passes.full};
+                          },
                       .takeStages =
                           [] {
                             Engine::StageStat s = Engine::stageStat;
