@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "App/Actions/Actions.h"
 #include "Audio/AudioEngine.h"
 #include "Audio/Denoise/DenoiseTest.h"
 #include "Helpers/Args.h"
@@ -66,8 +67,10 @@ void state(const std::string& label) {
   } else {
     s += "none";
   }
-  // Every audio action has its handler here, so none is reported unhandled.
-  s += "] streamMuted=" + tf(m.streamMuted) + " unhandled-audio=[]";
+  json unhandled = json::array();
+  for (auto& id : Actions::unhandled())
+    if (id == "mic" || id == "monitor" || id.rfind("music", 0) == 0) unhandled.push_back(id);
+  s += "] streamMuted=" + tf(m.streamMuted) + " unhandled-audio=" + listText(unhandled);
   Log::line(s);
 }
 
@@ -125,33 +128,25 @@ void meetingAndScreen(std::shared_ptr<AudioFeed> meeting) {
 
 const std::vector<Row>& rows() {
   static const std::vector<Row> r = {
-      {"monitor", "Studio", "Monitor on / off", [] { mixer().setMonitor(!mixer().monitor.on); }},
-      {"mic", "You", "Microphone mute / unmute", [] { mixer().toggleMic(); }},
-      {"music", "Music", "Music play / pause", [] { mixer().quickMusic(); }},
-      {"music:next", "Music", "Next song",
+      {"monitor", [] { mixer().setMonitor(!mixer().monitor.on); }},
+      {"mic", [] { mixer().toggleMic(); }},
+      {"music", [] { mixer().quickMusic(); }},
+      {"music:next",
        [] {
          if (auto c = mixer().musicBed()) mixer().musicCmd(c->id, MusicBed::Command::next);
        }},
-      {"music:prev", "Music", "Previous song",
+      {"music:prev",
        [] {
          if (auto c = mixer().musicBed()) mixer().musicCmd(c->id, MusicBed::Command::previous);
        }},
-      {"music:up", "Music", "Music louder", [] { mixer().musicStep(true); }},
-      {"music:down", "Music", "Music quieter", [] { mixer().musicStep(false); }},
+      {"music:up", [] { mixer().musicStep(true); }},
+      {"music:down", [] { mixer().musicStep(false); }},
   };
   return r;
 }
 
-bool run(const std::string& id) {
-  for (auto& r : rows())
-    if (r.id == id) {
-      r.run();
-      return true;
-    }
-  return false;
-}
-
 void install() {
+  for (auto& r : rows()) Actions::registerHandler(r.id, r.run);
   DenoiseTest::install();
   if (Args::has("--audio-actions")) Dispatch::after(3.0, [] { selfTest(); });
 }
@@ -161,26 +156,26 @@ void selfTest() {
   state("start");
   noteLine("monitor ");
   bool was = m.monitor.on;
-  run("monitor");
+  Actions::run("monitor");
   state("monitor");
   if (m.monitor.on != was) {
-    run("monitor");
+    Actions::run("monitor");
     state("monitor again");
   }
   noteLine("after the monitor switch ");
-  run("mic");
+  Actions::run("mic");
   state("mic");
-  run("mic");
+  Actions::run("mic");
   state("mic again");
-  run("music:up");
+  Actions::run("music:up");
   state("music:up");
-  run("music:down");
+  Actions::run("music:down");
   state("music:down");
   if (auto c = m.musicBed(); c && c->bed && c->bed->tracks() > 0) {
-    run("music");
+    Actions::run("music");
     state("music");
     if (c->bed->wantPlay()) {
-      run("music");
+      Actions::run("music");
       state("music again");
     }
   }

@@ -8,14 +8,13 @@
 
 namespace AudioActions {
 struct Row {
-  std::string id, group, label;
+  std::string id;
   std::function<void()> run;
 };
-// The actions with their catalogue group and label, in catalogue order.
+// The actions' handlers, in the order of the action catalogue.
 const std::vector<Row>& rows();
-// Runs the action with this id; false when there is none.
-bool run(const std::string& id);
-// Installs the launch-switch checks of the audio area (--denoise-test, --audio-actions).
+// Registers the handlers with the action registry and installs the launch-switch checks of
+// the audio area (--denoise-test, --audio-actions).
 void install();
 // The scripted check of --audio-actions: one state line after each action.
 void selfTest();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "App/Actions/Actions.h"
 #include "Audio/AudioActions.h"
 #include "Audio/AudioEngine.h"
 #include "Model/AppSettings.h"
@@ -467,7 +468,8 @@ TEST(AudioActions, musicStepsSnapToTheGridAndStopAtPlusSixDecibels) {
   std::vector<std::string> ids;
   for (auto& row : AudioActions::rows()) ids.push_back(row.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"monitor", "mic", "music", "music:next", "music:prev", "music:up", "music:down"}));
-  EXPECT_FALSE(AudioActions::run("music:louder"));
+  // The mixer's first load registered every audio action.
+  for (auto& id : ids) EXPECT_TRUE(Actions::has(id)) << id;
 }
 
 TEST(AudioActions, micTwiceRestoresTheSwitchAndSaysSo) {
