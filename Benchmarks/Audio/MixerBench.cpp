@@ -1,6 +1,7 @@
 // CPU time to render one 1024-frame slice of 16 channels with equaliser, compressor and gate
-// on, as a share of the slice's real time (21.3 ms): "share" below 1 keeps up, and the smaller
-// the figure the more headroom the output thread has.
+// on, without and with "light" voice cleaning, as a share of the slice's real time (21.3 ms):
+// "share" below 1 keeps up, and the smaller the figure the more headroom the output thread
+// has. The goal without voice cleaning: all 16 channels within 0.02 (2 % of one core).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,8 +21,9 @@ struct Bench {
   std::vector<float> outL = std::vector<float>(kSlice), outR = std::vector<float>(kSlice);
   int64_t t = 0;
 
-  explicit Bench(int count) {
+  Bench(int count, bool denoise) {
     json fx = {{"comp", true}, {"gate", true}, {"hpf", true}, {"low", 2}, {"mid", -3}, {"high", 4}, {"pan", 15}};
+    if (denoise) fx["voice"] = "light";
     MixTable table;
     for (int i = 0; i < count; ++i) {
       auto feed = std::make_shared<AudioFeed>("bench" + std::to_string(i), 1.5);
@@ -42,7 +44,7 @@ struct Bench {
 };
 
 void renderSlice(benchmark::State& state) {
-  Bench b(int(state.range(0)));
+  Bench b(int(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     state.PauseTiming();
     b.feed();
@@ -56,5 +58,5 @@ void renderSlice(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK(renderSlice)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(renderSlice)->ArgNames({"channels", "denoise"})->Args({16, 0})->Args({16, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 
 #include "Audio/ChannelCore.h"
 #include "Audio/ChannelFx.h"
+#include "Audio/MusicBed.h"
 
 class AudioChannel {
  public:
@@ -40,6 +41,7 @@ class AudioChannel {
   std::string error;
   float level = -90, preLevel = -90, liveLevel = -90;
   std::shared_ptr<ChannelCore> core;
+  std::shared_ptr<MusicBed> bed;  // music channels, once the music subsystem gives them one
 };
 
 const char* kindName(AudioChannel::Kind kind);

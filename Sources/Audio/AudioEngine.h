@@ -96,6 +96,22 @@ class AudioEngine {
   void setLimiter(bool on);
   void setLoudGuard(bool requested, std::optional<double> target);
   void resetLoudness();
+  // The host's microphone switch: the "micMuted" setting applied to `switchMics`.
+  void applyMicMute();
+  std::vector<ChannelPtr> switchMics() const;
+
+  // Audio actions (AudioEngineActions.cpp).
+  void toggleMic();
+  void quickMusic();
+  // The first visible music channel, or none.
+  ChannelPtr musicBed() const;
+  void musicCmd(const std::string& id, MusicBed::Command command);
+  // The music channel's gain one 0.05 step up (never above +6 dB) or down.
+  void musicStep(bool up);
+  // What the actions show, empty until the views that show them exist.
+  std::function<void(const std::string& channelId)> openChannelSheet;
+  std::function<void(const std::string& text)> toastGuess;
+  bool actionsInstalled = false;
 
   // Channel lifecycle (AudioEngineChannels.cpp).
   ChannelPtr makeMic(const json& record);
@@ -162,6 +178,11 @@ class AudioEngine {
   Protect protect;
   bool monDimmed = false;
   double lastTalk = 0;
+  struct FeedbackWatch {
+    double last = -1e9, actedAt = -1e9;  // milliseconds
+    int n = 0, bin = -1;
+    float startDb = 0;
+  } fb;
   std::function<void(const Feedback&)> onFeedback;
   float masterLevel = -90, meetLevel = -90, monitorLevel = -90;
   LoudnessMeter loudness;
@@ -191,6 +212,7 @@ class AudioEngine {
   };
   void notify();
   void checkMicMixer();
+  void feedbackTick(double nowMs);
   void pickDevice(std::string& uid);
   double now() const;
 

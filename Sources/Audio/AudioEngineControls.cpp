@@ -5,6 +5,7 @@
 
 #include "Audio/AudioEngine.h"
 #include "Helpers/Num.h"
+#include "Model/AppSettings.h"
 
 AudioEngine::ChannelPtr AudioEngine::channel(const std::string& id) const {
   for (auto* list : {&channels, &hiddenChannels})
@@ -26,8 +27,43 @@ void AudioEngine::setMute(const std::string& id, bool mute, bool follow) {
   if (!c) return;
   c->mute = mute;
   c->updateFader();
+  if (follow && c->kind == AudioChannel::Kind::mic) {
+    auto mics = switchMics();
+    if (std::find(mics.begin(), mics.end(), c) != mics.end()) {
+      bool allMuted = std::all_of(mics.begin(), mics.end(), [](auto& m) { return m->mute; });
+      if (allMuted != AppSettings::shared().uiBool("micMuted", false)) AppSettings::shared().set({"ui", "micMuted"}, json(allMuted));
+    }
+  }
   notify();
   scheduleSave();
+}
+
+void AudioEngine::applyMicMute() {
+  bool muted = AppSettings::shared().uiBool("micMuted", false);
+  for (auto& c : switchMics()) {
+    if (c->mute == muted) continue;
+    c->mute = muted;
+    c->updateFader();
+    notify();
+    scheduleSave();
+  }
+}
+
+// While the Studio and Streamer views are separate, the microphones that belong to the
+// Studio view alone are left out.
+std::vector<AudioEngine::ChannelPtr> AudioEngine::switchMics() const {
+  bool separate = AppSettings::shared().ui("linkViews") == json(false);
+  std::vector<ChannelPtr> mics;
+  for (auto& c : channels) {
+    if (c->kind != AudioChannel::Kind::mic || c->hidden) continue;
+    std::string owner = Dictionary::str(c->saved, "owner");
+    const json& only = c->saved.contains("studioOnly") ? c->saved["studioOnly"] : json();
+    bool studioOnly = only == json(true) || (only.is_number() && only.get<double>() != 0);
+    bool studioOwned = owner == "studio" || (owner != "streamer" && studioOnly);
+    if (separate && studioOwned) continue;
+    mics.push_back(c);
+  }
+  return mics;
 }
 
 void AudioEngine::setFx(const std::string& id, const json& patch) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Audio/AudioActions.h"
 #include "Audio/AudioEngine.h"
 #include "Helpers/Num.h"
 #include "Model/DataRoot.h"
@@ -35,6 +36,10 @@ bool textList(const json& v) {
 void AudioEngine::load(const Studio& show) {
   loading_ = true;
   loads += 1;
+  if (!actionsInstalled) {
+    actionsInstalled = true;
+    AudioActions::install();
+  }
   studio = show;
 
   std::vector<ChannelPtr> keptHidden, kept;

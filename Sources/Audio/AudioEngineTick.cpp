@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Audio/AudioEngine.h"
+#include "Audio/Spectrum.h"
 #include "Helpers/Text.h"
 #include "Platform/Log/Log.h"
 
@@ -137,6 +138,61 @@ void AudioEngine::protectTick() {
   } else if (monDimmed) {
     setDim(false, 0.4f);
   }
-  // Feedback protection needs the shared spectrum, which is not built yet; the analysis ring
-  // is filled while it is switched on so it can start at once.
+  if (protect.feedback && nowMs - fb.last >= 100) {
+    fb.last = nowMs;
+    feedbackTick(nowMs);
+  }
+}
+
+// A howl in the stream mix that holds for about half a second lowers the microphone or guest
+// channel that carries it by 9 dB; a tone that decays (a bell) is left alone.
+void AudioEngine::feedbackTick(double nowMs) {
+  std::vector<float> ring(4096);
+  mixer.recentProgram(4096, ring.data());
+  auto spectrum = Spectrum::shared().db(ring.data(), 0, 4096, 4096);
+  int h = Spectrum::howl(spectrum, 11.71875);
+  if (h < 0) {
+    fb.n = 0;
+    fb.bin = -1;
+    return;
+  }
+  if (fb.bin < 0 || std::abs(h - fb.bin) > 2) {
+    fb.bin = h;
+    fb.n = 1;
+    fb.startDb = spectrum[size_t(h)];
+    return;
+  }
+  fb.n += 1;
+  if (spectrum[size_t(h)] < fb.startDb - 3) {
+    fb.n = 0;
+    fb.bin = -1;
+    return;
+  }
+  if (fb.n < 6 || nowMs - fb.actedAt < 2500) return;
+  int hz = int(std::lround(h * 48000.0 / 4096));
+  fb.actedAt = nowMs;
+  fb.n = 0;
+  ChannelPtr culprit;
+  float loudest = -200;
+  for (auto& c : channels) {
+    if (c->hidden || c->mute || (c->kind != AudioChannel::Kind::mic && c->kind != AudioChannel::Kind::guest)) continue;
+    if ((c->afvOn && !*c->afvOn) || Dictionary::str(c->fx, "route") == "monitor") continue;
+    c->core->recent(4096, false, ring.data());
+    auto p = Spectrum::peak(Spectrum::shared().db(ring.data(), 0, 4096, 1024), hz, 46.875);
+    if (p.narrow >= 20 && p.db > -50 && p.db > loudest) {
+      loudest = p.db;
+      culprit = c;
+    }
+  }
+  if (!culprit) return;
+  culprit->gain = std::max(culprit->gain * 0.355, 0.0);
+  culprit->updateFader();
+  if (monitor.on && monitorSpeakers) {
+    mixer.monLevTau = 0.02f;
+    mixer.monLevT = float(monitor.level * 0.18);
+  }
+  Feedback f{culprit->id, culprit->name.empty() ? "Microphone" : culprit->name, hz, now()};
+  if (onFeedback) onFeedback(f);
+  notify();
+  scheduleSave();
 }

@@ -7,7 +7,10 @@
 
 #include "Audio/AudioBuses.h"
 #include "Audio/AudioSink.h"
+#include "Audio/Denoise/Vldn.h"
+#include "Audio/Denoise/Vlgt.h"
 #include "Audio/Smoothing.h"
+#include "Platform/Dispatch/Dispatch.h"
 
 using Smoothing::approach;
 using Smoothing::step;
@@ -26,14 +29,54 @@ ChannelCore::ChannelCore(std::string coreId, std::shared_ptr<AudioFeed> f, float
       l_(new float[kRing]()),
       r_(new float[kRing]()) {}
 
+ChannelCore::~ChannelCore() {
+  vldn_destroy(denoise_.exchange(nullptr));
+  vlgt_destroy(strong_.exchange(nullptr));
+}
+
 void ChannelCore::publish(const ChannelParams& params) {
   if (params.delayFrames > 0 && !delay_) {
     delay_.reset(new float[size_t(kDelayFrames) * 2]());
     delayBuf_.store(delay_.get(), std::memory_order_release);
   }
-  std::lock_guard<TryLock> hold(lock_);
-  pending_ = params;
-  pendingSeq_ += 1;
+  if (params.voice == 1 && !denoise_.load(std::memory_order_relaxed))
+    denoise_.store(vldn_create(), std::memory_order_release);
+  if (params.voice == 2 && !strong_.load(std::memory_order_relaxed)) strong_.store(vlgt_create(), std::memory_order_release);
+  {
+    std::lock_guard<TryLock> hold(lock_);
+    pending_ = params;
+    pendingSeq_ += 1;
+  }
+  if ((params.voice != 1 && denoise_.load(std::memory_order_relaxed)) || (params.voice != 2 && strong_.load(std::memory_order_relaxed)))
+    releaseDenoise(20);
+}
+
+// The render thread may still be inside the engine: wait until it has finished a block with
+// the latest parameters, checking four times a second for 5 s; after that the engine stays
+// until the core goes.
+void ChannelCore::releaseDenoise(int tries) {
+  std::weak_ptr<ChannelCore> weak = weak_from_this();
+  if (weak.expired()) return;  // not shared: the destructor frees it
+  Dispatch::after(0.25, [weak, tries] {
+    auto self = weak.lock();
+    if (!self) return;
+    int32_t mode;
+    int64_t latest;
+    {
+      std::lock_guard<TryLock> hold(self->lock_);
+      mode = self->pending_.voice;
+      latest = self->pendingSeq_;
+    }
+    bool light = mode != 1 && self->denoise_.load(std::memory_order_relaxed);
+    bool strong = mode != 2 && self->strong_.load(std::memory_order_relaxed);
+    if (!light && !strong) return;
+    if (self->seqDone.load(std::memory_order_acquire) == latest) {
+      if (light) vldn_destroy(self->denoise_.exchange(nullptr));
+      if (strong) vlgt_destroy(self->strong_.exchange(nullptr));
+      return;
+    }
+    if (tries > 1) self->releaseDenoise(tries - 1);
+  });
 }
 
 void ChannelCore::takeParams() {
@@ -124,12 +167,7 @@ void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
     }
   }
 
-  // Voice cleaning engines are not built yet: every mode leaves the sound as it is.
-  if (voiceRan) {
-    voiceRan = false;
-    voiceLive.store(false, std::memory_order_relaxed);
-    voiceRed.store(0, std::memory_order_relaxed);
-  }
+  cleanVoice(n);
 
   runEq(n);
   if (eqTap.load(std::memory_order_relaxed)) {
@@ -181,6 +219,42 @@ void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
   keepMax(peak, post);
   if (post != 0) sends(n, b, duckOld, duckNew);
   seqDone.store(seq, std::memory_order_release);
+}
+
+// Voice cleaning: "light" runs the denoise engine, "strong" the speech network; without its
+// engine a mode passes the sound unchanged. A first run or a changed mode restarts the
+// engine from the targets.
+void ChannelCore::cleanVoice(int n) {
+  int32_t mode = p.voice;
+  vldn_state* light = mode == 1 ? denoise_.load(std::memory_order_acquire) : nullptr;
+  vlgt_state* strong = mode == 2 ? strong_.load(std::memory_order_acquire) : nullptr;
+  if ((!light && !strong) || n < 1) {
+    if (voiceRan) {
+      voiceRan = false;
+      voiceLive.store(false, std::memory_order_relaxed);
+      voiceRed.store(0, std::memory_order_relaxed);
+    }
+    return;
+  }
+  int reset = 0;
+  if (!voiceRan || mode != voiceRanMode) {
+    voiceRanMode = mode;
+    voiceWetC = p.voiceWet;
+    voiceDryC = p.voiceDry;
+    reset = 1;
+  }
+  float wetOld = voiceWetC, dryOld = voiceDryC, k = step(n, 1440);
+  voiceWetC = approach(voiceWetC, p.voiceWet, k);
+  voiceDryC = approach(voiceDryC, p.voiceDry, k);
+  if (strong) {
+    vlgt_process(strong, l_.get(), r_.get(), n, reset, wetOld, voiceWetC, dryOld, voiceDryC);
+    voiceRed.store(vlgt_reduction_db(strong), std::memory_order_relaxed);
+  } else {
+    vldn_process(light, l_.get(), r_.get(), n, mode, reset, wetOld, voiceWetC, dryOld, voiceDryC);
+    voiceRed.store(vldn_reduction_db(light), std::memory_order_relaxed);
+  }
+  voiceRan = true;
+  voiceLive.store(true, std::memory_order_relaxed);
 }
 
 void ChannelCore::runEq(int n) {

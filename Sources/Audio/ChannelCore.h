@@ -19,21 +19,29 @@
 #include "Audio/FeedReader.h"
 #include "Audio/TryLock.h"
 
+struct vldn_state;
+struct vlgt_state;
+
 class AudioBuses;
 class AudioSink;
 
-class ChannelCore {
+class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
  public:
   static constexpr int kRing = 4096;
   static constexpr int kDelayFrames = 96001;
 
   ChannelCore(std::string id, std::shared_ptr<AudioFeed> feed, float afvGain);
+  ~ChannelCore();
   ChannelCore(const ChannelCore&) = delete;
   ChannelCore& operator=(const ChannelCore&) = delete;
 
-  // Main thread: hands over a whole new parameter set (allocating the delay line first when
-  // it is asked for).
+  // Main thread: hands over a whole new parameter set (allocating the delay line and the
+  // voice-cleaning engine first when they are asked for). An engine the new set no longer
+  // uses is destroyed once the render thread has run a block with it.
   void publish(const ChannelParams& params);
+  // The voice-cleaning engines ("light", "strong"), null when not in use or not available.
+  const vldn_state* denoiser() const { return denoise_.load(std::memory_order_acquire); }
+  const vlgt_state* strongDenoiser() const { return strong_.load(std::memory_order_acquire); }
   // Render thread: one block of n frames into the buses; the stem (if any) gets the block
   // after pan, before the fader.
   void process(int n, AudioBuses& buses, AudioSink* stem);
@@ -81,6 +89,8 @@ class ChannelCore {
   void runPan(int n);
   void sends(int n, AudioBuses& b, float duckOld, float duckNew);
   void analyse(int n);
+  void cleanVoice(int n);
+  void releaseDenoise(int tries);
 
   TryLock lock_;
   ChannelParams pending_;
@@ -91,4 +101,6 @@ class ChannelCore {
   std::unique_ptr<float[]> l_, r_;
   std::array<std::atomic<float>, kRing> ana_{}, eqAna_{};
   std::atomic<int> anaPos_{0}, eqAnaPos_{0};
+  std::atomic<vldn_state*> denoise_{nullptr};  // made and destroyed on the main thread
+  std::atomic<vlgt_state*> strong_{nullptr};
 };

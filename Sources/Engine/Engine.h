@@ -186,15 +186,19 @@ class Engine {
   void gate();
   void mediaIn(const std::string& from, const std::string& to);
   void applyCamOff();
-  // Audio follows video: program sources at full level, both scenes with an equal-power
-  // crossfade while a transition runs, everything else silent.
+  // Audio follows video: a follow level for every source from where it is on air, shaped
+  // like its picture (transitions, glides, ghosts, a stinger's cut point), handed to the mixer.
   void followVideo();
+  // "afv dip" lines and the edit timing line: a test run with VL_AFV_LOG=1; fixed at first use.
+  static bool afvLog();
 
  private:
   Engine() = default;
   std::shared_ptr<Engine*> self_ = std::make_shared<Engine*>(this);  // weak holds of queued jobs
   void swapped(const std::string& oldProgram);
   void previewFolderToScene();
+  void followScene(std::map<std::string, float>& levels, const std::string& sceneId, double gain, double now) const;
+  void followSource(std::map<std::string, float>& levels, const std::string& id, double c) const;
   bool previewTakeable() const;
   void housekeep();
   void cropV2();

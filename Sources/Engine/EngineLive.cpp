@@ -1,12 +1,20 @@
 // Live pictures and source specs: the picture factory, starting and stopping frame-pushing
 // pictures, background crossfades, program specs and the scene queries.
+#include <cmath>
+#include <cstdio>
+#include <typeinfo>
+
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
 #include "Engine/MainCamera.h"
 #include "Engine/PictureKinds.h"
+#include "Engine/Sources/VideoSource.h"
+#include "Engine/Stinger.h"
 #include "Engine/VideoPicture.h"
 #include "Helpers/Dictionary.h"
+#include "Model/DataRoot.h"
 #include "Platform/Dispatch/Clock.h"
+#include "Platform/Log/Log.h"
 
 const Source* mainCamera(const std::vector<Source>& sources) {
   const Source* first = nullptr;
@@ -151,19 +159,121 @@ std::set<std::string> Engine::sourceIds(const std::string& sceneId) const {
   return ids;
 }
 
+namespace {
+// Contributions combine by power: two sources at 0.7 make 0.99, any full one makes 1.
+void addLevel(std::map<std::string, float>& levels, const std::string& id, double c) {
+  double v = std::clamp(std::isfinite(c) ? c : 0.0, 0.0, 1.0);
+  double l = levels[id];
+  levels[id] = float(std::min(1.0, std::sqrt(l * l + v * v)));
+}
+
+// Cubic ease in and out, as the pictures' glides and fades move.
+double ease(double x) { return x < 0.5 ? 4 * x * x * x : 1 - std::pow(2 - 2 * x, 3) / 2; }
+
+// A fraction in 0…1 where anything that is not a number counts as done.
+double progress(double p) { return std::isnan(p) ? 1.0 : std::clamp(p, 0.0, 1.0); }
+}  // namespace
+
+bool Engine::afvLog() {
+  static const bool on = [] {
+    const char* v = std::getenv("VL_AFV_LOG");
+    return DataRoot::isTest() && v && std::string(v) == "1";
+  }();
+  return on;
+}
+
+void Engine::followSource(std::map<std::string, float>& levels, const std::string& id, double c) const {
+  addLevel(levels, id, c);
+  auto spec = specs.find(id);
+  if (spec != specs.end() && spec->second.type == "shot") addLevel(levels, Dictionary::str(spec->second.raw, "of"), c);
+  for (const auto& [group, map] : voiceVia) {
+    auto to = map.find(id);
+    if (to != map.end() && to->second != id) addLevel(levels, to->second, c);
+  }
+}
+
+void Engine::followScene(std::map<std::string, float>& levels, const std::string& sceneId, double gain, double now) const {
+  auto scene = drawable(sceneId);
+  if (!scene) return;
+  auto found = anims.find(scene->id);
+  const SceneAnim* anim = found == anims.end() ? nullptr : &found->second;
+  for (const auto& l : scene->layers) {
+    if (l.hidden) continue;
+    double f = 1;
+    if (anim) {
+      auto glide = anim->layers.find(l.id);
+      if (glide != anim->layers.end() && !glide->second.from) {
+        double x = (now - glide->second.t0) / 0.65;
+        if (x < 1) f = ease(std::max(x, 0.0));
+      }
+    }
+    followSource(levels, l.src, gain * f);
+  }
+  if (anim)
+    for (const auto& ghost : anim->ghosts) {
+      double x = (now - ghost.t0) / 0.52;
+      if (x < 1) followSource(levels, ghost.layer.src, (1 - ease(std::max(x, 0.0))) * gain);
+    }
+}
+
 void Engine::followVideo() {
+  double now = Clock::shared().now();
   std::map<std::string, float> levels;
-  double p = trans ? std::clamp(trans->p, 0.0, 1.0) : 0;
-  float out = trans ? static_cast<float>(std::cos(p * M_PI / 2)) : 1.0f;
-  float in = trans ? static_cast<float>(std::sin(p * M_PI / 2)) : 0.0f;
-  for (const auto& id : sourceIds(programId)) levels[id] = std::max(levels[id], out);
-  auto preview = sourceIds(previewId);
-  if (trans)
-    for (const auto& id : preview) levels[id] = std::max(levels[id], in);
+  if (!trans) {
+    followScene(levels, programId, 1, now);
+  } else {
+    double p;
+    if (trans->type == "stinger") {
+      auto& link = EngineLinks::shared().stinger;
+      Stinger* st = link ? link() : nullptr;
+      double pos = !st || st->seeking() ? 0 : st->positionMs();
+      double cut = st ? st->cutPointMs() : 0;
+      p = progress((pos - cut + 300) / 600);
+    } else if (trans->manual) {
+      p = progress(trans->p);
+    } else {
+      // The sound crossfades over at least 120 ms, even under a shorter picture transition.
+      double e = (now - trans->t0) * 1000;
+      p = progress(e / (trans->ms >= 120 ? trans->ms : 120));
+    }
+    followScene(levels, programId, std::cos(p * M_PI / 2), now);
+    followScene(levels, previewId, std::sin(p * M_PI / 2), now);
+  }
   if (auto& slotList = EngineLinks::shared().slotSources)
     for (const auto& [id, on] : slotList())
-      if (on && !id.empty()) levels[id] = 1;
-  for (auto& [id, pic] : pictures)
-    if (pic) pic->level = levels.count(id) ? levels[id] : 0.0f;
+      if (on) addLevel(levels, id, 1);
+  for (const auto& [id, pic] : pictures) {
+    auto* video = dynamic_cast<VideoSource*>(pic.get());
+    if (video && typeid(*video) == typeid(VideoSource) && video->audioOnly && video->manual && video->rate() != 0)
+      addLevel(levels, id, 1);
+  }
+  std::set<std::string> preview;
+  if (auto scene = drawable(previewId))
+    for (const auto& l : scene->layers) {
+      if (l.hidden) continue;
+      preview.insert(l.src);
+      auto spec = specs.find(l.src);
+      if (spec != specs.end() && spec->second.type == "shot") preview.insert(Dictionary::str(spec->second.raw, "of"));
+    }
   if (auto& f = EngineLinks::shared().audioFollow) f(levels, preview);
+  if (afvLog()) {
+    auto program = drawable(programId);
+    for (const auto& [id, level] : levels) {
+      if (!(level > 0 && level < 0.99f) || !program) continue;
+      bool shown = std::any_of(program->layers.begin(), program->layers.end(), [&](const Layer& l) { return !l.hidden && l.src == id; });
+      if (!shown) continue;
+      char line[64];
+      std::snprintf(line, sizeof line, " %.2f", double(level));
+      Log::line("afv dip: " + id + line);
+    }
+  }
+  std::map<Picture*, float> targets;
+  for (const auto& [id, pic] : pictures) {
+    if (!pic) continue;
+    auto at = levels.find(id);
+    float& t = targets[pic.get()];
+    t = std::max(t, at == levels.end() ? 0.0f : at->second);
+  }
+  for (auto& [pic, target] : targets)
+    if (std::fabs(pic->level - target) > 0.002f) pic->level = target;
 }

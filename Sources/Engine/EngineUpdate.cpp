@@ -49,8 +49,6 @@ void traceLayout(const Studio& before, const Studio& after) {
   }
   Log::line(text.substr(0, text.size() - 1));
 }
-
-bool afvLog() { return DataRoot::isTest() && std::getenv("VL_AFV_LOG") && std::string(std::getenv("VL_AFV_LOG")) == "1"; }
 }  // namespace
 
 void Engine::edit(const std::function<void(Studio&)>& change) {

@@ -25,6 +25,12 @@ std::string cut(std::string_view utf8, size_t n) {
   return cut(q, static_cast<qsizetype>(std::min<size_t>(n, 1u << 30))).toStdString();
 }
 
+std::string cutBytes(std::string_view utf8, size_t maxBytes) {
+  std::string s = cut(utf8, utf8.size());
+  for (size_t n = length(s); s.size() > maxBytes && n > 0;) s = cut(s, --n);
+  return s.size() > maxBytes ? std::string() : s;
+}
+
 qsizetype length(const QString& text) {
   QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
   qsizetype count = 0;

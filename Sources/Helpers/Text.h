@@ -9,6 +9,8 @@ namespace Text {
 // The first `n` characters of the text; the text itself when it is not longer.
 std::string cut(std::string_view utf8, size_t n);
 QString cut(const QString& text, qsizetype n);
+// The longest leading whole characters that fit in `maxBytes` bytes (for C text buffers).
+std::string cutBytes(std::string_view utf8, size_t maxBytes);
 // Number of user-perceived characters.
 size_t length(std::string_view utf8);
 qsizetype length(const QString& text);

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "App/Actions/Actions.h"
+#include "Audio/AudioActions.h"
 #include "Audio/AudioEngine.h"
+#include "Model/AppSettings.h"
 #include "Platform/AudioDevice/NullAudio.h"
 #include "Support/TestSupport.h"
 
@@ -392,4 +395,113 @@ TEST(AudioEngineMonitor, meetingListenSwitchesTheMonitorOnlyWhenItWasOff) {
   r.engine.meetingListen(false);
   EXPECT_TRUE(r.engine.monitor.on);
   EXPECT_TRUE(info.empty());
+}
+
+namespace {
+// Plays each microphone's wave through the mixer for `seconds`, running the meter tick's
+// protection thirty times a second.
+void playFeedback(Rig& r, const std::map<std::string, std::function<float(int64_t)>>& waves, double seconds, int64_t& t) {
+  std::vector<float> chunk(3200), outL(1600), outR(1600);
+  for (int k = 0; k < int(seconds * 30); ++k) {
+    for (auto& [id, wave] : waves) {
+      for (int i = 0; i < 1600; ++i) chunk[size_t(2 * i)] = chunk[size_t(2 * i + 1)] = wave(t + i);
+      r.engine.channel(id)->core->feed->pushInterleaved(chunk.data(), 1600, 2, 48000);
+    }
+    r.engine.mixer.render(outL.data(), outR.data(), 1600, 0);
+    t += 1600;
+    r.time.clock.advance(1.0 / 30);
+    r.engine.protectTick();
+  }
+}
+}  // namespace
+
+TEST(AudioEngineProtect, feedbackLowersOnlyTheMicrophoneThatHowls) {
+  Rig r;
+  r.load({{"inputs", {{{"id", "a"}, {"name", "Lectern"}}, {{"id", "b"}}}}, {"protect", {{"feedback", true}}}, {"protectV2", true}});
+  std::vector<AudioEngine::Feedback> seen;
+  r.engine.onFeedback = [&](const AudioEngine::Feedback& f) { seen.push_back(f); };
+  int64_t t = 0;
+  auto howl = [](int64_t i) { return float(0.8 * std::sin(2 * M_PI * 2000 * double(i) / 48000)); };
+  auto hiss = [](int64_t i) { return float(0.01 * std::sin(double(i) * 1.7) * std::sin(double(i) * 0.31)); };
+  std::map<std::string, std::function<float(int64_t)>> waves{{"a", howl}, {"b", hiss}};
+  playFeedback(r, waves, 0.3, t);  // the feeds fill; the howl starts being watched
+  EXPECT_DOUBLE_EQ(r.engine.channel("a")->gain, 1);
+  playFeedback(r, waves, 0.6, t);
+  EXPECT_NEAR(r.engine.channel("a")->gain, 0.355, 1e-9);
+  EXPECT_DOUBLE_EQ(r.engine.channel("b")->gain, 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].id, "a");
+  EXPECT_EQ(seen[0].name, "Lectern");
+  EXPECT_NEAR(seen[0].hz, 2000, 12);
+  playFeedback(r, waves, 2.0, t);
+  EXPECT_NEAR(r.engine.channel("a")->gain, 0.355, 1e-9);  // the 2.5 s pause
+  playFeedback(r, waves, 1.0, t);
+  EXPECT_NEAR(r.engine.channel("a")->gain, 0.355 * 0.355, 1e-9);
+  EXPECT_DOUBLE_EQ(r.engine.channel("b")->gain, 1);
+}
+
+TEST(AudioEngineProtect, aDecayingBellIsNotFeedback) {
+  Rig r;
+  r.load({{"inputs", {{{"id", "a"}}}}, {"protect", {{"feedback", true}}}, {"protectV2", true}});
+  int64_t t = 0;
+  auto bell = [](int64_t i) { return float(0.9 * std::exp(-double(i) / 48000 / 0.25) * std::sin(2 * M_PI * 2000 * double(i) / 48000)); };
+  playFeedback(r, {{"a", bell}}, 3.0, t);
+  EXPECT_DOUBLE_EQ(r.engine.channel("a")->gain, 1);
+}
+
+TEST(AudioActions, musicStepsSnapToTheGridAndStopAtPlusSixDecibels) {
+  struct Case {
+    double from;
+    bool up;
+    double want;
+  } cases[] = {{0.5, true, 0.55},  {0.52, true, 0.55}, {0.52, false, 0.45}, {1.99, true, 1.9952623149688795},
+               {1.9952623149688795, true, 1.9952623149688795}, {3.0, true, 3.0}, {0.03, false, 0}};
+  for (auto c : cases) {
+    Rig r;
+    r.load({{"music", {{{"id", "bed"}, {"gain", c.from}}}}});
+    r.engine.musicStep(c.up);
+    EXPECT_NEAR(r.engine.channel("bed")->gain, c.want, 1e-12) << c.from << (c.up ? " up" : " down");
+  }
+  Rig none;
+  none.load(json::object());
+  none.engine.musicStep(true);  // no music channel: nothing happens
+  std::vector<std::string> ids;
+  for (auto& row : AudioActions::rows()) ids.push_back(row.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"monitor", "mic", "music", "music:next", "music:prev", "music:up", "music:down"}));
+  // The mixer's first load registered every audio action.
+  for (auto& id : ids) EXPECT_TRUE(Actions::has(id)) << id;
+}
+
+TEST(AudioActions, micTwiceRestoresTheSwitchAndSaysSo) {
+  Rig r;
+  AppSettings::shared().set({"ui", "micMuted"}, json(false));
+  AppSettings::shared().set({"ui", "linkViews"}, json(false));
+  r.load({{"inputs", {{{"id", "a"}, {"name", "Lectern"}}, {{"id", "s"}, {"name", "Studio mic"}, {"owner", "studio"}}}}});
+  std::vector<std::string> toasts;
+  r.engine.toastGuess = [&](const std::string& t) { toasts.push_back(t); };
+  // While the views are separate the Studio view's own microphone is left alone.
+  ASSERT_EQ(r.engine.switchMics().size(), 1u);
+  r.engine.toggleMic();
+  EXPECT_TRUE(AppSettings::shared().uiBool("micMuted", false));
+  EXPECT_TRUE(r.engine.channel("a")->mute);
+  EXPECT_FALSE(r.engine.channel("s")->mute);
+  EXPECT_EQ(r.engine.channel("a")->core->faderT.load(), 0.0f);
+  r.engine.toggleMic();
+  EXPECT_FALSE(AppSettings::shared().uiBool("micMuted", false));
+  EXPECT_FALSE(r.engine.channel("a")->mute);
+  EXPECT_EQ(toasts, (std::vector<std::string>{"Microphone muted", "Microphone on"}));
+  // Muting the last switchable microphone by hand turns the switch on.
+  r.engine.setMute("a", true, true);
+  EXPECT_TRUE(AppSettings::shared().uiBool("micMuted", false));
+  AppSettings::shared().set({"ui", "micMuted"}, json(false));
+  AppSettings::shared().remove({"ui", "linkViews"});
+}
+
+TEST(AudioActions, musicWithNothingToPlayOpensTheChannel) {
+  Rig r;
+  r.load({{"music", {{{"id", "bed"}}}}});
+  std::string opened;
+  r.engine.openChannelSheet = [&](const std::string& id) { opened = id; };
+  r.engine.quickMusic();
+  EXPECT_EQ(opened, "bed");
 }

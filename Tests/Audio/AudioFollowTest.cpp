@@ -52,6 +52,7 @@ TEST(AudioFollow, gainFollowsTheProgramLevelAndDropsOnlySmallSteps) {
       {{{"clip", 7.0f}}, 1.0f, true},      // capped at 1
       {{{"clip", 0.003f}}, 0.003f, true},
       {{{"clip", 0.0f}}, 0.0f, false},     // reaching silence always passes, even from a tiny level
+      {{{"clip", 0.0005f}}, 0.0005f, false},  // the step from silence passes, yet it is still off air
       {{{"cam", 1.0f}}, 0.0f, false},      // a source missing from the levels is off program
       {{{"clip", 0.002f}}, 0.002f, true},  // leaving silence always passes
   };
@@ -93,4 +94,8 @@ TEST(AudioFollow, previewMixWhenTheMonitorListensToPreview) {
   r.engine.followVideo({{"cam", 1.0f}}, {"clip"});
   EXPECT_FALSE(clip->pvwOn);
   EXPECT_EQ(clip->core->pvwT.load(), 0.0f);
+  clip->fx["route"] = "program";  // nor are hidden ones (a sound player's channel)
+  clip->hidden = true;
+  r.engine.followVideo({{"cam", 1.0f}}, {"clip"});
+  EXPECT_FALSE(clip->pvwOn);
 }
