@@ -1,0 +1,189 @@
+// The convolutions. Hot loops: keep the innermost loop over contiguous output channels with
+// restrict pointers so it vectorises.
+#include <algorithm>
+#include <cstring>
+
+#include "Platform/Vision/TfliteKernels.h"
+
+// The wide vector type only passes between functions of this file, so the note that its calling
+// convention differs with AVX concerns no caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace TfliteKernels {
+namespace {
+void clampRow(float* __restrict o, int n, Clamp c) {
+  for (int i = 0; i < n; ++i) o[i] = std::min(std::max(o[i], c.lo), c.hi);
+}
+
+void startRow(float* __restrict o, const float* __restrict bias, int n) {
+  if (bias) std::memcpy(o, bias, sizeof(float) * size_t(n));
+  else std::fill(o, o + n, 0.0f);
+}
+
+// o[k] += v · w[k] for every output channel.
+inline void axpy(float* __restrict o, const float* __restrict w, float v, int n) {
+  for (int k = 0; k < n; ++k) o[k] += v * w[k];
+}
+
+// Eight output channels at once, in the compiler's portable vector type: two SSE registers on
+// a plain x86-64 build, one on AVX. A tile of four output pixels shares each weight load.
+constexpr int kLanes = 8;
+constexpr int kTile = 4;
+typedef float V __attribute__((vector_size(kLanes * sizeof(float))));
+
+inline V load(const float* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void store(float* p, V v) { std::memcpy(p, &v, sizeof v); }
+
+inline V clampV(V v, Clamp c) {
+  for (int i = 0; i < kLanes; ++i) v[i] = std::min(std::max(v[i], c.lo), c.hi);
+  return v;
+}
+
+inline float dot(const float* x, const float* w, int n) {
+  int c = 0;
+  float sum = 0;
+  if (n >= kLanes) {
+    V acc{};
+    for (; c + kLanes <= n; c += kLanes) acc += load(x + c) * load(w + c);
+    for (int i = 0; i < kLanes; ++i) sum += acc[i];
+  }
+  for (; c < n; ++c) sum += x[c] * w[c];
+  return sum;
+}
+
+// Any channel count: one output pixel at a time.
+void convAny(const float* in, Shape is, const float* weights, const float* bias, float* out, Shape os, Window win,
+             Clamp clamp) {
+  const int ic = is.c, oc = os.c;
+  for (int n = 0; n < os.n; ++n)
+    for (int oy = 0; oy < os.h; ++oy)
+      for (int ox = 0; ox < os.w; ++ox) {
+        float* o = out + ((int64_t(n) * os.h + oy) * os.w + ox) * oc;
+        startRow(o, bias, oc);
+        for (int ky = 0; ky < win.kh; ++ky) {
+          int iy = oy * win.strideH + ky - win.padTop;
+          if (iy < 0 || iy >= is.h) continue;
+          for (int kx = 0; kx < win.kw; ++kx) {
+            int ix = ox * win.strideW + kx - win.padLeft;
+            if (ix < 0 || ix >= is.w) continue;
+            const float* x = in + ((int64_t(n) * is.h + iy) * is.w + ix) * ic;
+            const float* wk = weights + int64_t(ky * win.kw + kx) * ic * oc;
+            for (int c = 0; c < ic; ++c) axpy(o, wk + int64_t(c) * oc, x[c], oc);
+          }
+        }
+        clampRow(o, oc, clamp);
+      }
+}
+}  // namespace
+
+Clamp Clamp::of(int activation) {
+  switch (activation) {
+    case 1: return {0, std::numeric_limits<float>::infinity()};
+    case 2: return {-1, 1};
+    case 3: return {0, 6};
+    default: return {};
+  }
+}
+
+int outSize(int in, int k, int stride, bool same) {
+  return same ? (in + stride - 1) / stride : std::max(0, (in - k + stride) / stride);
+}
+
+int padBefore(int in, int k, int stride, bool same) {
+  if (!same) return 0;
+  int out = outSize(in, k, stride, true);
+  return std::max(0, (out - 1) * stride + k - in) / 2;
+}
+
+void conv(const float* in, Shape is, const float* weights, const float* bias, const float* zeros, float* out,
+          Shape os, Window win, Clamp clamp) {
+  const int ic = is.c, oc = os.c;
+  if (oc % kLanes) return convAny(in, is, weights, bias, out, os, win, clamp);
+  for (int n = 0; n < os.n; ++n)
+    for (int oy = 0; oy < os.h; ++oy)
+      for (int ox0 = 0; ox0 < os.w; ox0 += kTile) {
+        int tile = std::min(kTile, os.w - ox0);
+        float* o = out + ((int64_t(n) * os.h + oy) * os.w + ox0) * oc;
+        for (int k0 = 0; k0 < oc; k0 += kLanes) {
+          V acc[kTile];
+          V b = bias ? load(bias + k0) : V{};
+          for (int t = 0; t < kTile; ++t) acc[t] = b;
+          for (int ky = 0; ky < win.kh; ++ky) {
+            int iy = oy * win.strideH + ky - win.padTop;
+            if (iy < 0 || iy >= is.h) continue;
+            const float* row = in + (int64_t(n) * is.h + iy) * is.w * ic;
+            for (int kx = 0; kx < win.kw; ++kx) {
+              // Pixels of the tile whose tap falls in the padding (or past the tile) read zeros.
+              const float* x[kTile];
+              for (int t = 0; t < kTile; ++t) {
+                int ix = (ox0 + t) * win.strideW + kx - win.padLeft;
+                x[t] = t < tile && ix >= 0 && ix < is.w ? row + int64_t(ix) * ic : zeros;
+              }
+              const float* wk = weights + int64_t(ky * win.kw + kx) * ic * oc + k0;
+              for (int c = 0; c < ic; ++c) {
+                V w = load(wk + int64_t(c) * oc);
+                for (int t = 0; t < kTile; ++t) acc[t] += x[t][c] * w;
+              }
+            }
+          }
+          for (int t = 0; t < tile; ++t) store(o + int64_t(t) * oc + k0, clampV(acc[t], clamp));
+        }
+      }
+}
+
+void depthwise(const float* in, Shape is, const float* weights, const float* bias, int multiplier, float* out,
+               Shape os, Window win, Clamp clamp) {
+  const int oc = os.c;
+  for (int n = 0; n < os.n; ++n)
+    for (int oy = 0; oy < os.h; ++oy)
+      for (int ox = 0; ox < os.w; ++ox) {
+        float* __restrict o = out + ((int64_t(n) * os.h + oy) * os.w + ox) * oc;
+        startRow(o, bias, oc);
+        for (int ky = 0; ky < win.kh; ++ky) {
+          int iy = oy * win.strideH + ky - win.padTop;
+          if (iy < 0 || iy >= is.h) continue;
+          for (int kx = 0; kx < win.kw; ++kx) {
+            int ix = ox * win.strideW + kx - win.padLeft;
+            if (ix < 0 || ix >= is.w) continue;
+            const float* __restrict x = in + ((int64_t(n) * is.h + iy) * is.w + ix) * is.c;
+            const float* __restrict wk = weights + int64_t(ky * win.kw + kx) * oc;
+            if (multiplier == 1) {
+              for (int k = 0; k < oc; ++k) o[k] += x[k] * wk[k];
+            } else {
+              for (int k = 0; k < oc; ++k) o[k] += x[k / multiplier] * wk[k];
+            }
+          }
+        }
+        clampRow(o, oc, clamp);
+      }
+}
+
+void transposeConv(const float* in, Shape is, const float* weights, const float* bias, float* out, Shape os,
+                   Window win) {
+  // Gathered per output pixel, so every output is written once and the inner loop is a dot
+  // product over the input channels.
+  const int ic = is.c, oc = os.c;
+  for (int n = 0; n < os.n; ++n)
+    for (int oy = 0; oy < os.h; ++oy)
+      for (int ox = 0; ox < os.w; ++ox) {
+        float* o = out + ((int64_t(n) * os.h + oy) * os.w + ox) * oc;
+        startRow(o, bias, oc);
+        for (int ky = 0; ky < win.kh; ++ky) {
+          int ty = oy + win.padTop - ky;
+          if (ty < 0 || ty % win.strideH || ty / win.strideH >= is.h) continue;
+          for (int kx = 0; kx < win.kw; ++kx) {
+            int tx = ox + win.padLeft - kx;
+            if (tx < 0 || tx % win.strideW || tx / win.strideW >= is.w) continue;
+            const float* x = in + ((int64_t(n) * is.h + ty / win.strideH) * is.w + tx / win.strideW) * ic;
+            const float* wk = weights + int64_t(ky * win.kw + kx) * oc * ic;
+            for (int k = 0; k < oc; ++k) o[k] += dot(x, wk + int64_t(k) * ic, ic);
+          }
+        }
+      }
+}
+}  // namespace TfliteKernels
