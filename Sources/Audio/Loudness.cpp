@@ -1,6 +1,7 @@
 #include "Audio/Loudness.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The published 48 kHz coefficients of the two K-weighting stages.
@@ -57,6 +58,9 @@ void LoudnessMeter::take(const KWeight& kw) {
 }
 
 void LoudnessMeter::add(double block) {
+  // A block of infinite or undefined power (a broken sample upstream) counts as silence: it
+  // must not become a loudness, nor a histogram bin.
+  if (!std::isfinite(block)) block = 0;
   last4_.push_back(block);
   if (last4_.size() > 4) last4_.pop_front();
   double P = 0;

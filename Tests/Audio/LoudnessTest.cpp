@@ -104,6 +104,16 @@ TEST(Loudness, momentaryBuildsUpOverFourBlocksAndSilenceKeepsTheIntegrated) {
   EXPECT_EQ(m.values().i, -70);
 }
 
+TEST(Loudness, blocksOfInfiniteOrUndefinedPowerReadAsSilence) {
+  for (double broken : {double(INFINITY), std::nan("")}) {
+    LoudnessMeter m;
+    for (int k = 0; k < 4; ++k) m.add(broken);
+    EXPECT_EQ(m.values().m, -70);
+    EXPECT_EQ(m.values().s, -70);
+    EXPECT_EQ(m.values().i, -70);
+  }
+}
+
 TEST(Loudness, theMixerMeasuresTheStreamMix) {
   Mixer mixer;
   FeedSource src;

@@ -68,7 +68,8 @@ TEST(LayerGeom, ShotCropFromVirtualCameraAndFrame) {
     EXPECT_NEAR(k.r, c.r, 1e-9);
     EXPECT_NEAR(k.b, c.b, 1e-9);
   }
-  EXPECT_FALSE(layerGeom(layer(R"({"ptz":{"z":2000}})"), nullptr, 1920, 1080, 1920, 1080));
+  // Beyond 1000 a zoom is no number a show means: it reads as not given, and the layer is whole.
+  EXPECT_TRUE(layerGeom(layer(R"({"ptz":{"z":2000}})"), nullptr, 1920, 1080, 1920, 1080));
 }
 
 TEST(LayerGeom, ShotEffectsAdjustACopy) {

@@ -68,7 +68,7 @@ TEST(LiveSource, AFrameThatCannotBeUploadedKeepsThePreviousPicture) {
   p.push(frame(1), 0);
   p.update(0);
   TexturePtr first = p.texture();
-  if (!first) GTEST_SKIP() << "no OpenGL";
+  ASSERT_TRUE(first) << "no OpenGL: the picture could not be uploaded";
   p.fail = true;
   p.push(frame(2), 0);
   p.update(0);

@@ -83,7 +83,7 @@ TEST(TestSource, PaintsInItsHueAtThirtyFramesWhileShownAndTwoWhileNot) {
   EXPECT_FALSE(t.running());
 
   TexturePtr tex = t.texture();
-  if (!tex) GTEST_SKIP() << "no OpenGL";
+  ASSERT_TRUE(tex) << "no OpenGL: the pattern has no texture";
   std::vector<uint8_t> px = tex->readBGRA(640, 360, 1, 1);  // the disc's centre
   ASSERT_EQ(px.size(), 4u);
   QColor want = TestSource::hslColor(200, 60, 34, 1);
