@@ -89,6 +89,11 @@ rss_mb() {
 measure() {
   local pid=$1 label=$2 t0 t1
   sleep "$warm"
+  if ! kill -0 "$pid" 2>/dev/null; then
+    say "$label ended before the measurement; its output:"
+    tail -n 20 "$work/$label.log" >&2
+    exit 1
+  fi
   t0=$(date +%s.%N)
   sample "$pid" "$work/$label.0"
   sleep "$window"
@@ -117,7 +122,7 @@ frames_in() {
 
 # --- our program ---------------------------------------------------------------------------------
 cat >"$work/show.json" <<EOF
-{"resolution": "1920x1080",
+{"studio": {"resolution": "1920x1080",
  "sources": [
    {"id": "clip", "type": "video", "name": "Clip", "path": "$work/clip.mp4", "mode": "loop"},
    {"id": "logo", "type": "image", "name": "Logo", "path": "$work/logo.png"}],
@@ -126,7 +131,7 @@ cat >"$work/show.json" <<EOF
     "layers": [
       {"id": "l-clip", "src": "clip", "fit": "cover"},
       {"id": "l-logo", "src": "logo", "fit": "contain", "x": 0.78, "y": 0.04, "w": 0.18, "h": 0.1}]}],
- "programId": "show", "previewId": "show"}
+ "programId": "show", "previewId": "show"}}
 EOF
 total=$((warm + window + 3))
 mkdir -p "$work/ours-data" "$work/rec"
@@ -147,7 +152,7 @@ fi
 
 # --- the same pictures with every render drawn in full -------------------------------------------
 # The two runs start the clip at different moments: the recordings are lined up at the frame
-# offset (within 3) that matches best, then compared frame by frame.
+# offset (within 2) that matches best, then compared frame by frame.
 psnr_line=""
 if [ "$only" != obs ] && [ "${VL_COMPARE_PSNR:-}" = 1 ] && [ -n "$ours_file" ]; then
   say "ours again with every render drawn in full, for the PSNR check"
@@ -155,7 +160,7 @@ if [ "$only" != obs ] && [ "${VL_COMPARE_PSNR:-}" = 1 ] && [ -n "$ours_file" ]; 
     --record "$work/rec/full.mp4" "$total" ${VL_COMPARE_ARGS:-} >"$work/full.log" 2>&1 || true
   full_file=$(ls "$work"/rec/full*.mp4 2>/dev/null | head -n1 || true)
   best=""
-  for off in -3 -2 -1 0 1 2 3; do
+  for off in -2 -1 0 1 2; do
     if [ "$off" -ge 0 ]; then ta=$off tb=0; else ta=0 tb=$((-off)); fi
     ffmpeg -v error -i "$ours_file" -i "$full_file" -lavfi \
       "[0:v]trim=start_frame=$ta,setpts=PTS-STARTPTS[a];[1:v]trim=start_frame=$tb,setpts=PTS-STARTPTS[b];[a][b]psnr=stats_file=$work/psnr$off.log" \
