@@ -77,7 +77,8 @@ QImage shadowOf(const QImage& layer, int margin, double sigma, const GColor& col
       if (a > 0) d[x] = qRgba(int(std::lround(r * a)), int(std::lround(g * a)), int(std::lround(b * a)), int(std::lround(a)));
     }
   }
-  return ImageBlur::gaussian(padded, sigma);
+  // Large blurs are made on a reduced copy: a shadow needs no more detail than its blur leaves.
+  return ImageBlur::soft(padded, sigma);
 }
 }  // namespace
 
