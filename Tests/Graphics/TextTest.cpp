@@ -130,3 +130,15 @@ TEST(Text, LetterSpacingWidensAndCachesApart) {
   EXPECT_NEAR(spaced - plain, 2 * 7, 0.5);
   EXPECT_EQ(c.cachedLines(), 2u);
 }
+
+TEST(Text, WidthMemoKeysByFontAndStartsOver) {
+  QImage img = blank(4, 4);
+  GCanvas c(img);
+  GFont a = GFonts::css(400, 20, "Inter"), b = GFonts::css(700, 20, "Inter");
+  EXPECT_NEAR(gfxTextWidth("memo", a), c.width("memo", a), 0.01);
+  EXPECT_GT(gfxTextWidth("memo", b), gfxTextWidth("memo", a));
+  for (int i = 0; GTextWidths::size() <= GTextWidths::kMax; ++i) gfxTextWidth(std::to_string(i), a);
+  EXPECT_EQ(GTextWidths::size(), GTextWidths::kMax + 1);
+  gfxTextWidth("one more", a);
+  EXPECT_EQ(GTextWidths::size(), 1u);
+}

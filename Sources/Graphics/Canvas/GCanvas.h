@@ -124,6 +124,14 @@ class GCanvas {
   std::unordered_map<std::string, std::unique_ptr<QTextLayout>> lines_;
 };
 
+// The typographic width of a text in a font, memoised process-wide (any thread; the memo is
+// locked and starts over past 20000 entries).
+double gfxTextWidth(const std::string& text, const GFont& font);
+namespace GTextWidths {
+size_t size();
+constexpr size_t kMax = 20000;
+}  // namespace GTextWidths
+
 // Breaks text into lines no wider than maxWidth in the canvas's current font and spacing;
 // words are never broken, and every paragraph gives at least one line.
 std::vector<std::string> gfxWrap(GCanvas& canvas, const std::string& text, double maxWidth);

@@ -4,6 +4,8 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLine>
+#include <mutex>
+#include <unordered_map>
 
 #include "Graphics/Canvas/GCanvas.h"
 #include "Graphics/Canvas/GQt.h"
@@ -126,6 +128,42 @@ std::string GCanvas::fitText(const std::string& text, const GFont& f, double max
   size_t n = Text::length(cut);
   while (n > 1 && measure(cut + "\u2026") > maxWidth) cut = Text::cut(cut, --n);
   return cut + "\u2026";
+}
+
+namespace {
+std::mutex widthsLock;
+std::unordered_map<std::string, double>& widths() {
+  static std::unordered_map<std::string, double> w;
+  return w;
+}
+}  // namespace
+
+double gfxTextWidth(const std::string& text, const GFont& font) {
+  std::string key = font.key + "|" + text;
+  {
+    std::lock_guard lock(widthsLock);
+    if (auto it = widths().find(key); it != widths().end()) return it->second;
+  }
+  double w = 0;
+  if (!text.empty()) {  // measured outside the lock: two threads may measure alike, the later store wins
+    QTextLayout layout(QString::fromStdString(text), font.qt, measureDevice());
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    if (l.isValid()) {
+      l.setLineWidth(1e7);
+      w = l.horizontalAdvance();
+    }
+    layout.endLayout();
+  }
+  std::lock_guard lock(widthsLock);
+  if (widths().size() > GTextWidths::kMax) widths().clear();
+  widths()[key] = w;
+  return w;
+}
+
+size_t GTextWidths::size() {
+  std::lock_guard lock(widthsLock);
+  return widths().size();
 }
 
 std::vector<std::string> gfxWrap(GCanvas& canvas, const std::string& text, double maxWidth) {
