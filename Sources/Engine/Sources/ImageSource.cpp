@@ -7,7 +7,6 @@
 
 namespace {
 constexpr int kMaxSide = 16384;
-constexpr int kAllocationLimitMB = 1100;  // a full 16384 x 16384 picture, no more
 
 QThreadPool& imageThreads() {
   static QThreadPool* pool = [] {

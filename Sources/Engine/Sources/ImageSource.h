@@ -23,6 +23,8 @@ class ImageSource : public Picture {
   // The decoder: premultiplied BGRA, upright; none for a missing, unreadable or undecodable
   // file, or one outside 1 to 16384 pixels a side.
   static FramePtr load(const std::string& path);
+  // The most a picture file may make the reader allocate: a full 16384 x 16384 picture.
+  static constexpr int kAllocationLimitMB = 1100;
   // Whether decoding has finished (with or without a picture).
   bool decoded() const;
   const Source spec;

@@ -29,6 +29,11 @@ GLuint compile(QOpenGLExtraFunctions* f, GLenum kind, const std::string& source,
 
 std::shared_ptr<GpuPipeline> GpuPipeline::make(const std::string& vertexSource, const std::string& fragmentSource, bool blended,
                                                std::string& error) {
+  return make(vertexSource, fragmentSource, blended ? Blend::over : Blend::none, error);
+}
+
+std::shared_ptr<GpuPipeline> GpuPipeline::make(const std::string& vertexSource, const std::string& fragmentSource, Blend blend,
+                                               std::string& error) {
   auto& ctx = GpuContext::shared();
   if (!ctx.makeCurrent()) {
     error = "no OpenGL context";
@@ -59,7 +64,7 @@ std::shared_ptr<GpuPipeline> GpuPipeline::make(const std::string& vertexSource, 
     f->glDeleteProgram(p);
     return nullptr;
   }
-  return std::shared_ptr<GpuPipeline>(new GpuPipeline(p, blended));
+  return std::shared_ptr<GpuPipeline>(new GpuPipeline(p, blend));
 }
 
 GpuPipeline::~GpuPipeline() {
@@ -71,9 +76,13 @@ GpuPipeline::~GpuPipeline() {
 void GpuPipeline::bind() const {
   auto* f = GpuContext::shared().gl();
   f->glUseProgram(program_);
-  if (blended_) {
+  if (blend_ == Blend::over) {
     f->glEnable(GL_BLEND);
     f->glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    f->glBlendEquation(GL_FUNC_ADD);
+  } else if (blend_ == Blend::destinationOut) {
+    f->glEnable(GL_BLEND);
+    f->glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
     f->glBlendEquation(GL_FUNC_ADD);
   } else {
     f->glDisable(GL_BLEND);

@@ -134,3 +134,12 @@ std::vector<uint8_t> GpuTexture::readBGRA(int x, int y, int w, int h) {
   f->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   return bytes;
 }
+
+bool GpuTexture::copyFrom(const GpuTexture& src, int sx, int sy, int w, int h, int dx, int dy) {
+  if (src.format_ != format_ || w <= 0 || h <= 0 || sx < 0 || sy < 0 || dx < 0 || dy < 0) return false;
+  if (sx + w > src.w_ || sy + h > src.h_ || dx + w > w_ || dy + h > h_) return false;
+  auto& ctx = GpuContext::shared();
+  if (!ctx.makeCurrent()) return false;
+  ctx.gl()->glCopyImageSubData(src.id_, GL_TEXTURE_2D, 0, sx, sy, 0, id_, GL_TEXTURE_2D, 0, dx, dy, 0, w, h, 1);
+  return true;
+}

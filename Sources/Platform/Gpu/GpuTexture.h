@@ -37,6 +37,9 @@ class GpuTexture {
   // GPU; empty when the region is outside the texture or the texture cannot be read.
   std::vector<uint8_t> readBGRA(int x, int y, int w, int h);
   std::vector<uint8_t> readBGRA() { return readBGRA(0, 0, w_, h_); }
+  // Copies a region of another texture of the same format into this one at (dx, dy), on the
+  // GPU, in command order. False when either region falls outside its texture.
+  bool copyFrom(const GpuTexture& src, int sx, int sy, int w, int h, int dx, int dy);
   // Linear or nearest sampling.
   void setLinear(bool linear);
 

@@ -68,6 +68,17 @@ void RenderPass::setTexture(int unit, const GpuTexture* texture) {
   f->glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : 0);
 }
 
+void RenderPass::setScissor(int x, int y, int w, int h) {
+  if (!valid_) return;
+  auto* f = GpuContext::shared().gl();
+  f->glEnable(GL_SCISSOR_TEST);
+  f->glScissor(x, y, std::max(w, 0), std::max(h, 0));
+}
+
+void RenderPass::clearScissor() {
+  if (valid_) GpuContext::shared().gl()->glDisable(GL_SCISSOR_TEST);
+}
+
 void RenderPass::drawStrip() {
   if (valid_) GpuContext::shared().gl()->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
@@ -76,6 +87,7 @@ void RenderPass::end() {
   if (!valid_ || ended_) return;
   ended_ = true;
   auto* f = GpuContext::shared().gl();
+  f->glDisable(GL_SCISSOR_TEST);
   f->glActiveTexture(GL_TEXTURE0);
   f->glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -24,6 +24,10 @@ class RenderPass {
   // Copies `size` bytes into the uniform block at `binding`.
   void setUniforms(const void* bytes, size_t size, unsigned binding = 0);
   void setTexture(int unit, const GpuTexture* texture);
+  // Confines the following draws to a rectangle of target pixels (row 0 = top, like every
+  // target here, so the rectangle goes to GL as it stands); `clearScissor` lifts it.
+  void setScissor(int x, int y, int w, int h);
+  void clearScissor();
   void drawStrip();
   void end();
 

@@ -6,12 +6,14 @@
 #include <QSessionManager>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "App/MainMenu.h"
 #include "App/QuitSequence.h"
 #include "App/QuitSignals.h"
 #include "App/RunLog.h"
 #include "Engine/Engine.h"
+#include "Graphics/SpriteCache.h"
 #include "Output/Output.h"
 #include "Helpers/Dictionary.h"
 #include "Helpers/Num.h"
@@ -106,9 +108,15 @@ CpuLog::Host AppDelegate::cpuLogHost() {
                             Engine::StageStat s = Engine::stageStat;
                             Engine::stageStat = {};
                             return std::array<double, 6>{s.sources, s.scenes, s.graphics, s.rest, s.onFrame, s.reflow};
-                          }
-                      // slot: sprite figures of the graphics renderer (graphics)
-  };
+                          },
+                      .takeSprites =
+                          [](int64_t& count, double& ms, std::map<std::string, int64_t>& names) {
+                            SpriteCache::Stat s = std::exchange(SpriteCache::stat, {});
+                            count = s.count;
+                            ms = s.ms;
+                            names.clear();
+                            for (const auto& [name, n] : s.names) names[name] = n;
+                          }};
 }
 
 FrameRateState AppDelegate::frameRateState() const {

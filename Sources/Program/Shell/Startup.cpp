@@ -13,8 +13,12 @@
 #include "App/LaunchSwitches.h"
 #include "Engine/EngineScript.h"
 #include "Engine/CutProbe.h"
+#include "Engine/Engine.h"
 #include "Engine/EngineStart.h"
 #include "Engine/Sources/VideoSources.h"
+#include "Graphics/Canvas/GFont.h"
+#include "Graphics/Graphics.h"
+#include "Kit/Toast.h"
 #include "Audio/AudioFeedPort.h"
 #include "App/RunLog.h"
 #include "Audio/AudioEngine.h"
@@ -47,6 +51,7 @@ void AppDelegate::didFinishLaunching() {
   RunLog::shared().start();                                        // 1
   installQuitPaths();  // the quit callbacks hold from here on, also when start-up stops early
   LaunchClock::mark("did finish launching");                       // 2
+  GFonts::warm();  // the installed font families, read off the main thread before the first paint
   // 3  slot: press and hover motion (view kit)
   // 4  slot: scroll bars hidden app-wide (view kit)
   // 5  slot: custom tooltips (view kit)
@@ -93,7 +98,8 @@ void AppDelegate::didFinishLaunching() {
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
   // 36 slot: --snapshot of the studio view (main window)
-  // 37 slot: the graphics renderer binds to the engine (graphics)
+  Graphics::shared().toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };
+  Graphics::shared().install(*Engine::shared());                   // 37
   // 38 slot: the sharing float (partner meetings)
   // 39 slot: dock tools "tprompt", "cards" and "mark" (streamer dock)
   // 40 slot: the stinger entry of the transition column (monitors)

@@ -1,0 +1,153 @@
+#pragma once
+// The graphics renderer: the state of every on-air graphic of the program (lower third,
+// banner, side panel, ticker, logo, name tags, overlay slots, viewer comment, captions), the
+// sprite cache of their painted pictures and the per-frame drawing over the program. One
+// shared instance, bound once to the engine; main thread only.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Graphics/SpriteCache.h"
+#include "Model/Scene.h"
+#include "Model/Studio.h"
+
+using json = nlohmann::json;
+
+class Engine;
+class GCanvas;
+class GfxGPU;
+class RenderPass;
+class CommandBuffer;
+class GpuTexture;
+
+class Graphics {
+ public:
+  struct G {
+    json j = json::object();
+    bool on = false;
+    double t0 = 0;
+  };
+  struct Slot {
+    json layer = json::object();
+    bool on = false;
+    double t0 = 0;
+  };
+  struct CaptionState {
+    std::vector<std::pair<std::string, double>> lines;
+    std::optional<json> style;
+  };
+  // What every layer of one frame's drawing gets.
+  struct Frame {
+    RenderPass& pass;
+    CommandBuffer& cb;
+    GfxGPU& gpu;
+    Engine& engine;
+    GpuTexture& target;
+    double now, W, H, u;
+  };
+  // The layers bottom to top; each slot is filled by its owner and asked on every pass.
+  enum class Layer { stingerFrame, overlaySlots, sidePanel, captions, lowerThird, viewers, comment, tickerBannerLogo, quiz, bingo,
+                     games, replay };
+  static constexpr size_t kLayers = 12;
+  // The lower-third painter: canvas, design, settings, left, bottom, scale, width limit.
+  using LowerPainter = std::function<void(GCanvas&, const std::string&, const json&, double, double, double, double)>;
+
+  static Graphics& shared();
+  Graphics();
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  G lower, banner, side, ticker, logo, comment;
+  double sideTextT0 = 0;
+  std::map<std::string, G> tags;
+  json lowerTemplates = json::array();
+  std::string ltTarget = "full";
+  json stingers = json::array();
+  std::optional<std::string> stingerId;
+  std::vector<std::function<void()>> onChange;
+  std::string fingerprint;
+  // The overlay slots, in the order they first went on (Qt takes the plainer name as a keyword).
+  std::vector<std::pair<std::string, Slot>> overlays;
+  CaptionState cap;
+  std::pair<bool, std::optional<long>> viewerBadge{false, std::nullopt};
+  std::optional<std::string> editing;
+  SpriteCache sprites;
+
+  // Seams other subsystems fill; empty ones do nothing.
+  std::array<std::function<void(const Frame&)>, kLayers> layers;
+  std::function<void(const Frame&)>& layer(Layer l) { return layers[size_t(l)]; }
+  std::function<double(double now, double u)> inset;  // the bottom band of the ticker and banner
+  std::function<bool(double now)> sideActive;
+  std::function<void(const std::string& text, const std::string& kind)> toast;
+  std::function<void()> scriptureOff, studyOff;                   // the side panel's other owners
+  std::function<std::vector<std::function<void()>>()> countdowns;  // each toggles one countdown
+  std::function<bool()> replayPlaying;
+  // Whether an overlay slot's source is an automatic card that is between appearances.
+  std::function<bool(const std::string& sourceId)> cardHidden;
+  static LowerPainter gfxDrawLT;
+
+  // The frame clock in milliseconds: the engine's frame time, else the monotonic clock.
+  double ms() const;
+  void install(Engine& engine);
+  Engine* engine() const;
+
+  // Control operations.
+  void setGfx(const std::string& kind, const json& d);
+  void setLower(const json& d);
+  void setSideText(const std::string& text, const std::optional<std::string>& sub = std::nullopt);
+  void toggleSide();
+  void setCaption(const std::optional<std::string>& text, const std::optional<json>& style = std::nullopt);
+  void showComment(const std::string& author, const std::string& text);
+  void hideComment();
+  bool slotOn(const std::string& id) const;
+  void setSlot(const std::string& id, const std::optional<json>& layer);
+  void setTag(const std::string& sourceId, json change);
+  void clearAll();
+  void toggleCountdowns();
+
+  // The show record and its restore.
+  json toJSON() const;
+  void reloadFromShow();
+  void reloadFromShow(const Studio& studio, const std::function<bool(const std::string&)>& hasSource);
+  static std::string identity(const Studio& studio);
+
+  // Frame drawing.
+  bool needsPass(double now) const;
+  bool extrasActive(double now) const;
+  void draw(CommandBuffer& cb, GpuTexture& target);
+  void drawAll(const Frame& f);
+  void drawTags(CommandBuffer& cb, GpuTexture& target, const Scene* scene);
+  // Where the lower third lands for a frame (sprite rectangle, sprite size), for its tests.
+  struct LowerBox {
+    double L, margin, bw, spriteW, spriteH, x, y, avail;
+  };
+  std::optional<LowerBox> lowerBox(double now, double W, double H) const;
+  static double lowerVisibility(const G& g, double now);
+
+  // Test hook: waits until every queued sprite paint has been swapped in.
+  static bool waitForPaints(double seconds = 5) { return shared().sprites.waitForPaints(seconds); }
+
+ private:
+  void changed();
+  void apply(G& g, json d);
+  // Takes "on" out of a change; a Boolean that differs switches the element and stamps t0.
+  void takeOn(G& g, json& d);
+  Slot* slot(const std::string& id);
+  void drawSlots(const Frame& f);
+  void drawLower(const Frame& f);
+  std::weak_ptr<Engine*> engine_;
+  bool installed_ = false;
+};
+
+// Values of `over` laid onto `base` (theirs win on a clash).
+json gfxMerged(json base, const json& over);
+// A dictionary as fingerprint text: sorted JSON with invalid UTF-8 replaced.
+std::string gfxFingerprint(const json& d);
