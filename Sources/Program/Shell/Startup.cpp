@@ -20,6 +20,9 @@
 #include "Audio/AudioEngine.h"
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
+#include "Kit/Motion.h"
+#include "Kit/NoScrollers.h"
+#include "Kit/Tooltips.h"
 #include "Model/DataRoot.h"
 #include "Model/LayoutEdits.h"
 #include "Model/ShowStore.h"
@@ -47,9 +50,9 @@ void AppDelegate::didFinishLaunching() {
   RunLog::shared().start();                                        // 1
   installQuitPaths();  // the quit callbacks hold from here on, also when start-up stops early
   LaunchClock::mark("did finish launching");                       // 2
-  // 3  slot: press and hover motion (view kit)
-  // 4  slot: scroll bars hidden app-wide (view kit)
-  // 5  slot: custom tooltips (view kit)
+  Motion::install();                                               // 3
+  NoScrollers::install();                                          // 4
+  Tooltips::install();                                             // 5
   Dispatch::main([] { StatusItem::install(); });                   // 6
   // 7  slot: meeting reminders, on the next main-queue turn (partner meetings)
   buildMenu();                                                     // 8
