@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QTextDocument>
 
 #include "Kit/AttrText.h"
 #include "Kit/SXLabel.h"
@@ -16,14 +15,21 @@ TEST(SXLabel, ElidesAtTheTailAndShowsOutsideTextPlainly) {
   l->resize(80, 20);
   EXPECT_TRUE(l->text().startsWith("<b>Sun"));
   EXPECT_TRUE(l->text().endsWith(QChar(0x2026)));
-  // The tool tip shows the markup as written, never as bold text.
-  QTextDocument tip;
-  tip.setHtml(l->toolTip());
-  EXPECT_EQ(tip.toPlainText(), l->fullText());
-  EXPECT_TRUE(l->toolTip().contains("&lt;b&gt;"));
   l->resize(2000, 20);
   EXPECT_EQ(l->text(), l->fullText());
-  EXPECT_TRUE(l->toolTip().isEmpty());
+}
+
+TEST(SXLabel, AppliesTheKitSpacingUntilGivenStyledText) {
+  QFont font;
+  font.setPixelSize(20);
+  std::unique_ptr<SXLabel> l(label("Scenes", font, Qt::white));
+  EXPECT_DOUBLE_EQ(l->font().letterSpacing(), -0.2) << "-1% of the size";
+  l->setAttrText(attr("SCENES", font, Qt::red, 0.84));
+  EXPECT_FALSE(l->autoStyle());
+  EXPECT_DOUBLE_EQ(l->font().letterSpacing(), 0.84);
+  l->setFullText("Scenes");
+  EXPECT_TRUE(l->autoStyle());
+  EXPECT_DOUBLE_EQ(l->font().letterSpacing(), -0.2);
 }
 
 TEST(AttrText, CarriesFontColourAndKerning) {

@@ -23,6 +23,7 @@
 #include "Model/ShowStore.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Gpu/RenderPass.h"
+#include "Program/Shell/KitHooks.h"
 #include "Program/Shell/MenuWidgets.h"
 #include "Program/Shell/ShowQuestions.h"
 #include "Program/Shell/ToastHosts.h"
@@ -71,7 +72,7 @@ void AppDelegate::makeWindow() {
   window = new MainWindow;
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   if (menuBar) window->setMenuBar(menuBar);
-  // slot: the theme is applied and the window takes its background colour (view kit)
+  KitHooks::content(*window);  // the theme is applied and the window takes its background colour (view kit)
   if (!DataRoot::isTest()) restoreFrame(*window);
   ShowQuestions::install(window);
   ToastHosts::install();

@@ -16,6 +16,7 @@
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Program/Shell/KitHooks.h"
 
 namespace {
 // Every window of the program ignores the real mouse (windows opened later too).
@@ -80,7 +81,7 @@ void AppDelegate::showHooks() {
   // slot: test runs only: --feature, --call-pick, --switch-view, --tip-test, --image-load-test, --camoff-card
   // slot: --sheet <name>, --settings-scroll <y> (sheets, settings drawer)
   muteForSnapshots(args);
-  // slot: --theme-at <secs> <theme> (view kit)
+  KitHooks::launch();  // --theme-at <secs> <theme>, --tip-at <secs> <x,y>, --kit-gallery <dir> (view kit)
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--minimize-at"))) {
     Dispatch::after(*at, [] {
       if (auto* w = shared().window.data()) w->showMinimized();

@@ -24,6 +24,9 @@
 #include "Audio/AudioEngine.h"
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
+#include "Kit/Motion.h"
+#include "Kit/NoScrollers.h"
+#include "Kit/Tooltips.h"
 #include "Model/DataRoot.h"
 #include "Model/LayoutEdits.h"
 #include "Model/ShowStore.h"
@@ -52,9 +55,9 @@ void AppDelegate::didFinishLaunching() {
   installQuitPaths();  // the quit callbacks hold from here on, also when start-up stops early
   LaunchClock::mark("did finish launching");                       // 2
   GFonts::warm();  // the installed font families, read off the main thread before the first paint
-  // 3  slot: press and hover motion (view kit)
-  // 4  slot: scroll bars hidden app-wide (view kit)
-  // 5  slot: custom tooltips (view kit)
+  Motion::install();                                               // 3
+  NoScrollers::install();                                          // 4
+  Tooltips::install();                                             // 5
   Dispatch::main([] { StatusItem::install(); });                   // 6
   // 7  slot: meeting reminders, on the next main-queue turn (partner meetings)
   buildMenu();                                                     // 8

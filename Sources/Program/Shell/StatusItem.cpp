@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Audio/AudioEngine.h"
+#include "Kit/Theme.h"
 #include "Model/DataRoot.h"
 #include "Output/Output.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -18,10 +19,6 @@ namespace StatusItem {
 namespace {
 QSystemTrayIcon* item = nullptr;
 std::unique_ptr<QMenu> menu;
-
-// The recording red and the idle grey of the indicator.
-const QColor kRecDot(0xE5, 0x48, 0x4D);
-const QColor kIdleDot(0x8A, 0x8F, 0x98);
 
 QIcon dot(const QColor& color) {
   QPixmap pixmap(18, 18);
@@ -73,7 +70,7 @@ void refresh() {
     return;
   }
   StatusState s = state();
-  item->setIcon(dot(StatusMenu::onAir(s) ? kRecDot : kIdleDot));
+  item->setIcon(dot((StatusMenu::onAir(s) ? Theme::recDot() : Theme::idleDot()).dark));
   item->setToolTip(QString::fromStdString("Varnlight Native" + StatusMenu::title(s)));
   auto next = std::make_unique<QMenu>();
   MenuWidgets::fill(next.get(), StatusMenu::items(s, qApp->applicationName().toStdString()));

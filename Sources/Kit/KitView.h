@@ -1,0 +1,59 @@
+#pragma once
+// The base of every kit view: it paints inside its window's appearance, carries a paint opacity
+// that its kit children inherit (fades never use QGraphicsEffect, which breaks OpenGL children),
+// and the press scale that Motion sets (a paint-time scale about the centre; child widgets are not
+// scaled). It places its children itself in `layoutChildren`, called on every resize.
+#include <QWidget>
+#include <QPixmap>
+#include <memory>
+#include <optional>
+
+#include "Platform/Dispatch/Dispatch.h"
+
+class QPainter;
+
+class KitView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit KitView(QWidget* parent = nullptr);
+
+  // Own opacity, 0…1; `paintOpacity` multiplies in every kit ancestor's.
+  void setOpacity(double opacity);
+  double opacity() const { return opacity_; }
+  double paintOpacity() const;
+  // The press shrink, 1 at rest.
+  void setPressScale(double scale);
+  double pressScale() const { return pressScale_; }
+
+  // The height the view needs at a width, for views that can sit in a stack; nothing for views
+  // that keep their own frame height.
+  virtual std::optional<double> fitHeight(double width);
+  // Cross-fades from the current look to the next over `seconds` (the old look is a grab).
+  void fadeFromNow(double seconds);
+  bool fading() const { return !fadeFrom_.isNull(); }
+
+  // Whether the view takes a whole row of a FlowRow.
+  virtual bool takesWholeRow() const { return false; }
+  // Whether the view handles its own clicks (the press walk stops at it unless it is pressable).
+  virtual bool ownsClicks() const { return false; }
+  // Places the children; runs on every resize and on `relayout`.
+  virtual void layoutChildren() {}
+  void relayout() { layoutChildren(); }
+
+ protected:
+  // Draws the view; the painter already carries the opacity, the scale and the appearance.
+  virtual void paint(QPainter& p);
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  double opacity_ = 1;
+  QPixmap fadeFrom_;
+  double fadeStart_ = 0;
+  double fadeDur_ = 0;
+  std::unique_ptr<Timer> fadeTimer_;
+  double pressScale_ = 1;
+};
+
+// Whether a widget is a kit view that owns its clicks, or any Qt control.
+bool ownsClicks(const QWidget* w);

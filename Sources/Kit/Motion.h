@@ -1,0 +1,43 @@
+#pragma once
+// Press and hover motion for the whole program, chosen by class name: an application event
+// filter shrinks the pressed control a little (a paint-time scale of the kit base) and springs it
+// back on release, cross-fades hover looks and lifts a few tiles. Controls with their own click
+// handling end the walk from the pressed widget upwards.
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace Motion {
+void install();
+// The class name of a widget, without namespaces.
+QString className(const QWidget* w);
+bool pressable(const QWidget* w);
+bool enabled(const QWidget* w);
+double scaleFor(const QWidget* w);
+// The widget a press on `hit` gives feedback to, or none.
+QWidget* target(QWidget* hit);
+// A press on `hit` and the release of the pressed widget.
+void press(QWidget* hit);
+void release();
+QWidget* pressed();
+// Animates a kit view's press scale: a shrink over `seconds`, or a spring back to 1.
+void scale(QWidget* w, double to, double seconds);
+// Cross-fades the next look of a kit view from its current one.
+void fade(QWidget* w, double seconds);
+// Hover words, press words and the tables of names.
+bool hoverFades(const QWidget* w);
+double liftFor(const QString& name);
+
+struct AuditEntry {
+  QString name;
+  bool pressable;
+  QPoint centre;
+};
+// Every clickable class under `root` (once per class name), with whether it is pressable;
+// prints "press-audit at <name> x,y" for each.
+std::vector<AuditEntry> audit(QWidget* root, bool print = true);
+}  // namespace Motion
