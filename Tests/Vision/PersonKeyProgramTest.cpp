@@ -48,8 +48,8 @@ TEST(PersonKeyProgram, TheRoomGoesAndThePersonStays) {
   QImage img(QString::fromStdString(snap));
   ASSERT_FALSE(img.isNull()) << out;
   // The portrait's top corners are wall; its middle is the astronaut.
-  EXPECT_TRUE(green(img.pixel(4, 4))) << std::hex << img.pixel(4, 4);
-  EXPECT_TRUE(green(img.pixel(img.width() - 5, 4))) << std::hex << img.pixel(img.width() - 5, 4);
+  EXPECT_TRUE(green(img.pixel(4, 4))) << std::hex << img.pixel(4, 4) << "\n" << out;
+  EXPECT_TRUE(green(img.pixel(img.width() - 5, 4))) << std::hex << img.pixel(img.width() - 5, 4) << "\n" << out;
   QRgb face = img.pixel(img.width() * 46 / 100, img.height() * 22 / 100);
   QRgb body = img.pixel(img.width() * 35 / 100, img.height() * 80 / 100);
   EXPECT_FALSE(green(face)) << std::hex << face;
