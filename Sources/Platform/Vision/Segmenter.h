@@ -1,7 +1,7 @@
 #pragma once
-// Person segmentation behind one small interface. No segmentation engine ships on this system
-// yet: until one is installed, `shared()` is empty and person keying leaves pictures unkeyed.
-// A segmenter runs on the caller's worker thread and must not touch the GUI.
+// Person segmentation behind one small interface. Start-up installs SelfieSegmenter when its
+// network files are found; until one is installed, `shared()` is empty and person keying leaves
+// pictures unkeyed. A segmenter runs on the caller's worker thread and must not touch the GUI.
 #include <cstdint>
 #include <memory>
 #include <optional>

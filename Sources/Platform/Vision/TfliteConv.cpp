@@ -5,9 +5,13 @@
 
 #include "Platform/Vision/TfliteKernels.h"
 
-// The wide vector type only passes between functions of this file, so the note that its calling
-// convention differs with AVX concerns no caller.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// The convolutions carry most of the work: on x86-64 each also comes in an AVX2/FMA version
+// picked when the program loads, so a plain x86-64 build still runs at full width where it can.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VL_WIDE __attribute__((target_clones("arch=haswell", "default")))
+#else
+#define VL_WIDE
+#endif
 
 namespace TfliteKernels {
 namespace {
@@ -37,7 +41,7 @@ inline V load(const float* p) {
   return v;
 }
 
-inline void store(float* p, V v) { std::memcpy(p, &v, sizeof v); }
+inline void store(float* p, V v, int lanes) { std::memcpy(p, &v, sizeof(float) * size_t(lanes)); }
 
 inline V clampV(V v, Clamp c) {
   for (int i = 0; i < kLanes; ++i) v[i] = std::min(std::max(v[i], c.lo), c.hi);
@@ -56,29 +60,6 @@ inline float dot(const float* x, const float* w, int n) {
   return sum;
 }
 
-// Any channel count: one output pixel at a time.
-void convAny(const float* in, Shape is, const float* weights, const float* bias, float* out, Shape os, Window win,
-             Clamp clamp) {
-  const int ic = is.c, oc = os.c;
-  for (int n = 0; n < os.n; ++n)
-    for (int oy = 0; oy < os.h; ++oy)
-      for (int ox = 0; ox < os.w; ++ox) {
-        float* o = out + ((int64_t(n) * os.h + oy) * os.w + ox) * oc;
-        startRow(o, bias, oc);
-        for (int ky = 0; ky < win.kh; ++ky) {
-          int iy = oy * win.strideH + ky - win.padTop;
-          if (iy < 0 || iy >= is.h) continue;
-          for (int kx = 0; kx < win.kw; ++kx) {
-            int ix = ox * win.strideW + kx - win.padLeft;
-            if (ix < 0 || ix >= is.w) continue;
-            const float* x = in + ((int64_t(n) * is.h + iy) * is.w + ix) * ic;
-            const float* wk = weights + int64_t(ky * win.kw + kx) * ic * oc;
-            for (int c = 0; c < ic; ++c) axpy(o, wk + int64_t(c) * oc, x[c], oc);
-          }
-        }
-        clampRow(o, oc, clamp);
-      }
-}
 }  // namespace
 
 Clamp Clamp::of(int activation) {
@@ -100,10 +81,11 @@ int padBefore(int in, int k, int stride, bool same) {
   return std::max(0, (out - 1) * stride + k - in) / 2;
 }
 
-void conv(const float* in, Shape is, const float* weights, const float* bias, const float* zeros, float* out,
+int paddedChannels(int c) { return (c + kLanes - 1) / kLanes * kLanes; }
+
+VL_WIDE void conv(const float* in, Shape is, const float* weights, const float* bias, const float* zeros, float* out,
           Shape os, Window win, Clamp clamp) {
-  const int ic = is.c, oc = os.c;
-  if (oc % kLanes) return convAny(in, is, weights, bias, out, os, win, clamp);
+  const int ic = is.c, oc = os.c, op = paddedChannels(oc);
   for (int n = 0; n < os.n; ++n)
     for (int oy = 0; oy < os.h; ++oy)
       for (int ox0 = 0; ox0 < os.w; ox0 += kTile) {
@@ -111,7 +93,7 @@ void conv(const float* in, Shape is, const float* weights, const float* bias, co
         float* o = out + ((int64_t(n) * os.h + oy) * os.w + ox0) * oc;
         for (int k0 = 0; k0 < oc; k0 += kLanes) {
           V acc[kTile];
-          V b = bias ? load(bias + k0) : V{};
+          V b = load(bias + k0);
           for (int t = 0; t < kTile; ++t) acc[t] = b;
           for (int ky = 0; ky < win.kh; ++ky) {
             int iy = oy * win.strideH + ky - win.padTop;
@@ -124,19 +106,20 @@ void conv(const float* in, Shape is, const float* weights, const float* bias, co
                 int ix = (ox0 + t) * win.strideW + kx - win.padLeft;
                 x[t] = t < tile && ix >= 0 && ix < is.w ? row + int64_t(ix) * ic : zeros;
               }
-              const float* wk = weights + int64_t(ky * win.kw + kx) * ic * oc + k0;
+              const float* wk = weights + int64_t(ky * win.kw + kx) * ic * op + k0;
               for (int c = 0; c < ic; ++c) {
-                V w = load(wk + int64_t(c) * oc);
+                V w = load(wk + int64_t(c) * op);
                 for (int t = 0; t < kTile; ++t) acc[t] += x[t][c] * w;
               }
             }
           }
-          for (int t = 0; t < tile; ++t) store(o + int64_t(t) * oc + k0, clampV(acc[t], clamp));
+          int lanes = std::min(kLanes, oc - k0);  // the padding channels are computed, not stored
+          for (int t = 0; t < tile; ++t) store(o + int64_t(t) * oc + k0, clampV(acc[t], clamp), lanes);
         }
       }
 }
 
-void depthwise(const float* in, Shape is, const float* weights, const float* bias, int multiplier, float* out,
+VL_WIDE void depthwise(const float* in, Shape is, const float* weights, const float* bias, int multiplier, float* out,
                Shape os, Window win, Clamp clamp) {
   const int oc = os.c;
   for (int n = 0; n < os.n; ++n)
@@ -163,7 +146,7 @@ void depthwise(const float* in, Shape is, const float* weights, const float* bia
       }
 }
 
-void transposeConv(const float* in, Shape is, const float* weights, const float* bias, float* out, Shape os,
+VL_WIDE void transposeConv(const float* in, Shape is, const float* weights, const float* bias, float* out, Shape os,
                    Window win) {
   // Gathered per output pixel, so every output is written once and the inner loop is a dot
   // product over the input channels.

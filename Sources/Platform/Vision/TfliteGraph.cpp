@@ -24,15 +24,15 @@ Shape nhwc(const std::vector<int>& dims) {
 
 bool operator==(Shape a, Shape b) { return a.n == b.n && a.h == b.h && a.w == b.w && a.c == b.c; }
 
-// [o][kh][kw][i] to [kh][kw][i][o], or to [kh][kw][o][i] when `outerOut`.
-std::vector<float> repack(const std::vector<float>& w, Shape s, bool outerOut) {
-  std::vector<float> out(w.size());
+// [o][kh][kw][i] to [kh][kw][i][o, zeros up to `outs`], or to [kh][kw][o][i] when `outerOut`.
+std::vector<float> repack(const std::vector<float>& w, Shape s, bool outerOut, int outs) {
+  std::vector<float> out(size_t(int64_t(s.h) * s.w * s.c * outs), 0.0f);
   for (int o = 0; o < s.n; ++o)
     for (int y = 0; y < s.h; ++y)
       for (int x = 0; x < s.w; ++x)
         for (int i = 0; i < s.c; ++i) {
           int64_t tap = int64_t(y) * s.w + x;
-          int64_t to = outerOut ? (tap * s.n + o) * s.c + i : (tap * s.c + i) * s.n + o;
+          int64_t to = outerOut ? (tap * outs + o) * s.c + i : (tap * s.c + i) * outs + o;
           out[size_t(to)] = w[size_t(((int64_t(o) * s.h + y) * s.w + x) * s.c + i)];
         }
   return out;
@@ -145,12 +145,13 @@ void TfliteGraph::prepare(const TfliteModel& model, const TfliteOperator& op) {
         need(oh == os.h && ow == os.w, "its output's shape differs from what it computes");
         s.win.padTop = int(std::max<int64_t>(0, (int64_t(is.h) - 1) * op.strideH + ws.h - oh) / 2);
         s.win.padLeft = int(std::max<int64_t>(0, (int64_t(is.w) - 1) * op.strideW + ws.w - ow) / 2);
-        s.weights = repack(data_[size_t(w)], ws, true);
+        s.weights = repack(data_[size_t(w)], ws, true, oc);
         want = {is.n, int(oh), int(ow), oc};
       } else {
         if (op.code == O::Conv) {
           need(ws.c == is.c, "its weights do not match its input channels");
-          s.weights = repack(data_[size_t(w)], ws, false);
+          s.weights = repack(data_[size_t(w)], ws, false, paddedChannels(oc));
+          s.bias.resize(size_t(paddedChannels(oc)), 0.0f);  // no bias reads as zeros too
           s.zeros.assign(size_t(is.c), 0.0f);
         } else {
           need(ws.n == 1 && op.depthMultiplier >= 1 && int64_t(is.c) * op.depthMultiplier == ws.c,

@@ -28,8 +28,10 @@ struct Window {
 int outSize(int in, int k, int stride, bool same);
 int padBefore(int in, int k, int stride, bool same);
 
-// Weights [kh][kw][in channels][out channels]; bias per output channel (or null); `zeros` holds
-// at least as many zeros as there are input channels (what the padding reads).
+// Weights [kh][kw][in channels][out channels padded]; bias per padded output channel; the
+// padding channels (up to the next multiple of 8) hold zeros. `zeros` holds at least as many
+// zeros as there are input channels (what the picture's padding reads).
+int paddedChannels(int channels);
 void conv(const float* in, Shape is, const float* weights, const float* bias, const float* zeros, float* out,
           Shape os, Window win, Clamp clamp);
 // Weights [kh][kw][out channels]; out channel k reads input channel k / multiplier.

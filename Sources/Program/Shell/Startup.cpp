@@ -19,6 +19,7 @@
 #include "Graphics/Canvas/GFont.h"
 #include "Graphics/Graphics.h"
 #include "Kit/Toast.h"
+#include "Engine/Looks/SegmenterInstall.h"
 #include "Audio/AudioFeedPort.h"
 #include "App/RunLog.h"
 #include "Audio/AudioEngine.h"
@@ -63,6 +64,7 @@ void AppDelegate::didFinishLaunching() {
   buildMenu();                                                     // 8
   launchStudio = loadShow();                                       // 9
   VideoSources::install();   // video sources: picture kinds, media gate, frame statistics
+  SegmenterInstall::atStart();  // person keying: the segmentation networks when their files are found (looks)
   AudioFeedPort::install();  // video sources: a picture's sound goes into the mixer's feed
   AudioLinks::install();     // the engine's audio and output slots, the mixer's host (audio)
   if (!EngineStart::make(*launchStudio, [](const std::string& m) { openGLMissing(m); })) return;  // 10
