@@ -11,6 +11,7 @@ AudioFeed::AudioFeed(std::string feedId, double seconds)
       data_(size_t(capacity) * 2, 0.0f) {
   for (auto& w : stampW) w.store(-1, std::memory_order_relaxed);
   for (auto& t : stampItem) t.store(0.0, std::memory_order_relaxed);
+  for (auto& t : stampHost) t.store(0.0, std::memory_order_relaxed);
 }
 
 std::optional<int64_t> AudioFeed::beginWrite(int64_t n, double producerRate) {
@@ -78,14 +79,16 @@ void AudioFeed::pushInt16(const int16_t* samples, int64_t frames, int channels, 
   endWrite(frames);
 }
 
-void AudioFeed::stamp(double item) {
+void AudioFeed::stamp(double item, double host) {
   if (!std::isfinite(item)) return;
+  if (!std::isfinite(host)) host = 0;
   int64_t n = stampN.load(std::memory_order_relaxed);
   size_t slot = size_t(n % kStamps);
   // A slot being rewritten reads as position −1, so the reader skips it.
   stampW[slot].store(-1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
   stampItem[slot].store(item, std::memory_order_relaxed);
+  stampHost[slot].store(host, std::memory_order_relaxed);
   stampW[slot].store(wPriv, std::memory_order_release);
   stampN.store(n + 1, std::memory_order_release);
 }

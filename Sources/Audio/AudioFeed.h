@@ -50,8 +50,10 @@ class AudioFeed {
   void pushInterleaved(const float* samples, int64_t frames, int channels, double rate);
   void pushPlanar(const float* const* planes, int planeCount, int64_t frames, double rate);
   void pushInt16(const int16_t* samples, int64_t frames, int channels, double rate);
-  // Writer: the frame at the current write position has media time `item` seconds.
-  void stamp(double item);
+  // Writer: the frame at the current write position has media time `item` seconds and, for a
+  // producer that plays on a clock of its own (a file), is due at host time `host` (0: not
+  // known). A reader of a feed with due times follows them instead of its fill level.
+  void stamp(double item, double host = 0);
 
   // Ring storage access for the writer (index from beginWrite) and the reader.
   float* frame(int64_t index) { return &data_[size_t(index % capacity) * 2]; }
@@ -72,6 +74,7 @@ class AudioFeed {
   std::atomic<bool> everPushed{false};
   std::array<std::atomic<int64_t>, kStamps> stampW;
   std::array<std::atomic<double>, kStamps> stampItem;
+  std::array<std::atomic<double>, kStamps> stampHost;
   std::atomic<int64_t> stampN{0};
   std::atomic<double> heardItem{0.0};
   std::atomic<double> heardHost{0.0};

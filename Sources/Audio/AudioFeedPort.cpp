@@ -1,7 +1,7 @@
 #include "Audio/AudioFeedPort.h"
 
-void AudioFeedPort::write(const float* frames, int count, double item) {
-  feed_->stamp(item);
+void AudioFeedPort::write(const float* frames, int count, double item, double host) {
+  feed_->stamp(item, host);
   feed_->pushInterleaved(frames, count, 2, AudioFeed::kRate);
 }
 

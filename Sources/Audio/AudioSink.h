@@ -18,6 +18,8 @@ class AudioSink {
 class ProgramSink {
  public:
   virtual ~ProgramSink() = default;
-  virtual void push(const float* left, const float* right, int frames) = 0;
+  // `host`: when the block's first frame was due at the mixer's inputs (the host time its
+  // sources were placed for), 0 when the output gives no time.
+  virtual void push(const float* left, const float* right, int frames, double host) = 0;
   virtual void pushAlt(int mix, const float* left, const float* right, int frames) = 0;
 };

@@ -1,6 +1,7 @@
 #include "Audio/FeedReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Audio/AudioClock.h"
@@ -32,21 +33,28 @@ inline void shiftIn(float* h, float v) {
   h[3] = v;
 }
 
-// The media time of the frame at the read position, from the newest stamp at or before it.
+// The media time of the frame at the read position, from the newest stamp at or before it;
+// when every stamp lies ahead of it (a producer far ahead of the reader), from the oldest.
 void updateHeard(AudioFeed& feed, int n) {
   double blockHost = AudioClock::blockHost.load(std::memory_order_relaxed);
   if (blockHost <= 0 || feed.stampN.load(std::memory_order_acquire) <= 0) return;
-  int64_t best = -1;
-  double bestItem = 0;
+  int64_t best = -1, after = -1;
+  double bestItem = 0, afterItem = 0;
   for (int i = 0; i < AudioFeed::kStamps; ++i) {
     int64_t p = feed.stampW[size_t(i)].load(std::memory_order_acquire);
-    if (p < 0 || p > feed.rPriv || feed.rPriv - p >= feed.capacity || p <= best) continue;
+    if (p < 0 || feed.rPriv - p >= feed.capacity || p <= best) continue;
     double item = feed.stampItem[size_t(i)].load(std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_acquire);
     if (feed.stampW[size_t(i)].load(std::memory_order_relaxed) != p) continue;  // rewritten meanwhile
-    best = p;
-    bestItem = item;
+    if (p <= feed.rPriv) {
+      best = p;
+      bestItem = item;
+    } else if (after < 0 || p < after) {
+      after = p;
+      afterItem = item;
+    }
   }
+  if (best < 0 && after >= 0) best = after, bestItem = afterItem;
   if (best < 0) return;
   double rate = feed.rate.load(std::memory_order_relaxed);
   feed.heardItem.store(bestItem + double(feed.rPriv - best) / rate, std::memory_order_relaxed);
@@ -54,6 +62,41 @@ void updateHeard(AudioFeed& feed, int n) {
                        std::memory_order_relaxed);
 }
 }  // namespace
+
+// Where the frame to be heard at host time `host` lies in the ring (fractional position), from
+// the due times of the stamps; none when no stamp carries one. The newest stamp already due
+// by then maps the position; a later stamp not yet due caps it, so the sound after a jump in
+// the producer's clock waits for its own time.
+std::optional<double> FeedReader::duePosition(const AudioFeed& feed, double host) {
+  double rate = feed.rate.load(std::memory_order_relaxed);
+  int64_t dueP = -1;
+  double dueAt = 0;
+  int64_t aheadP[AudioFeed::kStamps];
+  double aheadAt[AudioFeed::kStamps];
+  int ahead = 0;
+  for (int i = 0; i < AudioFeed::kStamps; ++i) {
+    int64_t p = feed.stampW[size_t(i)].load(std::memory_order_acquire);
+    if (p < 0) continue;
+    double h = feed.stampHost[size_t(i)].load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (feed.stampW[size_t(i)].load(std::memory_order_relaxed) != p || !(h > 0)) continue;
+    double at = double(p) + (host - h) * rate;
+    if (at >= double(p)) {
+      if (p > dueP) dueP = p, dueAt = at;
+    } else {
+      aheadP[ahead] = p;
+      aheadAt[ahead++] = at;
+    }
+  }
+  std::optional<double> out;
+  if (dueP >= 0) out = dueAt;
+  int64_t capP = -1;
+  for (int i = 0; i < ahead; ++i) {
+    bool caps = out ? aheadP[i] > dueP && double(aheadP[i]) <= *out : true;
+    if (caps && (capP < 0 || aheadP[i] < capP)) capP = aheadP[i], out = aheadAt[i];
+  }
+  return out;
+}
 
 int64_t FeedReader::target(const AudioFeed& feed, int n) {
   double ratio = feed.rate.load(std::memory_order_relaxed) / AudioFeed::kRate;
@@ -70,6 +113,14 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
     primed = false;
   }
   publish(feed);
+  double blockHost = AudioClock::blockHost.load(std::memory_order_relaxed);
+  if (blockHost > 0) {
+    // A producer on a clock of its own (a file) says when each frame is due: the block plays what
+    // is due when it is heard, so its fill level (and with it the drift control) plays no part.
+    double heard = blockHost + AudioClock::latency.load(std::memory_order_relaxed) -
+                   double(feed.syncDelay.load(std::memory_order_relaxed)) / AudioFeed::kRate;
+    if (auto due = duePosition(feed, heard)) return readTimed(feed, left, right, n, *due);
+  }
   double ratio = feed.rate.load(std::memory_order_relaxed) / AudioFeed::kRate;
   int64_t T = target(feed, n);
 
@@ -114,6 +165,12 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
     return false;
   }
 
+  resample(feed, left, right, n, step);
+  updateHeard(feed, n);
+  return true;
+}
+
+void FeedReader::resample(AudioFeed& feed, float* left, float* right, int n, double step) {
   double phase = frac;
   int64_t pos = feed.rPriv;
   for (int i = 0; i < n; ++i) {
@@ -132,6 +189,58 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
   frac = phase;
   feed.rPriv = pos;
   running = true;
+}
+
+bool FeedReader::readTimed(AudioFeed& feed, float* left, float* right, int n, double due) {
+  delayIn = feed.syncDelay.load(std::memory_order_relaxed);
+  double rate = feed.rate.load(std::memory_order_relaxed);
+  double ratio = rate / AudioFeed::kRate;
+  if (primed) {
+    // The output interpolates between the second and third of the last four frames taken.
+    // A device that calls late now and then makes single blocks look off: the reader jumps when
+    // the smoothed distance says so, or at once for a jump far beyond any such wobble.
+    double e = double(feed.rPriv) - 3.0 + frac - due;  // above 0: ahead of the producer's clock
+    err += (e - err) * 0.1;
+    if (std::fabs(err) > kJump * rate || std::fabs(e) > kLeap * rate) primed = false;
+  }
+  int lead = 0;  // output frames of silence before the sound starts
+  if (!primed) {
+    double start = due;
+    if (due < double(feed.rPriv)) {  // what comes next is not due before this block starts
+      double gap = (double(feed.rPriv) - due) / ratio;
+      if (gap >= double(n)) {
+        silence(left, right, n);
+        running = false;
+        return false;
+      }
+      lead = int(gap);
+      start = double(feed.rPriv);
+    }
+    int64_t first = int64_t(std::floor(start));
+    if (feed.wSeen - first < 4 + int64_t(ratio * double(n - lead))) {  // not written yet
+      silence(left, right, n);
+      running = false;
+      return false;
+    }
+    feed.rPriv = first;
+    frac = 3.0 + (start - double(first));  // takes three frames first, then plays from `start`
+    err = 0;
+    std::fill(std::begin(hl), std::end(hl), 0.0f);
+    std::fill(std::begin(hr), std::end(hr), 0.0f);
+    primed = true;
+  }
+  // Small differences (a clock that is not quite the output's) are taken out gently, a quarter
+  // of the distance per block, never faster than 0.5 %.
+  double step = ratio * (1.0 - std::clamp(err / (4.0 * double(n) * ratio), -0.005, 0.005));
+  if (feed.wSeen - feed.rPriv < int64_t(frac + step * double(n - lead)) + 1) {
+    underruns += 1;
+    primed = false;
+    silence(left, right, n);
+    running = false;
+    return false;
+  }
+  if (lead > 0) silence(left, right, lead);
+  resample(feed, left + lead, right + lead, n - lead, step);
   updateHeard(feed, n);
   return true;
 }

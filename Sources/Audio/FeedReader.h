@@ -2,9 +2,12 @@
 // The consumer side of an AudioFeed: turns the producer's chunks, at the producer's own pace
 // and rate, into blocks of exactly the size asked for at 48 kHz. Keeps a target fill, follows
 // the producer's clock drift by varying the resampling step by at most 0.5 %, skips ahead when
-// too much piled up and falls silent and re-primes after an underrun. Never blocks or
-// allocates, so it runs on the render thread. One reader per feed, owned by its consumer.
+// too much piled up and falls silent and re-primes after an underrun. A producer that stamps
+// due times (a file on its own clock) is followed by time instead: each block plays what is due
+// when it is heard. Never blocks or allocates, so it runs on the render thread. One reader per
+// feed, owned by its consumer.
 #include <cstdint>
+#include <optional>
 
 class AudioFeed;
 
@@ -23,4 +26,15 @@ struct FeedReader {
 
   // The target fill in source frames for blocks of n frames.
   static int64_t target(const AudioFeed& feed, int n);
+  // The ring position of the frame due at host time `host`, when the producer stamps due times.
+  static std::optional<double> duePosition(const AudioFeed& feed, double host);
+
+  // Further from the producer's clock than this (seconds, smoothed), the reader jumps instead of
+  // steering; at once beyond kLeap.
+  static constexpr double kJump = 0.02;
+  static constexpr double kLeap = 0.25;
+
+ private:
+  bool readTimed(AudioFeed& feed, float* left, float* right, int n, double due);
+  void resample(AudioFeed& feed, float* left, float* right, int n, double step);
 };

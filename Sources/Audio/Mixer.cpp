@@ -30,7 +30,7 @@ const MixTable& emptyTable() { return kEmptyTable; }
 }  // namespace
 
 Mixer::Mixer() : table_(std::make_shared<MixTable>()) {
-  for (Dynamics* d : {&lim, &monLim, &meetLim, &altLim[0], &altLim[1], &altLim[2]}) d->lookahead(6);
+  for (Dynamics* d : {&lim, &monLim, &meetLim, &altLim[0], &altLim[1], &altLim[2]}) d->lookahead(kLookaheadMs);
   // The meeting mix is always limited: its consumers are other people's ears.
   meetLim.set(-3, 0, 20, 0.00692039f, 0.000138879f, 1.21759f, true);
   pending_ = table_.get();
@@ -141,14 +141,17 @@ void Mixer::renderBlock(float* outL, float* outR, int n) {
   // The stream mute acts only on what the taps receive, never on the monitor.
   float muteOld = muteC;
   muteC = approach(muteC, muteT.load(std::memory_order_relaxed), k720);
+  // The stream limiter's look-ahead delays what the tap receives: its time is that much earlier.
+  double blockHost = AudioClock::blockHost.load(std::memory_order_relaxed);
+  double host = blockHost > 0 ? blockHost + AudioClock::latency.load(std::memory_order_relaxed) - kLookaheadMs / 1000 : 0;
   if (muteOld == 1 && muteC == 1) {
-    if (t.program) t.program->push(b.progL, b.progR, n);
+    if (t.program) t.program->push(b.progL, b.progR, n, host);
   } else {
     std::memcpy(b.tmpL, b.progL, sizeof(float) * size_t(n));
     std::memcpy(b.tmpR, b.progR, sizeof(float) * size_t(n));
     Smoothing::ramp(b.tmpL, n, muteOld, muteC);
     Smoothing::ramp(b.tmpR, n, muteOld, muteC);
-    if (t.program) t.program->push(b.tmpL, b.tmpR, n);
+    if (t.program) t.program->push(b.tmpL, b.tmpR, n, host);
   }
 
   int alts = altInUse.load(std::memory_order_relaxed);

@@ -22,6 +22,8 @@
 
 class Mixer {
  public:
+  // Look-ahead of every limiter: each limited mix comes out this much later.
+  static constexpr double kLookaheadMs = 6;
   Mixer();
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;

@@ -19,6 +19,7 @@
 #include "Output/Relay/RelayManager.h"
 #include "Output/Settings/AppPrefs.h"
 #include "Output/Settings/OutputSettings.h"
+#include "Platform/Media/FrameGrid.h"
 #include "Platform/Activity/Activity.h"
 #include "Platform/Log/Log.h"
 #include "Platform/Notify/Notify.h"
@@ -206,7 +207,10 @@ bool Output::start(std::optional<int> bitrate) {
   framesSkipped = 0;
   startedAt = Clock::shared().wall();
   running = true;
-  nextDue_ = Clock::shared().now();
+  FrameGrid::period() = 1.0 / fps;
+  nextDue_ = FrameGrid::last(Clock::shared().now());
+  FrameGrid::due() = nextDue_;
+  FrameGrid::slack() = dueSlack;
   if (!sink_) sink_ = std::make_shared<Sink>(this, alive_);
   ProgramAudio::shared().add(sink_);
   ProgramAudio::shared().acquire("output");
@@ -222,6 +226,7 @@ bool Output::start(std::optional<int> bitrate) {
 void Output::stop() {
   if (!running) return;
   running = false;
+  FrameGrid::due() = 0;
   clock_.stop();
   catchUp_.stop();
   catchUpQueued_ = false;

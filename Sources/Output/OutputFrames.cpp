@@ -13,6 +13,7 @@
 #include "Output/Record/Recorder.h"
 #include "Output/Relay/RelayManager.h"
 #include "Platform/Gpu/CommandBuffer.h"
+#include "Platform/Media/FrameGrid.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -92,7 +93,7 @@ void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
   double due = nextDue_;
   if (now - due > lateReset) {
     framesSkipped += int64_t((now - due) / period);
-    due = now;
+    due = FrameGrid::last(now);  // the grid starts again where media that plays is aligned
   }
   auto enc = encoder();
   if (enc && now - due > period && inGPU_.load() + enc->inFlight() >= catchUpLimit) {
@@ -100,6 +101,7 @@ void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
     return;
   }
   nextDue_ = due + period;
+  FrameGrid::due() = nextDue_;
   if (now >= nextDue_) catchUp(0);
   if (program && !converter_) {
     converter_ = ProgramConverter::make();
@@ -118,6 +120,7 @@ void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
   if (enc->inFlight() >= encoderLimit) {
     if (now - due > period) {
       nextDue_ = due;  // the same due time is tried again at once
+      FrameGrid::due() = nextDue_;
       catchUp(0);
     } else {
       ++framesSkipped;

@@ -45,7 +45,7 @@ struct RecordingSink : AudioSink {
 struct RecordingProgram : ProgramSink {
   RecordingSink main;
   RecordingSink alt[3];
-  void push(const float* l, const float* r, int n) override { main.push(l, r, n); }
+  void push(const float* l, const float* r, int n, double) override { main.push(l, r, n); }
   void pushAlt(int mix, const float* l, const float* r, int n) override { alt[mix - 1].push(l, r, n); }
 };
 

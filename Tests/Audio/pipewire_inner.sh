@@ -2,6 +2,7 @@
 # Runs inside the private session bus (see pipewire_device.sh).
 set -uo pipefail
 work="$1"
+shift
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
@@ -29,8 +30,12 @@ for _ in $(seq 50); do
   pw-cli ls Node 2>/dev/null | grep -q vl-test-sink && break
   sleep 0.1
 done
-VL_PIPEWIRE_SINK=vl-test-sink VL_PIPEWIRE_SOURCE=vl-test-mic VL_PIPEWIRE_WORK="$work" \
-  "$VL_BIN/audio_tests" --gtest_brief=1 --gtest_filter='PipeWireDevice.*'
+if [ "$#" -gt 0 ]; then
+  VL_PIPEWIRE_SINK=vl-test-sink VL_PIPEWIRE_WORK="$work" "$@"
+else
+  VL_PIPEWIRE_SINK=vl-test-sink VL_PIPEWIRE_SOURCE=vl-test-mic VL_PIPEWIRE_WORK="$work" \
+    "$VL_BIN/audio_tests" --gtest_brief=1 --gtest_filter='PipeWireDevice.*'
+fi
 status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- pipewire log"; tail -n 20 "$work/pipewire.log"

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "MediaFixtures.h"
+#include "Platform/Media/FrameGrid.h"
 #include "Platform/Media/HostTime.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Support/TestSupport.h"
@@ -14,7 +15,7 @@ namespace {
 // Records what the player hands to the mixer.
 class RecordingSink : public SoundSink {
  public:
-  void write(const float* frames, int count, double item) override {
+  void write(const float* frames, int count, double item, double) override {
     std::lock_guard<std::mutex> g(m);
     chunks.push_back({item, count});
     samples.insert(samples.end(), frames, frames + count * 2);
@@ -202,5 +203,23 @@ TEST(MediaPlayer, ShortSoundTrackIsPaddedWithSilenceToTheEnd) {
     const auto& a = sink->chunks[i - 1];
     EXPECT_NEAR(sink->chunks[i].item, a.item + a.count / 48000.0, 0.0005) << "chunk " << i;
     EXPECT_LE(sink->chunks[i].count, 4096) << "silence goes out in small chunks";
+  }
+}
+
+TEST(MediaPlayer, PlayStartsOnTheFrameGridSoEachOutputFrameMeetsOnePicture) {
+  HostTime::Fake host(1000.013);  // between two lines of the output's 30 fps grid
+  MediaPlayer p(MediaFixtures::counted(), {}, nullptr);
+  ASSERT_TRUE(opened(p));
+  ASSERT_TRUE(seekTo(p, 2.0));
+  p.play();
+  const double first = FrameGrid::next(host.get());
+  EXPECT_NEAR(p.time(first), 2.0, 1e-9) << "the picture at the play position meets a grid line";
+  // Ticks land up to 12 ms before or a few ms after the frame they make: the same pictures.
+  const double wobble[] = {-0.012, 0.004, -0.003, 0.009};
+  for (int k = 1; k <= 60; ++k) {
+    host.set(first + k / 30.0 + wobble[k % 4]);
+    FramePtr f;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (f = p.frameFor(p.time(host.get()))) != nullptr; }, 10)) << k;
+    EXPECT_EQ(MediaFixtures::index(*f), 60 + k) << "output frame " << k;
   }
 }

@@ -1,6 +1,7 @@
 // An output stream on the sound server: 48 kHz planar float stereo, pulled by the server.
-// The process callback runs on the backend's loop thread, which holds the loop lock while it
-// dispatches; `stop` takes that lock to tear the stream down, so once it returns no callback
+// The process callback runs on the server library's real-time data thread, outside the loop
+// lock, so the main thread listing devices under that lock never holds the render up. `stop`
+// disconnects the stream, which waits for the data thread, so once it returns no callback
 // runs or can start.
 #include <pipewire/pipewire.h>
 #include <spa/param/audio/format-utils.h>
@@ -55,7 +56,7 @@ class PipeWireOutput : public AudioOutput {
     info.position[1] = SPA_AUDIO_CHANNEL_FR;
     const spa_pod* params[1] = {spa_format_audio_raw_build(&b, SPA_PARAM_EnumFormat, &info)};
     int res = pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY,
-                                pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS), params, 1);
+                                pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS), params, 1);
     pw_thread_loop_unlock(loop_);
     if (res < 0) {
       error = "the stream would not connect";
@@ -89,8 +90,10 @@ class PipeWireOutput : public AudioOutput {
       uint32_t n = std::min(buf->datas[0].maxsize, buf->datas[1].maxsize) / sizeof(float);
       if (b->requested) n = std::min<uint32_t>(n, uint32_t(b->requested));
       n = std::min<uint32_t>(n, kMaxFrames);
-      render_(static_cast<float*>(buf->datas[0].data), static_cast<float*>(buf->datas[1].data), int(n),
-              monotonic() + latency());
+      // The graph cycle's own time: steady, where the moment this callback runs wobbles.
+      pw_time t{};
+      double host = pw_stream_get_time_n(stream_, &t, sizeof t) == 0 && t.now > 0 ? double(t.now) * 1e-9 : monotonic();
+      render_(static_cast<float*>(buf->datas[0].data), static_cast<float*>(buf->datas[1].data), int(n), host);
       for (int c = 0; c < 2; ++c) {
         buf->datas[c].chunk->offset = 0;
         buf->datas[c].chunk->stride = sizeof(float);

@@ -10,6 +10,7 @@
 #include "Model/DataRoot.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
+#include "Platform/Media/FrameGrid.h"
 #include "Platform/Media/HostTime.h"
 
 namespace {
@@ -286,6 +287,7 @@ void VideoSource::measureLag(double h, double v) {
 
 void VideoSource::update(double h) {
   if (!player_) return;
+  h = FrameGrid::pictureTime(h);
   if (status_.empty() && player_->state() == MediaPlayer::State::Failed) status_ = player_->error();
   double now = HostTime::now();
   if (audioOnly) {

@@ -30,7 +30,8 @@ void AudioChunker::pass(double now) {
   if (live) {
     if (idle_) {
       S_ = 0;
-      T_ = now - double(buf_.size() / 2) / AudioChunk::rate;
+      // The chunks take the mixer's own time for their first frame, not the time it was drained.
+      T_ = tap_.timeOf(tap_.drained() - int64_t(buf_.size() / 2));
       k_ = 0, A_ = 0, H_ = 0;
       idle_ = false;
     }
@@ -41,6 +42,12 @@ void AudioChunker::pass(double now) {
       idle_ = true;
     }
     int64_t due = int64_t(std::floor((now - T_) * AudioChunk::rate));
+    if (due - S_ > kMaxSilence) {
+      // The clock jumped (the computer slept): a second of silence at most, then the timeline
+      // goes on from now instead of flooding the consumers with the whole gap.
+      T_ += double(due - S_ - kMaxSilence) / AudioChunk::rate;
+      due = S_ + kMaxSilence;
+    }
     silentPass_ = true;
     while (due - S_ >= chunk) {
       deliver_(AudioChunk::silent(chunk, T_ + double(S_) / AudioChunk::rate));

@@ -13,6 +13,8 @@ class ProgramAudioTap;
 class AudioChunker {
  public:
   static constexpr int chunk = 1024;
+  // Most silence sent in one pass after the clock jumped (frames).
+  static constexpr int64_t kMaxSilence = 48000;
   AudioChunker(ProgramAudioTap& tap, double now, std::function<void(const AudioChunk&)> deliver);
   // One pass at time `now` (seconds on the shared clock).
   void pass(double now);

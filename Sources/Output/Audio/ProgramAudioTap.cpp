@@ -22,13 +22,15 @@ bool ProgramAudioTap::write(Ring& ring, const float* l, const float* r, int n) {
   return true;
 }
 
-void ProgramAudioTap::push(const float* left, const float* right, int n) {
+void ProgramAudioTap::push(const float* left, const float* right, int n, double host) {
   if (n <= 0 || !enabled.load(std::memory_order_relaxed)) return;
   if (!write(main_, left, right, n)) {
     overflows.fetch_add(1, std::memory_order_relaxed);
     return;
   }
-  lastPush.store(Clock::shared().now(), std::memory_order_release);
+  double end = host > 0 ? host + double(n) / 48000.0 : Clock::shared().now();
+  origin_.store(end - double(main_.wPriv) / 48000.0, std::memory_order_release);
+  lastPush.store(end, std::memory_order_release);
 }
 
 void ProgramAudioTap::pushAlt(int row, const float* left, const float* right, int n) {

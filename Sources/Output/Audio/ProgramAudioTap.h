@@ -5,6 +5,7 @@
 // Counters are monotonic frame counts published with release/acquire atomics; samples are
 // copied outside any lock. `push` never allocates or blocks.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +15,10 @@ class ProgramAudioTap {
   static ProgramAudioTap& shared();
   ProgramAudioTap();
 
-  // Render thread: one slice of the program mix (planar left/right). Dropped whole, and
-  // counted, when the ring has no room; ignored while disabled.
-  void push(const float* left, const float* right, int n);
+  // Render thread: one slice of the program mix (planar left/right) whose first frame belongs
+  // to shared-clock time `host` (0: now, less the slice). Dropped whole, and counted, when the
+  // ring has no room; ignored while disabled.
+  void push(const float* left, const float* right, int n, double host = 0);
   void pushAlt(int row, const float* left, const float* right, int n);
 
   // "Program audio" thread: up to `most` frames into `out` (replaced); returns the count.
@@ -32,6 +34,10 @@ class ProgramAudioTap {
   std::atomic<int64_t> overflows{0};
   // Shared-clock seconds at the end of the last accepted push; 0 before the first.
   std::atomic<double> lastPush{0};
+  // The program mix frames read so far, and the shared-clock time of a frame by its count
+  // (from the last accepted push).
+  int64_t drained() const { return main_.r.load(std::memory_order_relaxed); }
+  double timeOf(int64_t frame) const { return origin_.load(std::memory_order_acquire) + double(frame) / 48000.0; }
 
  private:
   struct Ring {
@@ -42,5 +48,6 @@ class ProgramAudioTap {
   bool write(Ring& ring, const float* l, const float* r, int n);
   void read(Ring& ring, int64_t from, int n, float* out);
   Ring main_;
+  std::atomic<double> origin_{0};  // time of frame 0 of the program mix
   Ring alt_[3];
 };

@@ -106,6 +106,12 @@ bool MediaWriter::addAudio(std::string* error) {
     if (error) *error = "AAC: " + Av::text(rc);
     return false;
   }
+  // The encoder's first packet starts this far before the sound (its priming). A fragmented
+  // file has no edit list to hide it: the packets are stamped from 0 and the sound handed to
+  // the encoder starts this much after the first picture, so what a player decodes after the
+  // priming lines up with the pictures (a negative stamp would make the muxer shift the
+  // streams and leave the first picture behind).
+  lead_ = double(aac_->initial_padding) / 48000.0;
   ast_ = avformat_new_stream(fmt_, nullptr);
   avcodec_parameters_from_context(ast_->codecpar, aac_);
   ast_->time_base = AVRational{1, 48000};
@@ -217,6 +223,12 @@ void MediaWriter::encodePicture(const AVFrame* nv12, double pts) {
   if (int rc = hevc_->encode(nv12, tick, [this](AVPacket* pkt) { return writeHevc(pkt); }); rc < 0) setFailed("HEVC encoder: " + Av::text(rc));
 }
 
+bool MediaWriter::writeAac(AVPacket* pkt) {
+  pkt->pts += aac_->initial_padding;
+  pkt->dts += aac_->initial_padding;
+  return write(pkt, ast_, aac_->time_base);
+}
+
 bool MediaWriter::writeHevc(AVPacket* pkt) {
   pkt->duration = HevcEncoder::timeScale / 30;  // the output runs at 30 frames a second
   return write(pkt, vst_, AVRational{1, HevcEncoder::timeScale});
@@ -225,16 +237,17 @@ bool MediaWriter::writeHevc(AVPacket* pkt) {
 bool MediaWriter::audio(const AudioChunk& chunk) {
   if (failed_ || finished_ || !chunk.data) return false;
   double end = chunk.pts + double(chunk.frames) / AudioChunk::rate;
-  if (t0_ >= end) return true;  // ends before the file starts
+  const double start = t0_ + lead_;
+  if (start >= end) return true;  // ends before the file starts
   const float* s = chunk.data->data();
   int frames = chunk.frames;
-  if (audioFrames_ == 0 && t0_ > chunk.pts) {
-    int cut = int(std::min<int64_t>(frames, std::llround((t0_ - chunk.pts) * AudioChunk::rate)));
+  if (audioFrames_ == 0 && start > chunk.pts) {
+    int cut = int(std::min<int64_t>(frames, std::llround((start - chunk.pts) * AudioChunk::rate)));
     s += 2 * cut;
     frames -= cut;
-  } else if (audioFrames_ == 0 && chunk.pts > t0_) {
+  } else if (audioFrames_ == 0 && chunk.pts > start) {
     // The file's sound starts with the picture: silence fills up to the first chunk.
-    int64_t pad = std::llround((chunk.pts - t0_) * AudioChunk::rate);
+    int64_t pad = std::llround((chunk.pts - start) * AudioChunk::rate);
     std::vector<float> zeros(size_t(std::min<int64_t>(pad, 48000 * 5)) * 2, 0.0f);
     if (!zeros.empty() && !writeAudioFrames(zeros.data(), int(zeros.size() / 2))) return false;
   }
@@ -262,7 +275,7 @@ bool MediaWriter::writeAudioFrames(const float* in, int frames) {
     if (avcodec_send_frame(aac_, aframe_) < 0) return false;
     AVPacket* pkt = av_packet_alloc();
     while (avcodec_receive_packet(aac_, pkt) >= 0) {
-      bool ok = write(pkt, ast_, aac_->time_base);
+      bool ok = writeAac(pkt);
       av_packet_unref(pkt);
       if (!ok) {
         av_packet_free(&pkt);
@@ -289,7 +302,7 @@ void MediaWriter::finish() {
     avcodec_send_frame(aac_, nullptr);
     AVPacket* pkt = av_packet_alloc();
     while (avcodec_receive_packet(aac_, pkt) >= 0) {
-      write(pkt, ast_, aac_->time_base);
+      writeAac(pkt);
       av_packet_unref(pkt);
     }
     av_packet_free(&pkt);

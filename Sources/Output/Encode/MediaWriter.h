@@ -60,6 +60,7 @@ class MediaWriter {
   bool start(std::string* error);
   void encodePicture(const AVFrame* nv12, double pts);  // encodeQ_
   bool writeHevc(AVPacket* pkt);
+  bool writeAac(AVPacket* pkt);  // shifted past the encoder's priming
   bool writeAudioFrames(const float* interleaved, int frames);
   bool write(AVPacket* pkt, AVStream* st, AVRational from);
   void setFailed(const std::string& why);
@@ -77,6 +78,7 @@ class MediaWriter {
   mutable std::mutex m_;  // the muxer and error_: audio comes from the caller, HEVC packets from encodeQ_
   std::string error_;
   double t0_ = 0;
+  double lead_ = 0;  // the AAC encoder's priming in seconds
   int64_t audioFrames_ = 0;   // frames handed to the AAC encoder
   int64_t lastVideoUs_ = -1;  // pass-through, caller's thread
   int64_t lastTick_ = -1;     // HEVC, encodeQ_

@@ -133,12 +133,13 @@ void Recorder::tryStart() {
   } else {
     double seg = Dictionary::num(cfg_, "segmentMin", 0);
     q_.async([this, f, seg, audioOnly = Dictionary::boolean(cfg_, "audioOnly", false), base = base_, dir = dir_,
-              hevc = hevc_.load(), kbps = OutputSettings::bitrate()] {
+              hevc = hevc_.load(), kbps = OutputSettings::bitrate(), frame = size()] {
       segStart_.reset();
       segIndex_ = 0;
       qFormat_ = f;
       qHevc_ = hevc;
       qKbps_ = kbps;
+      qSize_ = frame;  // the output's size, read on the main thread where it lives
       qDropsTold_ = false;
       qSegmentMin_ = std::isfinite(seg) && seg > 0 ? seg : 0;
       qAudioOnly_ = audioOnly;
@@ -324,8 +325,7 @@ void Recorder::openWriters(double pts, const EncodedFrame* key, int width, int h
   std::string why = "the file exists";
   if (!Files::exists(path)) {
     if (key) {
-      auto [w, h] = size();
-      writer_ = MediaWriter::open(path, qFormat_, w, h, key, pts, &why);
+      writer_ = MediaWriter::open(path, qFormat_, qSize_.first, qSize_.second, key, pts, &why);
     } else {
       writer_ = MediaWriter::openHevc(path, qFormat_, width, height, qKbps_, pts, hevcEncoders, &why);
     }

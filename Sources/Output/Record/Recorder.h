@@ -109,6 +109,7 @@ class Recorder {
   bool qAudioOnly_ = false;
   bool qHevc_ = false;
   int qKbps_ = 6000;
+  std::pair<int, int> qSize_{1920, 1080};
   bool qDropsTold_ = false;
   std::string qBase_, qDir_;
 };

@@ -21,7 +21,8 @@ struct AudioDevice {
 };
 
 // Fills one slice of 48 kHz planar float stereo; runs on the device's real-time thread.
-// `hostTime` is monotonic seconds when the slice will be heard, 0 when unknown.
+// `hostTime` is monotonic seconds of the slice at the device, 0 when unknown; it is heard the
+// output's `latency()` later.
 using AudioRender = std::function<void(float* left, float* right, int frames, double hostTime)>;
 
 // One open output stream.

@@ -31,7 +31,7 @@ class NullOutput : public AudioOutput {
     double origin = next;
     while (running_) {
       if (!NullAudioBackend::stalled().load(std::memory_order_relaxed)) {
-        render_(l.data(), r.data(), NullAudioBackend::kPeriod, next + latency());
+        render_(l.data(), r.data(), NullAudioBackend::kPeriod, next);
       }
       ++slices;
       next = origin + double(slices) * period;

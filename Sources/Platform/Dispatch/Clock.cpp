@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -11,7 +12,8 @@ SystemClock& systemClock() {
   static SystemClock c;
   return c;
 }
-Clock* current = nullptr;
+// Set before other threads start, read by the audio and output threads.
+std::atomic<Clock*> current{nullptr};
 }  // namespace
 
 double Clock::wall() const {
@@ -19,8 +21,11 @@ double Clock::wall() const {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-Clock& Clock::shared() { return current ? *current : systemClock(); }
-void Clock::use(Clock* clock) { current = clock; }
+Clock& Clock::shared() {
+  Clock* c = current.load(std::memory_order_acquire);
+  return c ? *c : systemClock();
+}
+void Clock::use(Clock* clock) { current.store(clock, std::memory_order_release); }
 
 double SystemClock::now() const {
   using namespace std::chrono;
@@ -64,23 +69,23 @@ void SystemClock::cancel(uint64_t id) {
 uint64_t ManualClock::schedule(double delay, std::function<void()> fn) {
   uint64_t id = next_++;
   double d = std::isfinite(delay) && delay > 0 ? delay : 0.0;
-  due_[id] = Entry{t_ + d, std::move(fn)};
+  due_[id] = Entry{now() + d, std::move(fn)};
   return id;
 }
 
 void ManualClock::cancel(uint64_t id) { due_.erase(id); }
 
 void ManualClock::advance(double seconds) {
-  double end = t_ + (std::isfinite(seconds) && seconds > 0 ? seconds : 0.0);
+  double end = now() + (std::isfinite(seconds) && seconds > 0 ? seconds : 0.0);
   for (;;) {
     auto best = due_.end();
     for (auto it = due_.begin(); it != due_.end(); ++it)
       if (it->second.at <= end && (best == due_.end() || it->second.at < best->second.at)) best = it;
     if (best == due_.end()) break;
-    t_ = std::max(t_, best->second.at);
+    t_.store(std::max(now(), best->second.at), std::memory_order_release);
     auto fn = std::move(best->second.fn);
     due_.erase(best);
     fn();
   }
-  t_ = end;
+  t_.store(end, std::memory_order_release);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Time as the program sees it: a monotonic clock plus main-thread timers. Tests swap in a
 // ManualClock so debounces, retries and back-offs run in virtual time.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,8 +19,8 @@ class Clock {
 
   // The clock in use; the system clock unless a test installed another.
   static Clock& shared();
-  // Installs a clock (nullptr brings back the system clock). Not thread-safe: tests call it
-  // before anything runs.
+  // Installs a clock (nullptr brings back the system clock). Called before other threads
+  // start; the pointer is atomic so the threads that read it later see it whole.
   static void use(Clock* clock);
 };
 
@@ -34,22 +35,22 @@ class SystemClock : public Clock {
 // Virtual time for tests: nothing moves until `advance`.
 class ManualClock : public Clock {
  public:
-  double now() const override { return t_; }
-  double wall() const override { return wallBase_ + t_; }
+  double now() const override { return t_.load(std::memory_order_acquire); }
+  double wall() const override { return wallBase_ + now(); }
   uint64_t schedule(double delay, std::function<void()> fn) override;
   void cancel(uint64_t id) override;
   // Moves time forward, running every due callback in time order (also ones scheduled while
   // advancing, when they fall inside the step).
   void advance(double seconds);
   size_t pending() const { return due_.size(); }
-  void setWall(double secondsSince1970) { wallBase_ = secondsSince1970 - t_; }
+  void setWall(double secondsSince1970) { wallBase_ = secondsSince1970 - now(); }
 
  private:
   struct Entry {
     double at;
     std::function<void()> fn;
   };
-  double t_ = 1000.0;
+  std::atomic<double> t_{1000.0};  // read by other threads (audio, output) in tests
   double wallBase_ = 1.7e9;
   uint64_t next_ = 1;
   std::map<uint64_t, Entry> due_;

@@ -11,6 +11,12 @@ double MediaClock::rate() const {
   return rate_;
 }
 
+double MediaClock::hostAt(double media) const {
+  std::lock_guard<std::mutex> g(m_);
+  if (held_ || rate_ == 0) return 0;
+  return host_ + (media - media_) / rate_;
+}
+
 void MediaClock::anchor(double media, double host, double rate) {
   std::lock_guard<std::mutex> g(m_);
   media_ = media;

@@ -9,6 +9,8 @@ class MediaClock {
   // Media time at host time `host`.
   double at(double host) const;
   double rate() const;
+  // Host time at which the clock reaches media time `media`; 0 while it stands still.
+  double hostAt(double media) const;
   // Runs (or stops, rate 0) from media time `media` at host time `host`.
   void anchor(double media, double host, double rate);
   // Keeps the position at `host`, changes only the rate.

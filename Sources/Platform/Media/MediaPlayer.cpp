@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Media/FrameGrid.h"
 #include "Platform/Media/HostTime.h"
 #include "Platform/Media/MediaDecoder.h"
 
@@ -50,13 +51,23 @@ MediaInfo MediaPlayer::info() const {
 }
 
 void MediaPlayer::play(double rate) {
-  core_->clock.setRate(rate, HostTime::now());
-  std::lock_guard<std::mutex> g(core_->m);
-  core_->endPosted = false;
+  Core& c = *core_;
+  double now = HostTime::now();
+  if (c.clock.rate() == 0 && rate != 0) {
+    // Starting: the picture at the play position meets the next line of the output's grid.
+    double fps = info().fps;
+    double m = c.clock.at(now);
+    if (fps > 0) m = std::round(m * fps) / fps;
+    c.clock.anchor(m, FrameGrid::next(now), rate);
+  } else {
+    c.clock.setRate(rate, now);
+  }
+  std::lock_guard<std::mutex> g(c.m);
+  c.endPosted = false;
 }
 
 void MediaPlayer::playAt(double media, double host) {
-  core_->clock.anchor(media, host, 1.0);
+  core_->clock.anchor(media, FrameGrid::next(host), 1.0);
   std::lock_guard<std::mutex> g(core_->m);
   core_->endPosted = false;
 }
@@ -91,14 +102,18 @@ FramePtr MediaPlayer::frameFor(double t) {
   bool freed = false;
   {
     std::lock_guard<std::mutex> g(c.m);
-    while (c.pictures.size() >= 2 && c.pictures[1].frame->time <= t + 0.002) {
+    // While playing, the picture nearest to `t`: ticks land a little before or after the frame
+    // they make, and rounding keeps that wobble from showing a picture a frame late (or twice).
+    // Standing still, the picture at or before `t` (a seek shows the frame at its target).
+    double near = c.info.fps > 0 && c.clock.rate() != 0 ? 0.5 / c.info.fps : 0.002;
+    while (c.pictures.size() >= 2 && c.pictures[1].frame->time <= t + near) {
       c.pictures.pop_front();
       freed = true;
     }
     if (!c.pictures.empty()) {
       const Picture& p = c.pictures.front();
       bool nothingShownYet = c.shownSerial < c.genFirstSerial;
-      if (p.serial != c.shownSerial && (p.frame->time <= t + 0.002 || nothingShownYet)) {
+      if (p.serial != c.shownSerial && (p.frame->time <= t + near || nothingShownYet)) {
         c.shownSerial = p.serial;
         out = p.frame;
       }
@@ -142,7 +157,7 @@ void MediaPlayer::finishSeek(uint64_t gen) {
     std::lock_guard<std::mutex> g(c.m);
     if (gen != c.seekGen || !c.seekPending.load()) return;
     c.seekPending.store(false);
-    c.clock.release(HostTime::now());
+    c.clock.release(FrameGrid::next(HostTime::now()));  // play goes on from a grid line
   }
   c.pumpCv.notify_all();
   std::weak_ptr<Core> weak = core_;
@@ -340,7 +355,8 @@ void MediaPlayer::pumpLoop() {
       double through = c.soundThrough.load();
       int skip = chunk.pts < through ? static_cast<int>(std::lround((through - chunk.pts) * kRate)) : 0;
       if (skip >= n) continue;
-      c.sink->write(chunk.frames.data() + skip * 2, n - skip, chunk.pts + skip / kRate);
+      double item = chunk.pts + skip / kRate;
+      c.sink->write(chunk.frames.data() + skip * 2, n - skip, item, c.clock.hostAt(item));
       c.soundThrough.store(chunkEnd);
     }
     // A sound track shorter than the picture: keep the feed going with silence, one small
@@ -357,7 +373,7 @@ void MediaPlayer::pumpLoop() {
     if (through < m - kLate) through = m;
     while (through < limit) {
       int n = std::min(kPadChunk, std::max(1, static_cast<int>((limit - through) * kRate)));
-      c.sink->write(silence, n, through);
+      c.sink->write(silence, n, through, c.clock.hostAt(through));
       through += n / kRate;
     }
     c.soundThrough.store(through);

@@ -51,7 +51,8 @@ class MediaPlayer {
   void setOnEnd(std::function<void()> fn) { core_->onEnd = std::move(fn); }
 
   void play(double rate = 1.0);
-  // Starts at media time `media` exactly at host time `host` (a cued start).
+  // Starts at media time `media` on the first grid line at or after host time `host` (a cued
+  // start). `play` also starts on a grid line (Platform/Media/FrameGrid).
   void playAt(double media, double host);
   void pause();
   double rate() const { return core_->clock.rate(); }
@@ -65,7 +66,8 @@ class MediaPlayer {
   void setEnd(double t) { core_->endAt.store(t > 0 ? t : 0); }
   double end() const { return core_->endAt.load(); }
 
-  // The newest picture due at media time `t`, when it is not the one handed out last.
+  // The picture at media time `t` (while playing the nearest one, standing still the one at or
+  // before it), when it is not the one handed out last.
   FramePtr frameFor(double t);
   int64_t framesQueued() const;
   // Media time up to which sound went to the sink.

@@ -4,6 +4,7 @@
 class SoundSink {
  public:
   virtual ~SoundSink() = default;
-  // `count` interleaved stereo 48 kHz float frames; the first one has media time `item` seconds.
-  virtual void write(const float* frames, int count, double item) = 0;
+  // `count` interleaved stereo 48 kHz float frames; the first one has media time `item` seconds
+  // and is due at host time `host` on the player's clock (0: not known).
+  virtual void write(const float* frames, int count, double item, double host) = 0;
 };

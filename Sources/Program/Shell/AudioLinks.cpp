@@ -13,7 +13,9 @@ namespace {
 // the render thread; the tap copies into its rings and never waits.
 class TapSink : public ProgramSink {
  public:
-  void push(const float* left, const float* right, int frames) override { ProgramAudioTap::shared().push(left, right, frames); }
+  void push(const float* left, const float* right, int frames, double host) override {
+    ProgramAudioTap::shared().push(left, right, frames, host);
+  }
   void pushAlt(int mix, const float* left, const float* right, int frames) override {
     ProgramAudioTap::shared().pushAlt(mix, left, right, frames);
   }

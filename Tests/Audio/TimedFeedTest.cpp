@@ -1,0 +1,71 @@
+// A producer that plays on a clock of its own (a video file) stamps when each chunk is due;
+// the reader then plays what is due when the block is heard, however much the producer keeps
+// buffered ahead (a reader following the fill level would run fast and drift), and a jump in
+// the producer's clock (a pause, a loop) is met with silence or a skip, never a slow slide.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Audio/AudioClock.h"
+#include "Audio/AudioFeed.h"
+#include "Audio/FeedReader.h"
+
+namespace {
+struct Producer {
+  AudioFeed& feed;
+  double hostOfZero;  // host time at which media time 0 is due
+  int64_t written = 0;
+  // Writes 1024-frame chunks until `media` seconds are buffered.
+  void fillTo(double media) {
+    std::vector<float> chunk(2048, 0.25f);
+    while (double(written) / 48000 < media) {
+      double item = double(written) / 48000;
+      feed.stamp(item, hostOfZero + item);
+      feed.pushInterleaved(chunk.data(), 1024, 2, 48000);
+      written += 1024;
+    }
+  }
+};
+}  // namespace
+
+TEST(TimedFeed, playsWhatIsDueWhenHeardWhateverTheFillAndFollowsJumps) {
+  AudioFeed feed("timed", 1.5);
+  const double latency = 0.02, block = 512.0 / 48000;
+  AudioClock::latency = latency;
+  Producer p{feed, 100.0};
+  FeedReader reader;
+  std::vector<float> l(512), r(512);
+  double host = 100.0;
+  double worst = 0;
+  int sounding = 0, silentAfterJump = 0;
+  bool jumped = false;
+  double jumpAt = 1e9;  // media time from which the later due times hold
+  for (int k = 0; k < int(60 / block); ++k, host += block) {
+    double media = host - p.hostOfZero;
+    if (!jumped && media >= 30) {
+      // The producer stood still for 0.2 s: what it writes from now on is due that much later.
+      jumped = true;
+      jumpAt = double(p.written) / 48000;
+      p.hostOfZero += 0.2;
+      media -= 0.2;
+    }
+    p.fillTo(media + 0.5);  // half a second ahead, far above the reader's usual target
+    AudioClock::blockHost = host;
+    bool got = reader.read(feed, l.data(), r.data(), 512);
+    if (jumped && !got) ++silentAfterJump;
+    if (!got || host < 100.5) continue;
+    ++sounding;
+    double heard = feed.heardItem.load();
+    // The block that reaches the jump still plays on into what follows it (at most one block).
+    if (heard >= jumpAt && silentAfterJump == 0) continue;
+    double due = feed.heardHost.load() - (heard < jumpAt - 1e-9 ? 100.0 : p.hostOfZero);
+    worst = std::max(worst, std::fabs(heard - due));
+  }
+  AudioClock::blockHost = 0;
+  AudioClock::latency = 0;
+  EXPECT_GT(sounding, int(58 / block));
+  EXPECT_LT(worst, 4.0 / 48000) << "sound and its due time differ by " << worst * 1000 << " ms";
+  EXPECT_NEAR(silentAfterJump * block, 0.2, 2 * block);
+  EXPECT_EQ(feed.overflows.load(), 0);
+}
