@@ -2,6 +2,7 @@
 // and keys, typed slider values and their pacing in virtual time.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTest>
 
@@ -15,21 +16,24 @@
 #include "Support/TestSupport.h"
 
 TEST(Controls, NaturalSizes) {
+  // The title's width rounded up plus 32; an icon adds 19 and a 36-high button 4 more.
   SmallButton cancel("Cancel");
   int title = int(std::ceil(QFontMetricsF(KitFont::system(13, QFont::Medium)).horizontalAdvance("Cancel")));
-  ASSERT_EQ(title, 51) << "Inter is installed (fonts-inter)";
-  EXPECT_EQ(cancel.sizeHint(), QSize(83, 32));
+  EXPECT_EQ(QFontInfo(KitFont::system(13)).family(), "Inter") << "fonts-inter is installed";
+  EXPECT_EQ(cancel.sizeHint(), QSize(title + 32, 32));
   SmallButton withIcon("Cancel", SmallButton::Kind::plain, "close");
-  EXPECT_EQ(withIcon.sizeHint().width(), 102);
+  EXPECT_EQ(withIcon.sizeHint().width(), title + 32 + 19);
   cancel.buttonHeight = 36;
-  EXPECT_EQ(cancel.sizeHint(), QSize(87, 36)) << "4 wider at height 36";
+  EXPECT_EQ(cancel.sizeHint(), QSize(title + 36, 36)) << "4 wider at height 36";
 
   EXPECT_EQ(AppSwitch().sizeHint(), QSize(34, 22));
   AppSwitch titled("Record");
   EXPECT_EQ(titled.sizeHint().width(), 34 + int(std::ceil(QFontMetricsF(KitFont::system(13)).horizontalAdvance("Record"))) + 10);
 
   EXPECT_EQ(QelIconButton("", "settings").fitWidth(), 38);
-  EXPECT_EQ(QelIconButton("Share", "share").fitWidth(), 84);
+  QelIconButton share("Share", "share");
+  int shareTitle = KitFont::textWidth("Share", KitFont::spaced(share.font, KitFont::kern(share.font)));
+  EXPECT_EQ(share.fitWidth(), 10 + 16 + 6 + shareTitle + 12);
   QelIconButton iconOnly("", "settings", 13);
   iconOnly.resize(28, 28);
   EXPECT_DOUBLE_EQ(iconOnly.iconRect().left(), 7.5);

@@ -1,6 +1,7 @@
 // Glide, press motion and hidden scroll bars.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,7 +35,7 @@ TEST(Glide, EasesRestartsFromWhereItIsAndSettlesAtOnceForNoDuration) {
   time.clock.advance(0.3);
   EXPECT_EQ(g.t, 0);
   EXPECT_FALSE(g.running());
-  for (double d : {0.0, -1.0, std::nan(""), INFINITY}) {
+  for (double d : {0.0, -1.0, std::nan(""), double(INFINITY)}) {
     Glide now(0);
     now.go(5, &view, d);
     EXPECT_EQ(now.t, 5) << d;
