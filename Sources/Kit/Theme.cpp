@@ -17,17 +17,14 @@ thread_local int drawing = -1;
 
 void bootstrap() {
   static std::once_flag once;
+  // Applying reads tokens, and tokens are made inside static initialisers that called us: the
+  // first apply waits for the next main-queue turn.
   std::call_once(once, [] {
-    auto registerObserver = [] { AppSettings::shared().onChange.push_back([] { Theme::apply(); }); };
-    if (Dispatch::onMain() && QCoreApplication::instance()) {
-      Dispatch::main(registerObserver);
+    if (!QCoreApplication::instance()) return;
+    Dispatch::main([] {
+      AppSettings::shared().onChange.push_back([] { Theme::apply(); });
       Theme::apply();
-    } else if (QCoreApplication::instance()) {
-      Dispatch::main([registerObserver] {
-        registerObserver();
-        Theme::apply();
-      });
-    }
+    });
   });
 }
 
