@@ -32,5 +32,8 @@ TEST(AudioActionsCheck, everyActionTakesEffectAndIsUndone) {
   EXPECT_TRUE(has(", indicator called 2x)"));
   EXPECT_TRUE(has("audio-actions: meeting feed frames in 0.5 s = "));
   EXPECT_FALSE(engine.streamMuted);
+  // The null device's render thread would go on stamping the process-wide block time
+  // under the tests that follow.
+  engine.stopOutput();
   engine.host = {};
 }
