@@ -97,6 +97,10 @@ QBrush GfxSheet::tileBrush() const {
 }
 
 void GfxSheet::paint(QPainter& p) {
+  // The sub line is a plain wrapping label: its colour follows the appearance being drawn.
+  QPalette pal = subL->palette();
+  pal.setColor(QPalette::WindowText, Theme::mut().now());
+  if (pal != subL->palette()) subL->setPalette(pal);
   QRectF r = tileRect();
   p.fillPath(roundedPath(r, 12), tileBrush());
   std::string name = icon.toStdString();
@@ -131,12 +135,6 @@ void GfxSheet::layoutHeader(double W) {
   }
   double tw = std::max(100.0, x - (headExtras.empty() ? 0 : 10) - titleX);
   double th = std::ceil(QFontMetricsF(titleL->font()).height());
-  QPalette pal = subL->palette();
-  {
-    Theme::Drawing look(this);
-    pal.setColor(QPalette::WindowText, Theme::mut().now());
-  }
-  if (pal != subL->palette()) subL->setPalette(pal);
   double line = std::ceil(QFontMetricsF(subL->font()).lineSpacing());
   double sh = subL->text().isEmpty() ? 16 : std::min<double>(subL->heightForWidth(int(tw)), 2 * line);
   double g = sh >= 17 ? (sh - 17) / 2 : 0;

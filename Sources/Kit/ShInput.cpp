@@ -98,6 +98,11 @@ ShInput::ShInput(const QString& text, const QString& placeholder, double s, doub
 
 ShInput::~ShInput() { delete ring_.data(); }
 
+void ShInput::paint(QPainter& p) {
+  FlatView::paint(p);
+  ink(field_);
+}
+
 QString ShInput::text() const { return line() ? line()->text() : lines()->toPlainText(); }
 
 void ShInput::setText(const QString& t) {

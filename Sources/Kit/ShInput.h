@@ -62,6 +62,7 @@ class ShInput : public FlatView {
   void ring();
 
  protected:
+  void paint(QPainter& p) override;
   void moveEvent(QMoveEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
