@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <cstdio>
 
+#include "Medians.h"
+
 #include "Kit/GfxSheet.h"
 #include "Kit/KitHost.h"
 #include "Kit/SheetGallery.h"
@@ -60,15 +62,6 @@ void BM_RepaintSheet(benchmark::State& state) {
 BENCHMARK(BM_PresentSheet)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RepaintSheet)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-class Medians : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> cpuMs;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs)
-      if (r.aggregate_name == "median") cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime() / 1000.0;
-  }
-};
 }  // namespace
 
 int main(int argc, char** argv) {
