@@ -47,6 +47,7 @@ GfxSheet::GfxSheet(const QString& i, Tone t, const QString& title, const QString
     : KitView(parent), tone(t), icon(i) {
   setObjectName("GfxSheet");
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
   vStack = new Stack(14, QMarginsF(20, 18, 20, 18));
   sStack = new Stack(16, QMarginsF(22, 16, 22, 18));
   vBack = new FlatView(LiveFade::backdrop(), 0, this);
@@ -300,6 +301,9 @@ void GfxSheet::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void GfxSheet::mouseMoveEvent(QMouseEvent* event) {
+  // An open hand over the header while the sheet can be dragged.
+  bool overHead = canDrag() && event->position().y() < bodyTop();
+  if (overHead != (cursor().shape() == Qt::OpenHandCursor)) overHead ? setCursor(Qt::OpenHandCursor) : unsetCursor();
   if (!dragFrom || !overlay) return KitView::mouseMoveEvent(event);
   QPointF p = overlay->mapFromGlobal(event->globalPosition());
   overlay->setOffset(overlay->offset() + (p - *dragFrom));

@@ -36,6 +36,18 @@ void GfxSheet::closeCurrent() {
 
 void GfxSheet::present(std::optional<QSize> size) {
   if (current() != this) closeCurrent();
+  // Shown again: out of its old host or window quietly, into the new host.
+  if (overlay) {
+    SheetHost* old = overlay;
+    overlay = nullptr;
+    old->release();
+  }
+  if (popWindow) {
+    auto* old = qobject_cast<SheetWindow*>(popWindow.data());
+    popWindow = nullptr;
+    setParent(nullptr);
+    if (old) old->willClose = nullptr, old->deleteLater();
+  }
   QSize s = size.value_or(standardSize());
   QPointer<GfxSheet> self(this);
   overlay = SheetHost::present(this, s, [self] {
@@ -65,9 +77,10 @@ void GfxSheet::presentInWindow(QSize size, const QString& title, const QString& 
     if (!self) return;
     self->popWindow = nullptr;
     if (self->onClose) self->onClose();
-    // The window lets go of the sheet on the next turn, once the close has finished.
+    // The window lets go of the sheet on the next turn, once the close has finished; a sheet
+    // shown somewhere else by then stays.
     Dispatch::main([self, w] {
-      if (self) self->deleteLater();
+      if (self && self->parentWidget() == w.data()) self->deleteLater();
       if (w) w->deleteLater();
     });
   };

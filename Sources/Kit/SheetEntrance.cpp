@@ -13,7 +13,7 @@ void SheetEntrance::start(std::vector<Item> items) {
   live_.clear();
   for (auto& item : items) {
     if (!item.view) continue;
-    live_.push_back({item, item.view->pos(), false});
+    live_.push_back({item, item.view->pos(), item.view->pos(), false});
   }
   start_ = Clock::shared().now();
   step();
@@ -28,11 +28,11 @@ void SheetEntrance::step() {
     if (!v) continue;
     double f = curve((now - l.item.delay) / l.item.duration);
     if (now < l.item.delay + l.item.duration) any = true;
-    // A layout pass may have moved the view: its place is where it sits minus our lift.
-    if (l.placed) l.home = v->pos() - QPoint(0, int(std::lround(l.item.lift * (1 - l.item.view->property("vlEnterF").toDouble()))));
+    // A layout pass that moved the view put it at its place.
+    if (l.placed && v->pos() != l.shown) l.home = v->pos();
     l.placed = true;
-    v->setProperty("vlEnterF", f);
-    v->move(l.home + QPoint(0, int(std::lround(l.item.lift * (1 - f)))));
+    l.shown = l.home + QPoint(0, int(std::lround(l.item.lift * (1 - f))));
+    v->move(l.shown);
     if (auto* k = qobject_cast<KitView*>(v)) k->setOpacity(f);
   }
   if (!any) {
@@ -44,11 +44,7 @@ void SheetEntrance::finish() {
   timer_.stop();
   for (auto& l : live_) {
     if (!l.item.view) continue;
-    if (l.placed) {
-      double f = l.item.view->property("vlEnterF").toDouble();
-      l.item.view->move(l.item.view->pos() - QPoint(0, int(std::lround(l.item.lift * (1 - f)))));
-    }
-    l.item.view->setProperty("vlEnterF", QVariant());
+    if (l.placed && l.item.view->pos() == l.shown) l.item.view->move(l.home);
     if (auto* k = qobject_cast<KitView*>(l.item.view)) k->setOpacity(1);
   }
   live_.clear();

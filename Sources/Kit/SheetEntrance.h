@@ -31,6 +31,7 @@ class SheetEntrance {
   struct Live {
     Item item;
     QPoint home;
+    QPoint shown;  // where the entrance last put the view
     bool placed = false;
   };
   std::vector<Live> live_;

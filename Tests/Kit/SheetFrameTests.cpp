@@ -258,13 +258,17 @@ TEST(GfxSheet, OnlyTheFirstFillEnters) {
   EXPECT_NEAR(SheetEntrance::curve(1), 1, 1e-6);
   EXPECT_GT(SheetEntrance::curve(0.3), 0.8) << "fast out of the gate";
   auto* item = new FlatView;
+  s->show();
   s->set({}, {item}, {});
   EXPECT_TRUE(s->entered);
+  QPoint home = item->pos();
   MainWindowFixture::turn();
   EXPECT_TRUE(s->entrance().running());
   EXPECT_LT(item->opacity(), 1);
+  EXPECT_EQ(item->pos(), home + QPoint(0, 10)) << "held 10 below its place until it starts";
   s->entrance().finish();
   EXPECT_EQ(item->opacity(), 1);
+  EXPECT_EQ(item->pos(), home);
   s->set({}, {item}, {});
   MainWindowFixture::turn();
   EXPECT_FALSE(s->entrance().running()) << "later fills change the content at once";
@@ -279,4 +283,27 @@ TEST(SheetWindow, RememberedFrameLandsOnAScreen) {
                         Case{QRect(-400, -300, 900, 600), QRect(0, 0, 900, 600)}, Case{QRect(1800, 50, 900, 600), QRect(1920, 50, 900, 600)},
                         Case{QRect(0, 0, 3000, 2000), QRect(0, 0, 1920, 1080)}})
     EXPECT_EQ(SheetWindow::onScreen(c.saved, screens), c.want) << c.saved.x() << "," << c.saved.y();
+}
+
+TEST(GfxSheet, PresentingTheSameSheetAgainMovesIt) {
+  MainWindowFixture main;
+  int closed = 0;
+  QPointer<GfxSheet> s = sheet();
+  s->onClose = [&] { ++closed; };
+  s->present(QSize(800, 500));
+  s->present(QSize(700, 400));
+  MainWindowFixture::turn();
+  EXPECT_EQ(closed, 0) << "moving is not closing";
+  EXPECT_EQ(main.content()->findChildren<SheetHost*>().size(), 1u) << "the old host is gone";
+  EXPECT_EQ(s->size(), QSize(700, 400));
+  s->popOut();
+  ASSERT_TRUE(s->popWindow);
+  s->present();
+  MainWindowFixture::turn();
+  ASSERT_FALSE(s.isNull()) << "back from its window into a host";
+  EXPECT_FALSE(s->popWindow);
+  EXPECT_TRUE(s->overlay);
+  EXPECT_EQ(closed, 0);
+  s->closeSheet();
+  EXPECT_EQ(closed, 1);
 }
