@@ -59,7 +59,7 @@ GfxLive::GfxLive(const QString& caption, QWidget* parent) : KitView(parent), fad
   all().push_back(this);
 }
 
-GfxLive::~GfxLive() { delete fade; }
+GfxLive::~GfxLive() { delete fade.data(); }
 
 void GfxLive::presentAll() {
   auto& list = all();
@@ -80,6 +80,7 @@ void GfxLive::layoutChildren() {
 }
 
 void GfxLive::placeFade() {
+  if (!fade) return;
   QWidget* host = parentWidget();
   if (!host) {
     fade->setParent(nullptr);

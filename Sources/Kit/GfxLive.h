@@ -23,7 +23,8 @@ class GfxLive : public KitView {
   QWidget* mon = nullptr;
   ShLiveTag* liveTag;
   ShLiveCap* cap;
-  LiveFade* fade;
+  // Lives in the monitor's parent, which may delete it first.
+  QPointer<LiveFade> fade;
 
   // Providers: a monitor view of the program (none without an engine), whether a stream relay
   // exists, the program picture now (for snapshots), and presenting a monitor's next frame.

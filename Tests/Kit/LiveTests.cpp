@@ -141,3 +141,20 @@ TEST(ApHead, HeightFollowsItsHelp) {
   EXPECT_EQ(long_.help->x(), 52);
   EXPECT_EQ(long_.help->y() - long_.title->y(), 22);
 }
+
+TEST(GfxLive, EitherMayGoFirst) {
+  {
+    auto* column = new QWidget;
+    auto* live = new GfxLive("A", column);
+    live->show();
+    live->fade->lower();  // the column deletes the fade before the monitor
+    delete column;
+  }
+  {
+    QWidget column;
+    auto* live = new GfxLive("B", &column);
+    QPointer<LiveFade> fade = live->fade;
+    delete live;
+    EXPECT_TRUE(fade.isNull()) << "the fade goes with its monitor";
+  }
+}
