@@ -235,8 +235,8 @@ void GfxSheet::setFill(QWidget* left, QWidget* right, std::optional<double> shar
 }
 
 void GfxSheet::set(const std::vector<QWidget*>& visual, const std::vector<QWidget*>& side, const std::vector<QWidget*>& items) {
-  visual_ = visual;
-  side_ = side;
+  visual_.assign(visual.begin(), visual.end());
+  side_.assign(side.begin(), side.end());
   vStack->setItems(visual);
   sStack->setItems(side);
   // Old items leave the row but stay owned by the sheet, so a tool may show them again.
@@ -262,6 +262,8 @@ void GfxSheet::enter() {
   }
   for (QWidget* v : footItems)
     if (!qobject_cast<Spacer*>(v)) items.push_back({v, 0.18, 0.4, 0});
+  visual_.clear();
+  side_.clear();
   entrance_.start(std::move(items));
 }
 

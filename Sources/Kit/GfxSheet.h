@@ -119,5 +119,6 @@ class GfxSheet : public KitView {
   static void closeCurrent();
   SheetDivider* divider_ = nullptr;
   SheetEntrance entrance_;
-  std::vector<QWidget*> visual_, side_;
+  // The columns' items of the first fill, for the entrance a turn later.
+  std::vector<QPointer<QWidget>> visual_, side_;
 };
