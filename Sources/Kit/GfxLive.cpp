@@ -9,6 +9,17 @@
 #include "Kit/LiveParts.h"
 
 namespace {
+// The pick preview's amber edge, drawn above its thumbnail.
+class PickEdge : public KitView {
+ public:
+  explicit PickEdge(QWidget* parent) : KitView(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+ protected:
+  void paint(QPainter& p) override {
+    p.strokePath(roundedPath(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 11.25), QPen(Theme::amber().now(0.7), 1.5));
+  }
+};
+
 int& captureDepth() {
   static int depth = 0;
   return depth;
@@ -127,15 +138,16 @@ GfxPickPreview::GfxPickPreview(const QString& sceneId, const QString& label, QWi
   setObjectName("GfxPickPreview");
   if (thumbFactory()) thumb = thumbFactory()(sceneId);
   if (thumb) thumb->setParent(this);
+  edge_ = new PickEdge(this);
   pill = new ShLiveTag("PREVIEW", false, this);
   cap = new ShLiveCap(label + " · not live yet", this);
 }
 
-void GfxPickPreview::layoutChildren() { placeLiveParts(this, thumb, pill, cap); }
+void GfxPickPreview::layoutChildren() {
+  placeLiveParts(this, thumb, pill, cap);
+  edge_->setGeometry(rect());
+}
 
 void GfxPickPreview::paint(QPainter& p) {
-  QRectF r = rect();
-  p.fillPath(roundedPath(r, 12), Qt::black);
-  // The amber edge says "not on air yet".
-  p.strokePath(roundedPath(r.adjusted(0.75, 0.75, -0.75, -0.75), 11.25), QPen(Theme::amber().now(0.7), 1.5));
+  p.fillPath(roundedPath(rect(), 12), Qt::black);
 }

@@ -72,6 +72,10 @@ class GfxPickPreview : public KitView {
 
  protected:
   void paint(QPainter& p) override;
+
+ private:
+  // The amber edge that says "not on air yet", above the thumbnail.
+  QWidget* edge_;
 };
 
 // Places a monitor's tag and caption as both live views do.

@@ -158,3 +158,25 @@ TEST(GfxLive, EitherMayGoFirst) {
     EXPECT_TRUE(fade.isNull()) << "the fade goes with its monitor";
   }
 }
+
+TEST(GfxPickPreview, AmberEdgeAboveTheThumbnail) {
+  GfxPickPreview::thumbFactory() = [](const QString&) {
+    auto* w = new QWidget;
+    w->setAutoFillBackground(true);
+    QPalette pal;
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    return w;
+  };
+  GfxPickPreview preview("scene-1", "Intro");
+  GfxPickPreview::thumbFactory() = nullptr;
+  ASSERT_TRUE(preview.thumb);
+  preview.resize(320, 180);
+  preview.show();
+  Theme::pin(&preview, "dark");
+  QImage img = preview.grab().toImage();
+  EXPECT_EQ(img.pixelColor(160, 90), QColor(Qt::white)) << "the thumbnail fills the card";
+  QColor edge = img.pixelColor(1, 90), amber = Theme::amber().dark;
+  EXPECT_GT(edge.red(), edge.blue() + 40) << "the edge shows over the thumbnail";
+  EXPECT_NEAR(edge.green(), 255 - 0.7 * (255 - amber.green()), 30);
+}

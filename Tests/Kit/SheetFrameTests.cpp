@@ -307,3 +307,21 @@ TEST(GfxSheet, PresentingTheSameSheetAgainMovesIt) {
   s->closeSheet();
   EXPECT_EQ(closed, 1);
 }
+
+TEST(GfxSheet, ResizeSheetInItsWindowOrHost) {
+  MainWindowFixture main;
+  auto* s = sheet();
+  s->present(QSize(900, 600));
+  s->resizeSheet(QSize(1000, 600), 0);
+  EXPECT_EQ(s->overlay->cardSize(), QSize(1000, 600)) << "the host takes the new size";
+  EXPECT_EQ(s->size(), QSize(1000, 600));
+  s->popOut();
+  ASSERT_TRUE(s->popWindow);
+  QWidget* w = s->popWindow;
+  int before = w->width();
+  s->resizeSheet(QSize(), 120);
+  EXPECT_EQ(w->width(), before + 120) << "the side grows the window";
+  s->resizeSheet(QSize(), -5000);
+  EXPECT_EQ(w->width(), 760) << "never below the window's minimum";
+  s->closeSheet();
+}
