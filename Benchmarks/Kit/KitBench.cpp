@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "Medians.h"
+
 #include "Kit/AppSwitch.h"
 #include "Kit/Card.h"
 #include "Kit/KitFont.h"
@@ -143,16 +145,6 @@ BENCHMARK(BM_StockLayout)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Report
 BENCHMARK(BM_KitPaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StockPaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Collects the medians and prints the comparison after the usual table.
-class Medians : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> cpuMs;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& r : runs)
-      if (r.aggregate_name == "median") cpuMs[r.run_name.function_name] = r.GetAdjustedCPUTime() / 1000.0;
-  }
-};
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -34,8 +34,9 @@ bool containsAny(const QString& name, const QStringList& words) {
   return false;
 }
 
-// Cubic Bézier timing (x1, y1, x2, y2) at time fraction x.
-double bezier(double x1, double y1, double x2, double y2, double x) {
+}  // namespace
+
+double Motion::bezier(double x1, double y1, double x2, double y2, double x) {
   auto at = [](double a, double b, double t) { return 3 * a * t * (1 - t) * (1 - t) + 3 * b * t * t * (1 - t) + t * t * t; };
   double lo = 0, hi = 1, t = x;
   for (int i = 0; i < 30; ++i) {
@@ -44,6 +45,8 @@ double bezier(double x1, double y1, double x2, double y2, double x) {
   }
   return at(y1, y2, t);
 }
+
+namespace {
 
 // A damped spring from 0 to 1: mass 0.5, stiffness 520, damping 15.
 double spring(double t) {
@@ -108,7 +111,7 @@ void stepScale(ScaleRun* run) {
   } else {
     double p = run->dur > 0 ? std::min(1.0, t / run->dur) : 1.0;
     done = p >= 1;
-    s = run->from + (run->to - run->from) * bezier(0.2, 0.8, 0.2, 1, p);
+    s = run->from + (run->to - run->from) * Motion::bezier(0.2, 0.8, 0.2, 1, p);
   }
   run->view->setPressScale(s);
   if (done) run->timer.stop();

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace Motion {
 void install();
+// Cubic Bézier timing through (x1, y1) and (x2, y2) at time fraction x.
+double bezier(double x1, double y1, double x2, double y2, double x);
 // The class name of a widget, without namespaces.
 QString className(const QWidget* w);
 bool pressable(const QWidget* w);

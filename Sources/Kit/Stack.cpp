@@ -54,10 +54,11 @@ StackScroll::StackScroll(Stack* stack, QWidget* parent) : QScrollArea(parent), s
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAutoFillBackground(false);
-  doc_->setAutoFillBackground(false);
   doc_->setObjectName("FlippedDoc");
   stack_->setParent(doc_);
   setWidget(doc_);
+  // After setWidget, which turns the filling on: the stack shows what lies under the scroll view.
+  doc_->setAutoFillBackground(false);
   stack_->installEventFilter(this);
 }
 

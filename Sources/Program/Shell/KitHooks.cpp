@@ -5,10 +5,19 @@
 
 #include "App/LaunchSwitches.h"
 #include "Helpers/Args.h"
+#include "Engine/EditorGeom.h"
+#include "Engine/Engine.h"
 #include "Helpers/Num.h"
+#include "Kit/GfxLive.h"
+#include "Kit/KitHost.h"
+#include "Kit/SheetGallery.h"
+#include "Kit/GfxSheet.h"
+#include "Kit/ShInput.h"
 #include "Kit/KitGallery.h"
 #include "Kit/Theme.h"
 #include "Kit/Tooltips.h"
+#include "Output/Output.h"
+#include "Output/Relay/RelayManager.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
@@ -17,29 +26,74 @@
 namespace {
 QString rectText(const QRect& r) { return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
+// Writes <prefix>-dark.png and <prefix>-light.png of `view`, then gives the window back its appearance.
+void writeBoth(QWidget* window, QWidget* view, const QString& dir, const QString& prefix) {
+  QDir().mkpath(dir);
+  for (const char* name : {"dark", "light"}) {
+    Theme::pin(window, name);
+    QImage picture = view->grab().toImage();
+    QString path = QDir(dir).filePath(QString("%1-%2.png").arg(prefix, name));
+    bool ok = picture.save(path, "PNG");
+    Log::line(QString("kit-gallery: %1 %2x%3%4").arg(path).arg(picture.width()).arg(picture.height()).arg(ok ? "" : " (not written)").toStdString());
+  }
+  Theme::pin(window, "");
+}
+
 // Writes kit-dark.png and kit-light.png of the gallery, then gives the window back its appearance.
 void writeGallery(const QString& dir) {
   auto* window = AppDelegate::shared().window.data();
   auto* gallery = window ? window->findChild<KitGallery*>() : nullptr;
   if (!gallery) return;
-  QDir().mkpath(dir);
-  for (const char* name : {"dark", "light"}) {
-    Theme::pin(window, name);
-    QImage picture = gallery->grab().toImage();
-    QString path = QDir(dir).filePath(QString("kit-%1.png").arg(name));
-    bool ok = picture.save(path, "PNG");
-    Log::line(QString("kit-gallery: %1 %2x%3%4").arg(path).arg(picture.width()).arg(picture.height()).arg(ok ? "" : " (not written)").toStdString());
-  }
-  Theme::pin(window, "");
+  writeBoth(window, gallery, dir, "kit");
   for (const auto& [name, w] : gallery->named())
     Log::line(QString("kit-gallery: rect %1 %2").arg(name, rectText(QRect(w->mapTo(gallery, QPoint()), w->size()))).toStdString());
   QPoint origin = gallery->mapToGlobal(QPoint());
   Log::line(QString("kit-gallery: content origin %1,%2").arg(origin.x()).arg(origin.y()).toStdString());
 }
+
+// Writes sheet-dark.png and sheet-light.png: the sample tool sheet over the gallery, its input
+// focused, once its entrance has run.
+void writeSheets(const QString& dir) {
+  auto* window = AppDelegate::shared().window.data();
+  QWidget* content = KitHost::content();
+  if (!window || !content) return;
+  QPointer<GfxSheet> sheet = SheetGallery::sample();
+  sheet->present();
+  // After the sheet has taken the keyboard on presenting.
+  Dispatch::after(0.2, [sheet] {
+    if (auto* input = sheet ? qobject_cast<ShInput*>(SheetGallery::part(sheet, "input")) : nullptr) input->field()->setFocus();
+  });
+  Dispatch::after(1.0, [dir, sheet, window = QPointer<QWidget>(window), content = QPointer<QWidget>(content)] {
+    if (!sheet || !window || !content) return;
+    GfxLive::Capture capture;
+    writeBoth(window, content, dir, "sheet");
+    for (const char* name : {"Done", "Cancel", "chip", "live", "input"})
+      if (QWidget* w = SheetGallery::part(sheet, name))
+        Log::line(QString("kit-gallery: rect Sheet.%1 %2").arg(name, rectText(QRect(w->mapTo(content, QPoint()), w->size()))).toStdString());
+    Log::line(QString("kit-gallery: rect Sheet.tile %1").arg(rectText(QRect(sheet->mapTo(content, sheet->tileRect().topLeft().toPoint()), QSize(int(sheet->tileRect().width()), int(sheet->tileRect().height()))))).toStdString());
+    sheet->closeSheet();
+  });
+}
+// The program picture now, read back from the GPU (snapshots only).
+QImage programPicture() {
+  Engine* engine = Engine::shared();
+  if (!engine || !engine->comp || !engine->programTex) return {};
+  auto pixels = EditorGeom::readBGRA(*engine->programTex, std::nullopt, std::nullopt, *engine->comp);
+  if (!pixels || pixels->w <= 0 || pixels->h <= 0) return {};
+  return QImage(pixels->bytes.data(), pixels->w, pixels->h, pixels->w * 4, QImage::Format_ARGB32_Premultiplied).copy();
+}
+
+// What the kit asks of the running program: the main window, the stream state, the picture.
+void fillProviders() {
+  KitHost::mainWindowProvider() = [] { return static_cast<QWidget*>(AppDelegate::shared().window.data()); };
+  GfxLive::streaming() = [] { return !Output::shared().relays().empty(); };
+  GfxLive::programImage() = programPicture;
+}
 }  // namespace
 
 namespace KitHooks {
 void content(MainWindow& window) {
+  fillProviders();
   Theme::apply();
   window.setPalette(Theme::palette(Theme::isLight(&window)));
   QWidget* content = Args::has("--kit-gallery") ? static_cast<QWidget*>(new KitGallery) : new FlatView(Theme::bg());
@@ -51,7 +105,10 @@ void launch() {
   const auto& args = Args::all();
   if (auto dir = LaunchSwitches::value(args, "--kit-gallery")) {
     QString folder = QString::fromStdString(*dir);
-    Dispatch::after(0.5, [folder] { writeGallery(folder); });
+    Dispatch::after(0.5, [folder] {
+      writeGallery(folder);
+      writeSheets(folder);
+    });
   }
   if (auto pair = LaunchSwitches::pair(args, "--theme-at")) {
     if (auto at = LaunchSwitches::delay(pair->first)) {

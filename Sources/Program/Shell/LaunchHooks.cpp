@@ -17,6 +17,7 @@
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/KitHooks.h"
+#include "Program/Shell/SheetRows.h"
 
 namespace {
 // Every window of the program ignores the real mouse (windows opened later too).
@@ -79,7 +80,8 @@ void AppDelegate::showHooks() {
     Dispatch::after(*at, [] { QuitSequence::shared().request(); });
   // slot: --zoom-print <secs> (main window)
   // slot: test runs only: --feature, --call-pick, --switch-view, --tip-test, --image-load-test, --camoff-card
-  // slot: --sheet <name>, --settings-scroll <y> (sheets, settings drawer)
+  SheetRows::install();  // --sheet <name> (sheet tour)
+  // slot: --settings-scroll <y> (settings drawer)
   muteForSnapshots(args);
   KitHooks::launch();  // --theme-at <secs> <theme>, --tip-at <secs> <x,y>, --kit-gallery <dir> (view kit)
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--minimize-at"))) {

@@ -1,0 +1,6 @@
+#pragma once
+// The shell's rows of the sheet tour and the --sheet switch: the name is opened 1.5 s after
+// start-up and the outcome printed.
+namespace SheetRows {
+void install();
+}  // namespace SheetRows
