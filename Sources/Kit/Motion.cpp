@@ -246,7 +246,8 @@ std::vector<AuditEntry> audit(QWidget* root, bool print) {
   std::vector<AuditEntry> out;
   QStringList seen;
   std::function<void(QWidget*)> visit = [&](QWidget* v) {
-    if (v->isHidden()) return;
+    // The root is audited whether or not it is on screen yet; hidden views under it are not.
+    if (v != root && v->isHidden()) return;
     bool clickable;
     if (qobject_cast<QLabel*>(v) || className(v).endsWith("Label"))
       clickable = pressable(v);

@@ -64,12 +64,13 @@ TEST(FlatView, CardShadowOnlyInLightAndCornersClampedToHalfTheHeight) {
   Theme::pin(&window, "light");
   auto shadow = card->shadowNow();
   ASSERT_TRUE(shadow);
-  EXPECT_EQ(shadow->color, QColor(0, 0, 0, 20));
+  // Tokens keep Qt's 16-bit alpha (0.08, 0.1); what is painted is the 8-bit value.
+  EXPECT_EQ(shadow->color.rgba(), qRgba(0, 0, 0, 20));
   EXPECT_EQ(shadow->blur, 8);
   EXPECT_EQ(shadow->dy, 2);
   Theme::pin(&window, "dark");
   EXPECT_FALSE(card->shadowNow()) << "no shadow in the dark appearance";
-  EXPECT_EQ(card->border()->in(true), QColor(0, 0, 0, 26));
+  EXPECT_EQ(card->border()->in(true).rgba(), qRgba(0, 0, 0, 26));
 }
 
 TEST(FlatView, PaintsFillBorderAndAShadowSiblingBelowIt) {
