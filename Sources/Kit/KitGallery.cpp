@@ -10,6 +10,7 @@
 #include "Kit/QelIcon.h"
 #include "Kit/QelIconButton.h"
 #include "Kit/Row.h"
+#include "Kit/Stack.h"
 #include "Kit/SXButton.h"
 #include "Kit/SXLabel.h"
 #include "Kit/SXTextField.h"
@@ -35,6 +36,17 @@ class IconSheet : public KitView {
     }
   }
 };
+
+// A hover row that shows one line of text, brighter under the pointer.
+HoverRow* textRow(const QString& text) {
+  auto* row = new HoverRow({}, [text](QPainter& p, const QRectF& r, bool hovered) {
+    p.setFont(KitFont::system(13));
+    p.setPen((hovered ? Theme::fg() : Theme::labelSoft()).now());
+    p.drawText(r.adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  });
+  row->baseFill = Theme::s2();
+  return row;
+}
 
 QString pct(double v) { return QString::number(int(std::lround(v * 100))) + "%"; }
 }  // namespace
@@ -180,13 +192,7 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
                        QRect(c3 + 144, 268, 72, 22));
   bordered->border = Theme::acc();
   put("EmptyBox", new EmptyBox("No scenes yet"), QRect(c3, 302, 400, 56));
-  auto* row = put("HoverRow", new HoverRow({}, [](QPainter& p, const QRectF& r, bool hovered) {
-                    p.setFont(KitFont::system(13));
-                    p.setPen((hovered ? Theme::fg() : Theme::labelSoft()).now());
-                    p.drawText(r.adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, "A hover row");
-                  }),
-                  QRect(c3, 366, 400, 32));
-  row->baseFill = Theme::s2();
+  put("HoverRow", textRow("A hover row"), QRect(c3, 366, 400, 32));
 
   heading("Rows", {c3, 412});
   std::vector<QWidget*> chips;
@@ -197,6 +203,17 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   put("Columns", new Columns({new SXButton("Left", "", S::plain, f13, 8), new SXButton("Middle", "", S::plain, f13, 8),
                               new SXButton("Right", "", S::plain, f13, 8)}, 12),
       QRect(c3, 516, 400, 32));
+
+  // A scrolled stack taller than its frame: the wheel scrolls it, no bar shows.
+  const int c4 = 1272;
+  heading("Scroll", {c4, 16});
+  auto* stack = new Stack(4, {});
+  for (int n = 1; n <= 12; ++n) {
+    auto* item = textRow(QString("Row %1").arg(n));
+    item->resize(144, 28);
+    stack->add(item);
+  }
+  put("StackScroll", new StackScroll(stack), QRect(c4, 40, 144, 212));
 
   // Every icon.
   heading("Icons", {24, 576});
