@@ -20,7 +20,7 @@
 #include "Kit/Tooltips.h"
 
 namespace {
-// Every icon in a grid, named under each.
+// Every icon of the table in a grid.
 class IconSheet : public KitView {
  public:
   explicit IconSheet(QWidget* parent) : KitView(parent) {}
@@ -204,20 +204,19 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
                               new SXButton("Right", "", S::plain, f13, 8)}, 12),
       QRect(c3, 516, 400, 32));
 
-  // A scrolled stack taller than its frame: the wheel scrolls it, no bar shows.
-  const int c4 = 1272;
-  heading("Scroll", {c4, 16});
-  auto* stack = new Stack(4, {});
-  for (int n = 1; n <= 12; ++n) {
-    auto* item = textRow(QString("Row %1").arg(n));
-    item->resize(144, 28);
-    stack->add(item);
-  }
-  put("StackScroll", new StackScroll(stack), QRect(c4, 40, 144, 212));
-
   // Every icon.
   heading("Icons", {24, 576});
   put("Icons", new IconSheet(this), QRect(24, 600, IconSheet::kCols * IconSheet::kCell, 4 * IconSheet::kCell + 8));
+
+  // A scrolled stack taller than its frame: the wheel scrolls it, no bar shows.
+  heading("Scroll", {24, 796});
+  auto* stack = new Stack(4, {});
+  for (int n = 1; n <= 12; ++n) {
+    auto* item = textRow(QString("Row %1").arg(n));
+    item->resize(300, 28);
+    stack->add(item);
+  }
+  put("StackScroll", new StackScroll(stack), QRect(24, 820, 300, 60));
 }
 
 void KitGallery::layoutChildren() {
