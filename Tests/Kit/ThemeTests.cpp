@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Kit/FlatView.h"
+#include "Kit/LayerLook.h"
 #include "Kit/Theme.h"
 
 TEST(Theme, ChoosesLightOnlyForTheExactWord) {
@@ -89,4 +90,34 @@ TEST(FlatView, PaintsFillBorderAndAShadowSiblingBelowIt) {
   card->setBorder(std::nullopt);
   img = window.grab().toImage();
   EXPECT_EQ(img.pixelColor(41, 55), QColor(Qt::white)) << "no border once the token is gone";
+}
+
+TEST(LayerLook, APlainWidgetTakesTokensForItsWindowAndLaterCallsAmendTheLook) {
+  QWidget window;
+  window.resize(120, 80);
+  auto* plain = new QWidget(&window);
+  plain->setGeometry(10, 10, 100, 60);
+  const Token fill{QColor(10, 20, 30), QColor(200, 210, 220)}, line{QColor(255, 0, 0), QColor(0, 0, 255)};
+  gfxLayerLook(plain, line, std::nullopt, fill);
+  window.show();
+  struct Case {
+    const char* appearance;
+    QColor fill, edge;
+  };
+  for (const auto& [appearance, fillWant, edgeWant] :
+       {Case{"dark", fill.dark, fill.dark}, Case{"light", fill.light, fill.light}}) {
+    Theme::pin(&window, appearance);
+    QImage img = plain->grab().toImage();
+    EXPECT_EQ(img.pixelColor(50, 30), fillWant) << appearance;
+    EXPECT_EQ(img.pixelColor(0, 30), edgeWant) << appearance << ": no border until a width is given";
+  }
+  gfxLayerLook(plain, std::nullopt, 1.0);
+  for (const auto& [appearance, fillWant, edgeWant] :
+       {Case{"dark", fill.dark, line.dark}, Case{"light", fill.light, line.light}}) {
+    Theme::pin(&window, appearance);
+    QImage img = plain->grab().toImage();
+    EXPECT_EQ(img.pixelColor(50, 30), fillWant) << appearance << ": the earlier background stays";
+    EXPECT_EQ(img.pixelColor(0, 30), edgeWant) << appearance;
+  }
+  EXPECT_EQ(plain->findChildren<QObject*>().size(), 1) << "one look per view";
 }
