@@ -18,6 +18,13 @@ TEST(Theme, ChoosesLightOnlyForTheExactWord) {
       {"sepia", "light", false, "any other override word is dark"},
   };
   for (const auto& [word, setting, light, why] : cases) EXPECT_EQ(Theme::wantsLight(word, setting), light) << why;
+  using Args = std::vector<std::string>;
+  const std::tuple<Args, O, const char*> switches[] = {
+      {{"varnlight"}, std::nullopt, "no switch"},
+      {{"varnlight", "--theme-test", "light", "--quit-at", "3"}, "light", "the word after the switch"},
+      {{"varnlight", "--quit-at", "3", "--theme-test"}, std::nullopt, "the switch last has no word"},
+  };
+  for (const auto& [args, word, why] : switches) EXPECT_EQ(Theme::overrideIn(args), word) << why;
 }
 
 TEST(Theme, TokensResolveByAppearanceAndAliasesAreTheSameObject) {
