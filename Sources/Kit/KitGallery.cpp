@@ -37,6 +37,18 @@ class IconSheet : public KitView {
   }
 };
 
+// The program's mark, scaled into the view.
+class MarkView : public KitView {
+ public:
+  using KitView::KitView;
+
+ protected:
+  void paint(QPainter& p) override {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(rect()), BrandIcon::image());
+  }
+};
+
 // A hover row that shows one line of text, brighter under the pointer.
 HoverRow* textRow(const QString& text) {
   auto* row = new HoverRow({}, [text](QPainter& p, const QRectF& r, bool hovered) {
@@ -133,6 +145,7 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   share->bg = [] { return Theme::s2().now(); };
   auto* qoff = put("QelIconButton.disabled", new QelIconButton("Off", "mic-off"), QRect(162, 528, 70, 32));
   qoff->setEnabled(false);
+  put("BrandIcon", new MarkView, QRect(256, 524, 40, 40));
 
   // Column two: switches, selects, sliders, fields and labels.
   const int c2 = 440;
