@@ -66,7 +66,7 @@ size=$(ffprobe -v error -show_entries stream=width,height -of csv=p=0 "$work/tip
 
 origin=($(awk '$2 == "content" { gsub(",", " ", $4); print $4 }' "$log2"))
 at=($(inside "$log" SmallButton.plain 30 16))
-xdotool mousemove $((origin[0] + at[0])) $((origin[1] + at[1])) sleep 0.2 mousedown 1 sleep 0.6 mouseup 1
+xdotool mousemove $((origin[0] + at[0])) $((origin[1] + at[1])) sleep 0.2 mousedown 1 sleep 1 mouseup 1
 wait_for "$log2" "^press-scale +0.30s" 1 10 || fail "no press-scale lines" "$log2"
 grep -qx "press: SmallButton 0.97" "$log2" || fail "no press line" "$log2"
 grep -qx "press-scale +0.30s 0.970" "$log2" || fail "not shrunk while held" "$log2"
