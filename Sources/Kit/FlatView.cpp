@@ -72,14 +72,20 @@ void FlatView::paint(QPainter& p) {
   if (border_ && borderWidth_ > 0) {
     QColor c = border_->now();
     if (c.alpha() == 0) return;
-    double inset = borderWidth_ / 2;
-    p.setPen(QPen(c, borderWidth_));
-    p.setBrush(Qt::NoBrush);
-    QRectF line = r.adjusted(inset, inset, -inset, -inset);
-    if (square)
-      p.drawRect(line);
-    else
-      p.drawPath(roundedPath(line, std::max(0.0, radius_ - inset)));
+    // The border is the ring between the bounds and the bounds inset by its width, filled: the
+    // same pixels as a stroke along the middle of the ring without the cost of stroking.
+    const double w = borderWidth_;
+    QPainterPath ring = square ? QPainterPath() : roundedPath(r, radius_);
+    if (square) ring.addRect(r);
+    QRectF inner = r.adjusted(w, w, -w, -w);
+    if (inner.isValid()) {
+      if (square)
+        ring.addRect(inner);
+      else
+        ring.addPath(roundedPath(inner, std::max(0.0, radius_ - w)));
+    }
+    ring.setFillRule(Qt::OddEvenFill);
+    p.fillPath(ring, c);
   }
 }
 
