@@ -143,6 +143,20 @@ void paintBench(benchmark::State& state, Make make, Layout layout) {
   }
 }
 
+// Whether a layout pass at a new width reaches the deepest controls: the select-like control of
+// the last row must change width, or the figures would time a pass that places nothing.
+template <class Control, class Make, class Layout>
+bool reachesTheControls(Make make, Layout layout) {
+  auto panel = shown(make());
+  layout(panel.get());
+  Control* last = panel->template findChildren<Control*>().back();
+  int before = last->width();
+  panel->resize(kW - 40, kH);
+  layout(panel.get());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return last->width() != before;
+}
+
 void BM_KitLayout(benchmark::State& s) { layoutBench(s, kitPanel, layoutKit); }
 void BM_StockLayout(benchmark::State& s) { layoutBench(s, stockPanel, layoutStock); }
 void BM_KitPaint(benchmark::State& s) { paintBench(s, kitPanel, layoutKit); }
@@ -168,6 +182,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  if (!reachesTheControls<SelectView>(kitPanel, layoutKit) || !reachesTheControls<QComboBox>(stockPanel, layoutStock)) {
+    std::fprintf(stderr, "bench_kit: a layout pass does not reach the controls of a panel\n");
+    return 1;
+  }
   Medians reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double frame = 1000.0 / 60;
