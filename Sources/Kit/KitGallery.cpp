@@ -105,8 +105,8 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
     put("SXButton." + QString::fromLatin1(name), b, QRect(24 + (i % 3) * 124, 40 + (i / 3) * 40, 116, 32));
     ++i;
   }
-  auto* off = put("SXButton.primary.disabled", new SXButton("Disabled", "", S::primary, f13, 8), QRect(272, 200, 116, 32));
-  off->setEnabled(false);
+  for (auto [name, style, x] : {std::tuple{"SXButton.plain.disabled", S::plain, 148}, std::tuple{"SXButton.primary.disabled", S::primary, 272}})
+    put(name, new SXButton("Disabled", "", style, f13, 8), QRect(x, 200, 116, 32))->setEnabled(false);
   auto* lit = put("SXButton.autoKey.lit", new SXButton("On air", "record", S::autoKey, f13, 8), QRect(24, 240, 116, 32));
   lit->lit = true;
   put("SXButton.icon", new SXButton("", "settings", S::plain, f13, 16), QRect(148, 240, 32, 32));
