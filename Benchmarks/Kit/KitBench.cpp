@@ -72,11 +72,11 @@ QWidget* kitPanel() {
   return panel;
 }
 
+// The panel is on screen, so every frame that changes reaches its view's resize event and the
+// kit places the children below it, as in the program.
 void layoutKit(QWidget* panel) {
   auto* cols = qobject_cast<Columns*>(panel->property("cols").value<QObject*>());
   cols->setGeometry(0, 0, panel->width(), panel->height());
-  cols->layoutChildren();
-  for (auto* k : panel->findChildren<KitView*>()) k->relayout();
 }
 
 QWidget* stockPanel() {
@@ -110,23 +110,32 @@ void layoutStock(QWidget* panel) {
   panel->layout()->activate();
 }
 
+// Both panels are shown (on the offscreen platform): a hidden widget's resize events wait until
+// it is shown, so nested layouts would not run and the stock panel would place only its cards.
+std::unique_ptr<QWidget> shown(QWidget* panel) {
+  panel->resize(kW, kH);
+  panel->show();
+  QCoreApplication::processEvents();
+  return std::unique_ptr<QWidget>(panel);
+}
+
 template <class Make, class Layout>
 void layoutBench(benchmark::State& state, Make make, Layout layout) {
-  std::unique_ptr<QWidget> panel(make());
-  panel->resize(kW, kH);
+  auto panel = shown(make());
   bool wide = false;
   for (auto _ : state) {
-    // Alternate two widths so every pass really places every child.
+    // Alternate two widths so every pass really places every child; the layout requests a pass
+    // posts are part of its cost.
     panel->resize(wide ? kW : kW - 40, kH);
     wide = !wide;
     layout(panel.get());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   }
 }
 
 template <class Make, class Layout>
 void paintBench(benchmark::State& state, Make make, Layout layout) {
-  std::unique_ptr<QWidget> panel(make());
-  panel->resize(kW, kH);
+  auto panel = shown(make());
   layout(panel.get());
   QImage target(kW, kH, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
@@ -134,6 +143,20 @@ void paintBench(benchmark::State& state, Make make, Layout layout) {
     panel->render(&target);
     benchmark::DoNotOptimize(target.constBits());
   }
+}
+
+// Whether a layout pass at a new width reaches the deepest controls: the select-like control of
+// the last row must change width, or the figures would time a pass that places nothing.
+template <class Control, class Make, class Layout>
+bool reachesTheControls(Make make, Layout layout) {
+  auto panel = shown(make());
+  layout(panel.get());
+  Control* last = panel->template findChildren<Control*>().back();
+  int before = last->width();
+  panel->resize(kW - 40, kH);
+  layout(panel.get());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  return last->width() != before;
 }
 
 void BM_KitLayout(benchmark::State& s) { layoutBench(s, kitPanel, layoutKit); }
@@ -151,6 +174,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  if (!reachesTheControls<SelectView>(kitPanel, layoutKit) || !reachesTheControls<QComboBox>(stockPanel, layoutStock)) {
+    std::fprintf(stderr, "bench_kit: a layout pass does not reach the controls of a panel\n");
+    return 1;
+  }
   Medians reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double frame = 1000.0 / 60;

@@ -60,14 +60,32 @@ FlatView* FlatView::card(std::optional<double> radius) {
 
 void FlatView::paint(QPainter& p) {
   QRectF r = rect();
-  if (fill_) p.fillPath(roundedPath(r, radius_), fill_->now());
+  // Square views (backgrounds, panes) take the painter's rectangle fill, several times cheaper
+  // than rasterising a path of the same size.
+  const bool square = !(radius_ > 0);
+  if (fill_) {
+    if (square)
+      p.fillRect(r, fill_->now());
+    else
+      p.fillPath(roundedPath(r, radius_), fill_->now());
+  }
   if (border_ && borderWidth_ > 0) {
     QColor c = border_->now();
     if (c.alpha() == 0) return;
-    double inset = borderWidth_ / 2;
-    p.setPen(QPen(c, borderWidth_));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(roundedPath(r.adjusted(inset, inset, -inset, -inset), std::max(0.0, radius_ - inset)));
+    // The border is the ring between the bounds and the bounds inset by its width, filled: the
+    // same pixels as a stroke along the middle of the ring without the cost of stroking.
+    const double w = borderWidth_;
+    QPainterPath ring = square ? QPainterPath() : roundedPath(r, radius_);
+    if (square) ring.addRect(r);
+    QRectF inner = r.adjusted(w, w, -w, -w);
+    if (inner.isValid()) {
+      if (square)
+        ring.addRect(inner);
+      else
+        ring.addPath(roundedPath(inner, std::max(0.0, radius_ - w)));
+    }
+    ring.setFillRule(Qt::OddEvenFill);
+    p.fillPath(ring, c);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "Kit/QelIcon.h"
 #include "Kit/QelIconButton.h"
 #include "Kit/Row.h"
+#include "Kit/Stack.h"
 #include "Kit/SXButton.h"
 #include "Kit/SXLabel.h"
 #include "Kit/SXTextField.h"
@@ -19,7 +20,7 @@
 #include "Kit/Tooltips.h"
 
 namespace {
-// Every icon in a grid, named under each.
+// Every icon of the table in a grid.
 class IconSheet : public KitView {
  public:
   explicit IconSheet(QWidget* parent) : KitView(parent) {}
@@ -35,6 +36,29 @@ class IconSheet : public KitView {
     }
   }
 };
+
+// The program's mark, scaled into the view.
+class MarkView : public KitView {
+ public:
+  using KitView::KitView;
+
+ protected:
+  void paint(QPainter& p) override {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(rect()), BrandIcon::image());
+  }
+};
+
+// A hover row that shows one line of text, brighter under the pointer.
+HoverRow* textRow(const QString& text) {
+  auto* row = new HoverRow({}, [text](QPainter& p, const QRectF& r, bool hovered) {
+    p.setFont(KitFont::system(13));
+    p.setPen((hovered ? Theme::fg() : Theme::labelSoft()).now());
+    p.drawText(r.adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  });
+  row->baseFill = Theme::s2();
+  return row;
+}
 
 QString pct(double v) { return QString::number(int(std::lround(v * 100))) + "%"; }
 }  // namespace
@@ -81,8 +105,8 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
     put("SXButton." + QString::fromLatin1(name), b, QRect(24 + (i % 3) * 124, 40 + (i / 3) * 40, 116, 32));
     ++i;
   }
-  auto* off = put("SXButton.primary.disabled", new SXButton("Disabled", "", S::primary, f13, 8), QRect(272, 200, 116, 32));
-  off->setEnabled(false);
+  for (auto [name, style, x] : {std::tuple{"SXButton.plain.disabled", S::plain, 148}, std::tuple{"SXButton.primary.disabled", S::primary, 272}})
+    put(name, new SXButton("Disabled", "", style, f13, 8), QRect(x, 200, 116, 32))->setEnabled(false);
   auto* lit = put("SXButton.autoKey.lit", new SXButton("On air", "record", S::autoKey, f13, 8), QRect(24, 240, 116, 32));
   lit->lit = true;
   put("SXButton.icon", new SXButton("", "settings", S::plain, f13, 16), QRect(148, 240, 32, 32));
@@ -121,6 +145,7 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   share->bg = [] { return Theme::s2().now(); };
   auto* qoff = put("QelIconButton.disabled", new QelIconButton("Off", "mic-off"), QRect(162, 528, 70, 32));
   qoff->setEnabled(false);
+  put("BrandIcon", new MarkView, QRect(256, 524, 40, 40));
 
   // Column two: switches, selects, sliders, fields and labels.
   const int c2 = 440;
@@ -180,13 +205,7 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
                        QRect(c3 + 144, 268, 72, 22));
   bordered->border = Theme::acc();
   put("EmptyBox", new EmptyBox("No scenes yet"), QRect(c3, 302, 400, 56));
-  auto* row = put("HoverRow", new HoverRow({}, [](QPainter& p, const QRectF& r, bool hovered) {
-                    p.setFont(KitFont::system(13));
-                    p.setPen((hovered ? Theme::fg() : Theme::labelSoft()).now());
-                    p.drawText(r.adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, "A hover row");
-                  }),
-                  QRect(c3, 366, 400, 32));
-  row->baseFill = Theme::s2();
+  put("HoverRow", textRow("A hover row"), QRect(c3, 366, 400, 32));
 
   heading("Rows", {c3, 412});
   std::vector<QWidget*> chips;
@@ -201,6 +220,16 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   // Every icon.
   heading("Icons", {24, 576});
   put("Icons", new IconSheet(this), QRect(24, 600, IconSheet::kCols * IconSheet::kCell, 4 * IconSheet::kCell + 8));
+
+  // A scrolled stack taller than its frame: the wheel scrolls it, no bar shows.
+  heading("Scroll", {24, 796});
+  auto* stack = new Stack(4, {});
+  for (int n = 1; n <= 12; ++n) {
+    auto* item = textRow(QString("Row %1").arg(n));
+    item->resize(300, 28);
+    stack->add(item);
+  }
+  put("StackScroll", new StackScroll(stack), QRect(24, 820, 300, 60));
 }
 
 void KitGallery::layoutChildren() {

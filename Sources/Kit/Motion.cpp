@@ -66,6 +66,46 @@ std::map<QWidget*, std::unique_ptr<ScaleRun>>& runs() {
   return m;
 }
 
+// A hover lift moves the view's frame up by whole pixels. A move the view did not get from the
+// lift is its owner placing it at rest: the lift reapplies its offset from there.
+struct LiftRun : QObject {
+  QPointer<QWidget> view;
+  double from = 0, to = 0, now = 0, start = 0;
+  int applied = 0;
+  bool moving = false;
+  Timer timer;
+
+  void apply() {
+    int want = int(std::lround(now));
+    if (!view || want == applied) return;
+    moving = true;
+    view->move(view->x(), view->y() - (want - applied));
+    moving = false;
+    applied = want;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Move && !moving) {
+      applied = 0;
+      apply();
+    }
+    return false;
+  }
+};
+std::map<QWidget*, std::unique_ptr<LiftRun>>& lifts() {
+  static std::map<QWidget*, std::unique_ptr<LiftRun>> m;
+  return m;
+}
+
+void stepLift(LiftRun* run) {
+  if (!run->view) return run->timer.stop();
+  double p = std::min(1.0, (Clock::shared().now() - run->start) / 0.18);
+  run->now = run->from + (run->to - run->from) * bezier(0, 0, 0.58, 1, p);
+  run->apply();
+  if (p >= 1) run->timer.stop();
+}
+
 struct PressState {
   bool installed = false;
   QPointer<QWidget> pressed;
@@ -93,6 +133,9 @@ class MotionFilter : public QObject {
       case QEvent::Enter:
       case QEvent::Leave:
         if (Motion::hoverFades(w)) Motion::fade(w, 0.12);
+        // A pressed view stays where it is: its shrink is feedback enough.
+        if (double l = Motion::liftFor(Motion::className(w)); l > 0 && w != Motion::pressed())
+          Motion::lift(w, event->type() == QEvent::Enter ? l : 0);
         break;
       default: break;
     }
@@ -192,6 +235,28 @@ void scale(QWidget* w, double to, double seconds) {
   r->timer.repeat(1.0 / 60, [r] { stepScale(r); });
 }
 
+void lift(QWidget* w, double points) {
+  if (!w) return;
+  auto& run = lifts()[w];
+  if (!run) {
+    run = std::make_unique<LiftRun>();
+    run->view = w;
+    w->installEventFilter(run.get());
+    QObject::connect(w, &QObject::destroyed, [w] { lifts().erase(w); });
+  }
+  run->from = run->now;
+  run->to = points;
+  run->start = Clock::shared().now();
+  LiftRun* r = run.get();
+  stepLift(r);
+  r->timer.repeat(1.0 / 60, [r] { stepLift(r); });
+}
+
+double liftOf(const QWidget* w) {
+  auto it = lifts().find(const_cast<QWidget*>(w));
+  return it == lifts().end() ? 0 : it->second->now;
+}
+
 void fade(QWidget* w, double seconds) {
   if (auto* view = qobject_cast<KitView*>(w)) view->fadeFromNow(seconds);
 }
@@ -249,7 +314,8 @@ std::vector<AuditEntry> audit(QWidget* root, bool print) {
   std::vector<AuditEntry> out;
   QStringList seen;
   std::function<void(QWidget*)> visit = [&](QWidget* v) {
-    if (v->isHidden()) return;
+    // The root is audited whether or not it is on screen yet; hidden views under it are not.
+    if (v != root && v->isHidden()) return;
     bool clickable;
     if (qobject_cast<QLabel*>(v) || className(v).endsWith("Label"))
       clickable = pressable(v);

@@ -28,6 +28,10 @@ void release();
 QWidget* pressed();
 // Animates a kit view's press scale: a shrink over `seconds`, or a spring back to 1.
 void scale(QWidget* w, double to, double seconds);
+// Raises a view's frame by `points` over 0.18 s (0 settles it back where its owner put it).
+void lift(QWidget* w, double points);
+// The lift a view has now, in points.
+double liftOf(const QWidget* w);
 // Cross-fades the next look of a kit view from its current one.
 void fade(QWidget* w, double seconds);
 // Hover words, press words and the tables of names.

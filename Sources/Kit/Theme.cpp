@@ -41,14 +41,8 @@ Token pair(QColor dark, QColor light) {
 }
 Token fixed(QColor c) { return pair(c, c); }
 
-std::optional<std::string> initialOverride() {
-  const auto& args = Args::all();
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (args[i] == "--theme-test") return args[i + 1];
-  return std::nullopt;
-}
 std::optional<std::string>& overrideWord() {
-  static std::optional<std::string> word = initialOverride();
+  static std::optional<std::string> word = Theme::overrideIn(Args::all());
   return word;
 }
 }  // namespace
@@ -96,6 +90,12 @@ void pin(QWidget* window, const std::string& name) {
 Drawing::Drawing(const QWidget* widget) : saved_(drawing) { drawing = isLight(widget) ? 1 : 0; }
 Drawing::Drawing(bool light) : saved_(drawing) { drawing = light ? 1 : 0; }
 Drawing::~Drawing() { drawing = saved_; }
+
+std::optional<std::string> overrideIn(const std::vector<std::string>& args) {
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--theme-test") return args[i + 1];
+  return std::nullopt;
+}
 
 std::optional<std::string> override() { return overrideWord(); }
 void setOverride(std::optional<std::string> word) { overrideWord() = std::move(word); }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -60,6 +61,8 @@ class Drawing {
   int saved_;
 };
 
+// The word after "--theme-test" in these arguments; none when the switch is last or absent.
+std::optional<std::string> overrideIn(const std::vector<std::string>& args);
 // The word after "--theme-test" in the launch arguments, or a later replacement.
 std::optional<std::string> override();
 void setOverride(std::optional<std::string> word);

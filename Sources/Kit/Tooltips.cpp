@@ -115,7 +115,8 @@ void install() {
 
 double delayFor(const QString& style, double now, double lastShown) {
   if (style.startsWith("dock")) return 0.12;
-  return lastShown > 0 && now - lastShown < 0.6 ? 0.05 : 0.35;
+  // A card shown "later" than now belongs to another clock (a replaced one): not a recent card.
+  return lastShown > 0 && now >= lastShown && now - lastShown < 0.6 ? 0.05 : 0.35;
 }
 
 Placement place(const QRect& a, const QRect& c, QSize card, const QString& style) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include "Kit/Glide.h"
 #include "Kit/HoverRow.h"
 #include "Kit/KitFont.h"
+#include "Kit/KitView.h"
 #include "Kit/Motion.h"
 #include "Kit/NoScrollers.h"
 #include "Kit/SXButton.h"
@@ -136,6 +138,53 @@ TEST(Motion, AuditFindsEachClickableClassOnce) {
   EXPECT_FALSE(found[1].pressable);
 }
 
+namespace {
+// Views named as the lift table names tiles.
+class SceneTile : public KitView {
+  Q_OBJECT
+ public:
+  using KitView::KitView;
+};
+class LayoutLinkCard : public KitView {
+  Q_OBJECT
+ public:
+  using KitView::KitView;
+};
+}  // namespace
+
+TEST(Motion, HoverLiftsTilesByTheirTableAndSettlesWhereTheOwnerPutThem) {
+  Motion::install();
+  TestSupport::VirtualTime time;
+  QWidget window;
+  window.resize(400, 300);
+  auto* tile = new SceneTile(&window);
+  tile->setGeometry(10, 50, 120, 80);
+  auto* link = new LayoutLinkCard(&window);
+  link->setGeometry(200, 50, 120, 80);
+  window.show();
+  auto hover = [](QWidget* w, bool in) {
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w, in ? static_cast<QEvent*>(&enter) : &leave);
+  };
+  hover(tile, true);
+  hover(link, true);
+  time.clock.advance(0.25);
+  EXPECT_EQ(tile->y(), 48) << "a scene tile rises 2";
+  EXPECT_EQ(link->y(), 50) << "listed with no lift";
+  tile->move(10, 60);
+  EXPECT_EQ(tile->y(), 58) << "the owner's new place is the rest the lift starts from";
+  hover(tile, false);
+  time.clock.advance(0.25);
+  EXPECT_EQ(tile->y(), 60) << "settles back where the owner put it";
+  EXPECT_EQ(Motion::liftOf(tile), 0);
+  Motion::press(tile);
+  hover(tile, true);
+  time.clock.advance(0.25);
+  EXPECT_EQ(tile->y(), 60) << "a pressed tile does not lift";
+  Motion::release();
+}
+
 TEST(NoScrollers, ScrollViewsNeverShowABar) {
   NoScrollers::install();
   QWidget window;
@@ -150,3 +199,5 @@ TEST(NoScrollers, ScrollViewsNeverShowABar) {
   EXPECT_GE(areas, 1);
   EXPECT_EQ(withBar, 0);
 }
+
+#include "MotionTests.moc"

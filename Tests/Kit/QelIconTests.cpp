@@ -1,8 +1,11 @@
 // The path reader, the icon markup parser and icon drawing.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include "Helpers/Text.h"
+#include "Kit/QelCut.h"
 #include "Kit/QelIcon.h"
 #include "Kit/QelSVGPath.h"
 
@@ -114,4 +117,36 @@ TEST(QelIcon, DrawsCentredAsLargeAsTheShorterSide) {
   QImage tinted = QelIcon::tinted(QelIcon::image("stop", 24, Qt::red), Qt::blue);
   EXPECT_EQ(tinted.pixelColor(12, 12), QColor(Qt::blue));
   EXPECT_EQ(tinted.pixelColor(1, 1).alpha(), 0);
+}
+
+TEST(QelCut, ShortensByWholeCharactersWithAnEllipsis) {
+  QFont font("DejaVu Sans");
+  font.setPixelSize(13);
+  const QString emoji = QString::fromUtf8("Cam 😀😀😀 live"), accents = QString::fromUtf8("Cafe\u0301 cre\u0300me bru\u0302le\u0301e");
+  QFontMetricsF fm(font);
+  struct Case {
+    const char* what;
+    QString text;
+    double width;
+    QString want;
+  };
+  const Case cases[] = {
+      {"fits: unchanged", "Scenes", 200, "Scenes"},
+      {"no width: unchanged", "Scenes", 0, "Scenes"},
+      {"negative width: unchanged", "Scenes", -5, "Scenes"},
+      {"narrower than the ellipsis: the ellipsis alone", "Scenes", 2, QString::fromUtf8("…")},
+      {"empty text", "", 2, ""},
+      {"cut to what fits", "Scenes and sources", fm.horizontalAdvance(QString::fromUtf8("Scenes…")) + 0.5, QString::fromUtf8("Scenes…")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(qelCut(c.text, font, c.width), c.want) << c.what;
+  // At every width the kept part is whole characters of the text, and the result fits.
+  for (const QString& text : {emoji, accents}) {
+    for (double w = 1; w < fm.horizontalAdvance(text); w += 1) {
+      QString got = qelCut(text, font, w);
+      ASSERT_TRUE(got.endsWith(QString::fromUtf8("…"))) << w;
+      QString kept = got.chopped(1);
+      EXPECT_EQ(Text::cut(text, Text::length(kept)), kept) << "a character split at width " << w;
+      if (!kept.isEmpty()) EXPECT_LE(fm.horizontalAdvance(got), w);
+    }
+  }
 }

@@ -23,13 +23,15 @@ TEST(SXLabel, AppliesTheKitSpacingUntilGivenStyledText) {
   QFont font;
   font.setPixelSize(20);
   std::unique_ptr<SXLabel> l(label("Scenes", font, Qt::white));
-  EXPECT_DOUBLE_EQ(l->font().letterSpacing(), -0.2) << "-1% of the size";
+  // QFont keeps letter spacing in 1/64 pixel steps.
+  const double step = 1.0 / 64;
+  EXPECT_NEAR(l->font().letterSpacing(), -0.2, step) << "-1% of the size";
   l->setAttrText(attr("SCENES", font, Qt::red, 0.84));
   EXPECT_FALSE(l->autoStyle());
-  EXPECT_DOUBLE_EQ(l->font().letterSpacing(), 0.84);
+  EXPECT_NEAR(l->font().letterSpacing(), 0.84, step);
   l->setFullText("Scenes");
   EXPECT_TRUE(l->autoStyle());
-  EXPECT_DOUBLE_EQ(l->font().letterSpacing(), -0.2);
+  EXPECT_NEAR(l->font().letterSpacing(), -0.2, step);
 }
 
 TEST(AttrText, CarriesFontColourAndKerning) {

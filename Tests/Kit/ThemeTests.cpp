@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Kit/FlatView.h"
+#include "Kit/LayerLook.h"
 #include "Kit/Theme.h"
 
 TEST(Theme, ChoosesLightOnlyForTheExactWord) {
@@ -17,6 +18,13 @@ TEST(Theme, ChoosesLightOnlyForTheExactWord) {
       {"sepia", "light", false, "any other override word is dark"},
   };
   for (const auto& [word, setting, light, why] : cases) EXPECT_EQ(Theme::wantsLight(word, setting), light) << why;
+  using Args = std::vector<std::string>;
+  const std::tuple<Args, O, const char*> switches[] = {
+      {{"varnlight"}, std::nullopt, "no switch"},
+      {{"varnlight", "--theme-test", "light", "--quit-at", "3"}, "light", "the word after the switch"},
+      {{"varnlight", "--quit-at", "3", "--theme-test"}, std::nullopt, "the switch last has no word"},
+  };
+  for (const auto& [args, word, why] : switches) EXPECT_EQ(Theme::overrideIn(args), word) << why;
 }
 
 TEST(Theme, TokensResolveByAppearanceAndAliasesAreTheSameObject) {
@@ -64,12 +72,13 @@ TEST(FlatView, CardShadowOnlyInLightAndCornersClampedToHalfTheHeight) {
   Theme::pin(&window, "light");
   auto shadow = card->shadowNow();
   ASSERT_TRUE(shadow);
-  EXPECT_EQ(shadow->color, QColor(0, 0, 0, 20));
+  // Tokens keep Qt's 16-bit alpha (0.08, 0.1); what is painted is the 8-bit value.
+  EXPECT_EQ(shadow->color.rgba(), qRgba(0, 0, 0, 20));
   EXPECT_EQ(shadow->blur, 8);
   EXPECT_EQ(shadow->dy, 2);
   Theme::pin(&window, "dark");
   EXPECT_FALSE(card->shadowNow()) << "no shadow in the dark appearance";
-  EXPECT_EQ(card->border()->in(true), QColor(0, 0, 0, 26));
+  EXPECT_EQ(card->border()->in(true).rgba(), qRgba(0, 0, 0, 26));
 }
 
 TEST(FlatView, PaintsFillBorderAndAShadowSiblingBelowIt) {
@@ -88,4 +97,34 @@ TEST(FlatView, PaintsFillBorderAndAShadowSiblingBelowIt) {
   card->setBorder(std::nullopt);
   img = window.grab().toImage();
   EXPECT_EQ(img.pixelColor(41, 55), QColor(Qt::white)) << "no border once the token is gone";
+}
+
+TEST(LayerLook, APlainWidgetTakesTokensForItsWindowAndLaterCallsAmendTheLook) {
+  QWidget window;
+  window.resize(120, 80);
+  auto* plain = new QWidget(&window);
+  plain->setGeometry(10, 10, 100, 60);
+  const Token fill{QColor(10, 20, 30), QColor(200, 210, 220)}, line{QColor(255, 0, 0), QColor(0, 0, 255)};
+  gfxLayerLook(plain, line, std::nullopt, fill);
+  window.show();
+  struct Case {
+    const char* appearance;
+    QColor fill, edge;
+  };
+  for (const auto& [appearance, fillWant, edgeWant] :
+       {Case{"dark", fill.dark, fill.dark}, Case{"light", fill.light, fill.light}}) {
+    Theme::pin(&window, appearance);
+    QImage img = plain->grab().toImage();
+    EXPECT_EQ(img.pixelColor(50, 30), fillWant) << appearance;
+    EXPECT_EQ(img.pixelColor(0, 30), edgeWant) << appearance << ": no border until a width is given";
+  }
+  gfxLayerLook(plain, std::nullopt, 1.0);
+  for (const auto& [appearance, fillWant, edgeWant] :
+       {Case{"dark", fill.dark, line.dark}, Case{"light", fill.light, line.light}}) {
+    Theme::pin(&window, appearance);
+    QImage img = plain->grab().toImage();
+    EXPECT_EQ(img.pixelColor(50, 30), fillWant) << appearance << ": the earlier background stays";
+    EXPECT_EQ(img.pixelColor(0, 30), edgeWant) << appearance;
+  }
+  EXPECT_EQ(plain->findChildren<QObject*>().size(), 1) << "one look per view";
 }

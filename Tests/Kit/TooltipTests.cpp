@@ -39,6 +39,7 @@ TEST(Tooltips, DelaysShortenRightAfterACard) {
   EXPECT_DOUBLE_EQ(Tooltips::delayFor("", 10, 9.5), 0.05);
   EXPECT_DOUBLE_EQ(Tooltips::delayFor("", 10, 9.3), 0.35);
   EXPECT_DOUBLE_EQ(Tooltips::delayFor("dock", 10, 0), 0.12);
+  EXPECT_DOUBLE_EQ(Tooltips::delayFor("", 0, 0.46), 0.35) << "a card from a clock that was replaced is not recent";
 }
 
 TEST(Tooltips, ShowsTheCardAfterTheDelayAndHidesOnPress) {
@@ -78,6 +79,7 @@ TEST(Tooltips, AnElidedLabelCarriesItsFullTextAsAKitTip) {
   QFont font;
   font.setPixelSize(14);
   std::unique_ptr<SXLabel> l(label("A label that is far too long to fit", font, Qt::white));
+  l->show();  // a hidden widget gets its resize event only when shown
   l->resize(60, 20);
   auto tip = Tooltips::tip(l.get());
   ASSERT_TRUE(tip);

@@ -1,10 +1,10 @@
 # Sourced by the end-to-end scripts: a scratch folder `$work` with a private home, removed at exit
 # together with every program whose pid the script adds to `pids`; `fail` and `wait_for`.
 # A script that sets `own_display=1` before sourcing runs under an X server of its own, so its
-# windows never meet other tests' windows.
+# windows never meet other tests' windows; `own_screen` (1280x720x24) sets its screen.
 if [ -n "${own_display:-}" ] && [ -z "${VL_OWN_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
   export VL_OWN_DISPLAY=1
-  exec xvfb-run -n $((300 + $$ % 600)) -s "-screen 0 1280x720x24 +extension GLX" bash "$0" "$@"
+  exec xvfb-run -n $((300 + $$ % 600)) -s "-screen 0 ${own_screen:-1280x720x24} +extension GLX" bash "$0" "$@"
 fi
 bin="${VL_BIN:?}/varnlight"
 work="$(mktemp -d)"
