@@ -101,7 +101,7 @@ std::map<QWidget*, std::unique_ptr<LiftRun>>& lifts() {
 void stepLift(LiftRun* run) {
   if (!run->view) return run->timer.stop();
   double p = std::min(1.0, (Clock::shared().now() - run->start) / 0.18);
-  run->now = run->from + (run->to - run->from) * bezier(0, 0, 0.58, 1, p);
+  run->now = run->from + (run->to - run->from) * Motion::bezier(0, 0, 0.58, 1, p);
   run->apply();
   if (p >= 1) run->timer.stop();
 }
