@@ -283,15 +283,35 @@ TEST(CloudRegister, AFailedRegistrationSendsDirectAndAnEndedStreamStartsNothing)
   EXPECT_TRUE(c.link.dests.empty());
   EXPECT_TRUE(Cloud::logged("The relay is busy. Sending directly to each destination instead.", true));
 
+  // The stream ends while its registration is under way; the next stream's send waits for it.
   Cloud ended;
   ended.fake.holding = "PUT /v1/destinations";
   ended.link.send({Cloud::dest("a", "A")});
   ASSERT_TRUE(ended.seen("PUT /v1/destinations", 1));
   ended.link.end();
+  ended.link.send({Cloud::dest("n", "Next")});
+  ended.fake.holding.clear();
   ended.fake.release();
-  waitUntil([] { return false; }, 0.3);
-  EXPECT_TRUE(ended.relays.empty());
-  EXPECT_TRUE(ended.link.dests.empty());
+  ASSERT_TRUE(ended.seen("PUT /v1/destinations", 2));
+  EXPECT_EQ(ids(ended.fake.requests("PUT /v1/destinations")[1].body), std::vector<std::string>{"n"});
+  ASSERT_TRUE(waitUntil([&] { return ended.link.dests.size() == 1; }));
+  EXPECT_TRUE(ended.link.dests.count("n"));
+  EXPECT_EQ(ended.relays.order(), std::vector<std::string>{"__cloud"});
+}
+
+TEST(CloudRegister, ARemovalDuringARegistrationIsSentWhenItIsDone) {
+  Cloud c;
+  c.live({Cloud::dest("a", "A"), Cloud::dest("b", "B")});
+  c.fake.holding = "PUT /v1/destinations";
+  c.link.send({Cloud::dest("c", "C")});
+  ASSERT_TRUE(c.seen("PUT /v1/destinations", 2));
+  EXPECT_TRUE(c.link.remove("a"));
+  waitUntil([] { return false; }, 0.2);
+  EXPECT_EQ(c.fake.requests("PUT /v1/destinations").size(), 2u);
+  c.fake.holding.clear();
+  c.fake.release();
+  ASSERT_TRUE(c.seen("PUT /v1/destinations", 3));
+  EXPECT_EQ(ids(c.fake.requests("PUT /v1/destinations")[2].body), (std::vector<std::string>{"b", "c"}));
 }
 
 TEST(CloudSync, ARefusedRemovalIsSentThreeTimesThreeSecondsApartAndReportedOnce) {

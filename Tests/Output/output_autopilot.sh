@@ -17,7 +17,7 @@ EOF2
 server=$(port); proxy=$(port)
 ffmpeg -nostdin -v error -listen 1 -f flv -i "rtmp://127.0.0.1:$server/live/k" -c copy -y "$work/got.flv" &
 pids+=($!)
-python3 "$(dirname "$0")/throttle_proxy.py" "$proxy" "$server" 3000 &
+python3 "$(dirname "$0")/throttle_proxy.py" "$proxy" "$server" 1500 &
 pids+=($!)
 sleep 0.5
 timeout 90 "$bin" --show "$work/noise.json" --output-log --rtmp-test "rtmp://127.0.0.1:$proxy/live/k" 40 > "$work/out" 2>&1

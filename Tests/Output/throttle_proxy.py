@@ -3,6 +3,7 @@
 than a given rate (the server's replies pass freely): an upload link slower than the stream.
 Usage: throttle_proxy.py <listen port> <server port> <kbit/s>"""
 import asyncio
+import socket
 import sys
 import time
 
@@ -47,7 +48,13 @@ async def serve(client_reader, client_writer):
 
 
 async def main():
-    server = await asyncio.start_server(serve, "127.0.0.1", listen_port)
+    # A small receive buffer, inherited by accepted connections: the sender feels the slow link
+    # within seconds instead of filling megabytes of loopback buffers first.
+    listener = socket.socket()
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 64 * 1024)
+    listener.bind(("127.0.0.1", listen_port))
+    server = await asyncio.start_server(serve, sock=listener)
     async with server:
         await server.serve_forever()
 

@@ -135,10 +135,10 @@ void CloudLink::send(const std::vector<Destination>& destinations) {
     waiting_.insert(waiting_.end(), destinations.begin(), destinations.end());
     return;
   }
-  register_(destinations);
+  submit(destinations);
 }
 
-void CloudLink::register_(const std::vector<Destination>& destinations) {
+void CloudLink::submit(const std::vector<Destination>& destinations) {
   registering_ = true;
   std::vector<json> fresh, all;
   for (const auto& d : destinations) fresh.push_back(record(d));
@@ -155,39 +155,53 @@ void CloudLink::register_(const std::vector<Destination>& destinations) {
   prepare(all, [this, alive, destinations, fresh, count, stream](const Result& r) {
     if (!alive.lock()) return;
     registering_ = false;
-    if (stream != stream_) return;  // the stream ended meanwhile: nothing goes out
-    if (r.ok()) {
-      for (const auto& f : fresh) dests[Dictionary::str(f, "id")] = f;
-      Destination cloud = Destination::fromJSON({{"id", "__cloud"},
-                                                 {"platform", "custom"},
-                                                 {"name", "Varnlight Cloud"},
-                                                 {"url", Dictionary::str(r.reply, "ingestUrl")},
-                                                 {"enabled", true},
-                                                 {"encode", {{"mode", "copy"}}}});
-      cloud.keyOverride = Dictionary::str(r.reply, "ingestKey");
-      relayManager().want(cloud);
-      watch();
-      Output::shared().addLog("cloud", "Uploading once to Varnlight Cloud for " + std::to_string(count) + " destination" + (count == 1 ? "" : "s"), false);
-    } else {
-      Output::shared().addLog("cloud", r.error + " Sending directly to each destination instead.", true);
-      for (const auto& d : destinations) relayManager().want(d);
-    }
+    if (stream == stream_) finish(r, destinations, fresh, count);  // else the stream ended meanwhile: nothing goes out
     if (!waiting_.empty()) {
       auto next = std::move(waiting_);
       waiting_.clear();
-      register_(next);
+      resync_.reset();  // the next registration carries the current set
+      submit(next);
+    } else if (resync_) {
+      std::string removed = *resync_;
+      resync_.reset();
+      if (!dests.empty()) sync(removed, 0);
     }
   });
+}
+
+void CloudLink::finish(const Result& r, const std::vector<Destination>& destinations, const std::vector<json>& fresh, size_t count) {
+  if (!r.ok()) {
+    Output::shared().addLog("cloud", r.error + " Sending directly to each destination instead.", true);
+    for (const auto& d : destinations) relayManager().want(d);
+    return;
+  }
+  for (const auto& f : fresh) dests[Dictionary::str(f, "id")] = f;
+  Destination cloud = Destination::fromJSON({{"id", "__cloud"},
+                                             {"platform", "custom"},
+                                             {"name", "Varnlight Cloud"},
+                                             {"url", Dictionary::str(r.reply, "ingestUrl")},
+                                             {"enabled", true},
+                                             {"encode", {{"mode", "copy"}}}});
+  cloud.keyOverride = Dictionary::str(r.reply, "ingestKey");
+  relayManager().want(cloud);
+  watch();
+  Output::shared().addLog("cloud", "Uploading once to Varnlight Cloud for " + std::to_string(count) + " destination" + (count == 1 ? "" : "s"), false);
 }
 
 void CloudLink::end() {
   ++stream_;
   waiting_.clear();
+  resync_.reset();
   dests.clear();
   unwatch();
 }
 
 void CloudLink::sync(const std::string& removed, int tries) {
+  // A registration under way carries the set from before the change: send it once that is done.
+  if (registering_) {
+    resync_ = removed;
+    return;
+  }
   std::vector<json> records;
   for (const auto& [id, r] : dests) records.push_back(r);
   std::weak_ptr<bool> alive = alive_;

@@ -89,13 +89,16 @@ class CloudLink {
  private:
   static json idleStatus() { return {{"live", false}, {"relays", json::object()}}; }
   RelayManager& relayManager();
-  void register_(const std::vector<Destination>& destinations);
+  void submit(const std::vector<Destination>& destinations);
+  // A registration's outcome: the upload through the cloud, or direct relays after a failure.
+  void finish(const Result& r, const std::vector<Destination>& destinations, const std::vector<json>& fresh, size_t count);
   void poll();
 
   Timer timer_;
   bool registering_ = false;
   uint64_t stream_ = 0;  // moves on at every end of stream
-  std::vector<Destination> waiting_;  // sends made during a registration, registered together next
+  std::vector<Destination> waiting_;   // sends made during a registration, registered together next
+  std::optional<std::string> resync_;  // a removal made during a registration, sent after it
   bool polling_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
