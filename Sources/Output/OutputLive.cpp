@@ -28,6 +28,7 @@ void Output::goLive(const std::vector<std::string>& ids) {
 void Output::startFailed(const std::string& message) {
   std::string text = error.empty() ? message + "." : message + ". " + error;
   addLog("output", text, true);
+  if (toast) toast(text, "error");
 }
 
 void Output::goLive(const std::vector<Destination>& destinations) {
