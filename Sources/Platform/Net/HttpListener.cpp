@@ -83,7 +83,7 @@ void HttpListener::accept() {
     ++open_;
     auto* c = new Conn;
     c->socket = s;
-    c->timer = new QTimer(s);
+    c->timer = new QTimer(s);  // wall time, not the shared clock: a test's frozen clock must not hold sockets open
     c->timer->setSingleShot(true);
     connect(c->timer, &QTimer::timeout, s, [s] { s->abort(); });
     c->timer->start(int(limits_.headSeconds * 1000));
