@@ -9,6 +9,7 @@
 #include "Helpers/Num.h"
 #include "Model/DataRoot.h"
 #include "Output/Audio/ProgramAudio.h"
+#include "Output/Cloud/CloudLink.h"
 #include "Engine/Engine.h"
 #include "Output/Encode/FramePool.h"
 #include "Output/Encode/ProgramConverter.h"
@@ -256,7 +257,7 @@ void Output::encoderFailed(int status) {
   error = "The video encoder stopped (" + std::to_string(status) + ").";
   addLog("output", error, true);
   if (encFails_ > 4) {
-    bool goingOut = !relays_->empty();
+    bool goingOut = !relays_->empty() || !CloudLink::shared().dests.empty();
     bool recording = recorder_->armed();
     std::string message = std::string("The video encoder failed, so nothing is ") +
                           (goingOut ? "going out" : recording ? "being recorded" : "coming out") +

@@ -17,12 +17,12 @@
 
 #include "Output/AudioChunk.h"
 #include "Output/EncodedFrame.h"
+#include "Output/Relay/RelayManager.h"
 #include "Output/Settings/Destination.h"
 #include "Platform/Dispatch/Dispatch.h"
 
 using json = nlohmann::json;
 class Activity;
-class RelayManager;
 class Recorder;
 class VideoEncoder;
 class FramePool;
@@ -62,6 +62,8 @@ class Output {
   void goLive(const std::vector<Destination>& destinations);
   void endStream();
   void recordViewers(const std::string& id, int count);
+  // The relay of a destination: its own, else the cloud relay's view of it.
+  std::shared_ptr<RelayManager::Entry> relayEntry(const std::string& id) const;
   void startRecording();
   void stopRecording();
 
@@ -74,6 +76,8 @@ class Output {
   std::string error;
   std::deque<LogEntry> log;
   std::vector<std::function<void()>> onChange;
+  // Shows a short notice over the window (text, kind name: "error", "guess"…); the shell sets it.
+  std::function<void(const std::string& text, const std::string& kind)> toast;
   const int fps = 30;
   std::optional<json> session;
   std::atomic<int64_t> framesSent{0}, framesSkipped{0};

@@ -4,6 +4,7 @@
 
 #include "Helpers/Dictionary.h"
 #include "Helpers/Num.h"
+#include "Output/Cloud/CloudLink.h"
 #include "Output/Output.h"
 #include "Output/Record/Recorder.h"
 #include "Output/Relay/RelayManager.h"
@@ -27,6 +28,7 @@ void Output::goLive(const std::vector<std::string>& ids) {
 void Output::startFailed(const std::string& message) {
   std::string text = error.empty() ? message + "." : message + ". " + error;
   addLog("output", text, true);
+  if (toast) toast(text, "error");
 }
 
 void Output::goLive(const std::vector<Destination>& destinations) {
@@ -48,7 +50,15 @@ void Output::goLive(const std::vector<Destination>& destinations) {
                    {"recordings", json::array()},
                    {"auto", false}};
   }
-  for (const auto& d : destinations) relays_->want(d);
+  // Through the cloud relay the program is uploaded once; a destination that wants its own
+  // encode ("transcode") still gets a relay of its own.
+  bool cloud = CloudLink::on();
+  std::vector<Destination> viaCloud;
+  for (const auto& d : destinations) {
+    if (cloud && Dictionary::str(d.encode, "mode") != "transcode") viaCloud.push_back(d);
+    else relays_->want(d);
+  }
+  if (!viaCloud.empty()) CloudLink::shared().send(viaCloud);
   changed();
 }
 
@@ -66,6 +76,7 @@ json unionSorted(const json& earlier, const std::vector<std::string>& more) {
 }  // namespace
 
 void Output::endStream() {
+  CloudLink::shared().end();
   int reconnects = 0;
   for (const auto& id : relays_->order())
     if (auto e = relays_->entry(id)) reconnects += e->reconnects;
@@ -81,6 +92,13 @@ void Output::endStream() {
   }
   session.reset();
   changed();
+}
+
+std::shared_ptr<RelayManager::Entry> Output::relayEntry(const std::string& id) const {
+  if (auto e = relays_->entry(id)) return e;
+  for (const auto& d : OutputSettings::shared().destinations)
+    if (d.id == id) return CloudLink::shared().entry(d);
+  return nullptr;
 }
 
 void Output::recordViewers(const std::string& id, int count) {

@@ -14,6 +14,7 @@
 #include "Model/DataRoot.h"
 #include "Model/JSONSafe.h"
 #include "Output/Audio/ProgramAudio.h"
+#include "Output/Autopilot/Autopilot.h"
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/Output.h"
 #include "Output/Record/Recorder.h"
@@ -234,6 +235,54 @@ void outputState(std::vector<double>& quits) {
   });
   quits.push_back(4.5);
 }
+// A simulated upload for the autopilot: one live relay at 0.8 of the speed it needs, then at
+// full speed from 4.5 s; every encoder bitrate change is reported as it happens.
+void autopilotTest(std::vector<double>& quits) {
+  if (!Args::has("--autopilot-test")) return;
+  struct State {
+    double speed = 0.8;
+    int last = 0;
+    bool healthy = false;
+    Timer watch;
+  };
+  auto st = std::make_shared<State>();
+  auto bitrate = [] {
+    auto enc = Output::shared().encoder();
+    return enc ? enc->kbps.load() : 0;
+  };
+  Dispatch::after(1.5, [st, bitrate] {
+    auto& out = Output::shared();
+    out.start();
+    Autopilot::shared().readings = [st] {
+      return std::vector<Autopilot::Reading>{{RelayManager::Status::live, st->speed, 0}};
+    };
+    st->last = bitrate();
+    Log::line("autopilot-test: start target=" + std::to_string(OutputSettings::bitrate()) + " encoder=" + std::to_string(st->last));
+    st->watch.repeat(0.05, [st, bitrate] {
+      int now = bitrate();
+      if (now == st->last || now == 0) return;
+      st->last = now;
+      char speed[16];
+      std::snprintf(speed, sizeof speed, "%.1f", st->speed);
+      Log::line(std::string("autopilot-test: speed=") + speed + " bitrate=" + std::to_string(now) + " note=" + Autopilot::shared().note);
+      if (!st->healthy && now == OutputSettings::bitrate() && Autopilot::shared().note.rfind("Upload healthy again", 0) == 0) {
+        st->healthy = true;
+        Log::line("autopilot-test: upload healthy again");
+      }
+    });
+  });
+  Dispatch::after(4.5, [st] { st->speed = 1.0; });
+  Dispatch::after(32, [st, bitrate] {
+    Log::line("autopilot-test: before end bitrate=" + std::to_string(bitrate()) + " saved=" + std::to_string(OutputSettings::bitrate()));
+    Autopilot::shared().readings = nullptr;
+  });
+  Dispatch::after(32.5, [st, bitrate] {
+    st->watch.stop();
+    Log::line("autopilot-test: after end bitrate=" + std::to_string(bitrate()));
+    Output::shared().stop();
+  });
+  quits.push_back(34);
+}
 }  // namespace
 
 void install() {
@@ -246,6 +295,9 @@ void install() {
   outputState(quits);
   keychainTest(quits);
   historyTest(quits);
+  autopilotTest(quits);
+  // The autopilot's script runs to its own end, whatever the other tests ask for.
+  if (Args::has("--autopilot-test")) quits = {34};
   if (auto at = quitTime(quits)) {
     Dispatch::after(*at, [] {
       Output::shared().stop();

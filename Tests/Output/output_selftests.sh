@@ -36,4 +36,14 @@ grep -qx "bitrate-at: 99 kbps ok=false" "$work/out" || fail_run "bitrate-at out 
 run history --history-test
 grep -Eqx "history-test: entries=1 newest dest=histtest secs=[3-4]\.[0-9] errors=[1-9][0-9]* reconnects=[0-9]+" "$work/out" \
   || fail_run "history-test line"
+# The autopilot's own script: a simulated slow upload steps the bitrate down, a healthy one brings
+# it back to the setting, which the steps never change; the run ends by itself at 34 s.
+run autopilot --autopilot-test
+for line in "autopilot-test: start target=6000 encoder=6000" \
+  "autopilot-test: speed=0.8 bitrate=4500 note=Your upload is struggling: picture quality lowered to 4.5 Mbps so viewers keep watching smoothly." \
+  "autopilot-test: speed=0.8 bitrate=2100 note=Your upload is struggling: picture quality lowered to 2.1 Mbps so viewers keep watching smoothly." \
+  "autopilot-test: speed=1.0 bitrate=5600 note=Upload recovering: quality raised to 5.6 Mbps." \
+  "autopilot-test: upload healthy again" "autopilot-test: before end bitrate=6000 saved=6000" "autopilot-test: after end bitrate=6000"; do
+  grep -qxF "$line" "$work/out" || fail_run "autopilot-test: no line '$line'"
+done
 echo "output self-tests passed"

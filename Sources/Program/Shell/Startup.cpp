@@ -31,6 +31,7 @@
 #include "Model/DataRoot.h"
 #include "Model/LayoutEdits.h"
 #include "Model/ShowStore.h"
+#include "Output/Autopilot/Autopilot.h"
 #include "Output/Output.h"
 #include "Output/OutputSelfTest.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -91,6 +92,7 @@ void AppDelegate::didFinishLaunching() {
   if (auto fps = LaunchSwitches::value(args, "--preview-fps"))     // 27
     if (auto n = Num::parseCount(*fps, -1000000, 1000000)) setPreviewFps(static_cast<int>(*n));
   window->onShowingChanged = [this] { capFrameRate(); };          // 28
+  Autopilot::shared().install(LaunchSwitches::has(args, "--autopilot-test") ? 0.1 : 2.0);
   OutputSelfTest::install();                                       // 29 (the output self-test switches)
   LaunchClock::mark("engine and outputs ready");                   // 30
   AudioEngine::logFromArgs();  // --audio-log: the mixer runs and prints one line a second (audio)
@@ -103,7 +105,9 @@ void AppDelegate::didFinishLaunching() {
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
   // 36 slot: --snapshot of the studio view (main window)
-  Graphics::shared().toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };
+  auto toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };
+  Graphics::shared().toast = toast;
+  Output::shared().toast = toast;
   Graphics::shared().install(*Engine::shared());                   // 37
   // 38 slot: the sharing float (partner meetings)
   // 39 slot: dock tools "tprompt", "cards" and "mark" (streamer dock)
