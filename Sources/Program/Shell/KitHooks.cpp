@@ -7,6 +7,7 @@
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
 #include "Kit/KitGallery.h"
+#include "Kit/KitHost.h"
 #include "Kit/Theme.h"
 #include "Kit/Tooltips.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -45,6 +46,11 @@ void content(MainWindow& window) {
   QWidget* content = Args::has("--kit-gallery") ? static_cast<QWidget*>(new KitGallery) : new FlatView(Theme::bg());
   window.setCentralWidget(content);
   window.setProperty("vlContent", QVariant::fromValue<QObject*>(content));
+  QPointer<QWidget> kept(content);
+  KitHost::provider().content = [kept] { return kept.data(); };
+  KitHost::provider().focusBack = [kept] {
+    if (kept) kept->setFocus();
+  };
 }
 
 void launch() {

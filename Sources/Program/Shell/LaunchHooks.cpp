@@ -78,7 +78,7 @@ void AppDelegate::showHooks() {
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--quit-at")))
     Dispatch::after(*at, [] { QuitSequence::shared().request(); });
   // slot: --zoom-print <secs> (main window)
-  // slot: test runs only: --feature, --call-pick, --switch-view, --tip-test, --image-load-test, --camoff-card
+  // slot: test runs only: --feature, --call-pick, --switch-view
   // slot: --sheet <name>, --settings-scroll <y> (sheets, settings drawer)
   muteForSnapshots(args);
   KitHooks::launch();  // --theme-at <secs> <theme>, --tip-at <secs> <x,y>, --kit-gallery <dir> (view kit)

@@ -102,7 +102,7 @@ void AppDelegate::didFinishLaunching() {
   EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
-  // 36 slot: --snapshot of the studio view (main window)
+  pictureChecks();                                                 // 36, and the picture checks of test runs
   Graphics::shared().toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };
   Graphics::shared().install(*Engine::shared());                   // 37
   // 38 slot: the sharing float (partner meetings)
