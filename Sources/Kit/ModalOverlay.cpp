@@ -46,7 +46,6 @@ ModalOverlay::ModalOverlay(QWidget* over, QWidget* content, QSizeF size) : CardH
   setCard(card);
   content->setParent(card);
   content->show();
-  setFocusPolicy(Qt::StrongFocus);
 }
 
 ModalOverlay* ModalOverlay::present(QWidget* content, QSizeF size, std::function<void()> onClose) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 void SheetBackdrop::setOn(bool on) {
@@ -54,24 +55,48 @@ QImage SheetBackdrop::under(QWidget* host, double scale, double blurPoints) {
 }
 
 namespace {
-// One box pass along rows (or columns) of 4-byte pixels.
-void boxPass(uchar* bits, int w, int h, qsizetype stride, int radius, bool rows) {
-  int n = rows ? w : h, lines = rows ? h : w;
-  std::vector<uchar> copy(size_t(n) * 4);
-  for (int line = 0; line < lines; ++line) {
-    auto at = [&](int i) { return rows ? bits + line * stride + i * 4 : bits + i * stride + line * 4; };
-    for (int i = 0; i < n; ++i) std::copy_n(at(i), 4, &copy[size_t(i) * 4]);
-    int sum[4] = {0, 0, 0, 0};
-    auto get = [&](int i, int c) { return int(copy[size_t(std::clamp(i, 0, n - 1)) * 4 + c]); };
-    for (int c = 0; c < 4; ++c)
-      for (int i = -radius; i <= radius; ++i) sum[c] += get(i, c);
-    int span = 2 * radius + 1;
-    for (int i = 0; i < n; ++i) {
-      uchar* px = at(i);
+// One horizontal box pass over every row; the edges repeat the outermost pixel.
+void rowPass(uchar* bits, int w, int h, qsizetype stride, int radius) {
+  const uint32_t scale = (1u << 16) / uint32_t(2 * radius + 1);  // a multiply in place of a division
+  std::vector<uchar> line(size_t(w) * 4);
+  for (int y = 0; y < h; ++y) {
+    uchar* row = bits + y * stride;
+    std::memcpy(line.data(), row, line.size());
+    uint32_t s[4];
+    for (int c = 0; c < 4; ++c) {
+      s[c] = 0;
+      for (int i = -radius; i <= radius; ++i) s[c] += line[size_t(std::clamp(i, 0, w - 1)) * 4 + c];
+    }
+    for (int x = 0; x < w; ++x) {
+      const uchar* in = &line[size_t(std::min(x + radius + 1, w - 1)) * 4];
+      const uchar* out = &line[size_t(std::max(x - radius, 0)) * 4];
       for (int c = 0; c < 4; ++c) {
-        px[c] = uchar(sum[c] / span);
-        sum[c] += get(i + radius + 1, c) - get(i - radius, c);
+        row[x * 4 + c] = uchar((s[c] * scale) >> 16);
+        s[c] += uint32_t(in[c]) - uint32_t(out[c]);
       }
+    }
+  }
+}
+
+// One vertical box pass: a running sum per column, walked down the rows (cache friendly).
+void columnPass(uchar* bits, int w, int h, qsizetype stride, int radius, std::vector<uint32_t>& sum) {
+  const uint32_t scale = (1u << 16) / uint32_t(2 * radius + 1);
+  const size_t n = size_t(w) * 4;
+  std::vector<uchar> copy(n * size_t(h));
+  for (int y = 0; y < h; ++y) std::memcpy(&copy[n * size_t(y)], bits + y * stride, n);
+  auto row = [&](int y) { return &copy[n * size_t(std::clamp(y, 0, h - 1))]; };
+  sum.assign(n, 0);
+  for (int i = -radius; i <= radius; ++i) {
+    const uchar* r = row(i);
+    for (size_t k = 0; k < n; ++k) sum[k] += r[k];
+  }
+  for (int y = 0; y < h; ++y) {
+    uchar* out = bits + y * stride;
+    const uchar* in = row(y + radius + 1);
+    const uchar* gone = row(y - radius);
+    for (size_t k = 0; k < n; ++k) {
+      out[k] = uchar((sum[k] * scale) >> 16);
+      sum[k] += uint32_t(in[k]) - uint32_t(gone[k]);
     }
   }
 }
@@ -80,8 +105,8 @@ void boxPass(uchar* bits, int w, int h, qsizetype stride, int radius, bool rows)
 void SheetBackdrop::blur(QImage& image, int radius) {
   if (image.isNull() || radius < 1) return;
   if (image.format() != QImage::Format_ARGB32_Premultiplied) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  for (int pass = 0; pass < 3; ++pass) {
-    boxPass(image.bits(), image.width(), image.height(), image.bytesPerLine(), radius, true);
-    boxPass(image.bits(), image.width(), image.height(), image.bytesPerLine(), radius, false);
-  }
+  std::vector<uint32_t> sums;
+  uchar* bits = image.bits();
+  for (int pass = 0; pass < 3; ++pass) rowPass(bits, image.width(), image.height(), image.bytesPerLine(), radius);
+  for (int pass = 0; pass < 3; ++pass) columnPass(bits, image.width(), image.height(), image.bytesPerLine(), radius, sums);
 }

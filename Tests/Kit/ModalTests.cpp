@@ -251,3 +251,27 @@ TEST(KitFactories, PromptTrimsAndCancelGivesNoneParagraphLinesRound) {
   EXPECT_EQ(para->lineHeight, 20) << "19.5 rounds to 20";
   EXPECT_EQ(*para->fitHeight(400), 20);
 }
+
+TEST(CardHost, TheCentredBackdropShowsWhatLiesUnderBlurredAndDimmed) {
+  TestSupport::VirtualTime time;
+  Theme::Drawing dark(false);
+  Over over({600, 400});
+  over.view.setFill(Token{QColor(0, 0, 0), QColor(0, 0, 0)});
+  auto* square = new FlatView(Token{QColor(255, 255, 255), QColor(255, 255, 255)}, 0, &over.view);
+  square->setGeometry(40, 100, 200, 200);
+  square->show();
+  auto* content = new FlatView;
+  ModalOverlay* o = ModalOverlay::present(&over.view, content, {100, 80});
+  time.clock.advance(0.5);
+  ASSERT_TRUE(o->backdrop().on());
+  QImage shot = over.view.grab().toImage();
+  if (qEnvironmentVariableIsSet("VL_KIT_SHOT")) shot.save(qEnvironmentVariable("VL_KIT_SHOT"));
+  int inside = qRed(shot.pixel(140, 200)), edge = qRed(shot.pixel(36, 200)), far = qRed(shot.pixel(5, 200));
+  EXPECT_NEAR(inside, 128, 12) << "white under the dark scrim";
+  EXPECT_GT(edge, 8) << "the blur spreads the square beyond its edge";
+  EXPECT_LT(edge, inside);
+  EXPECT_LT(far, 4);
+  o->setOffset({200, 0});
+  QImage moved = over.view.grab().toImage();
+  EXPECT_EQ(qRed(moved.pixel(140, 200)), 255) << "a moved card leaves the window sharp and undimmed";
+}
