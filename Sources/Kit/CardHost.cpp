@@ -163,6 +163,13 @@ bool CardHost::eventFilter(QObject* watched, QEvent* event) {
   return FlatView::eventFilter(watched, event);
 }
 
+void CardHost::raiseUnderToasts() {
+  raise();
+  if (QWidget* parent = parentWidget())
+    for (QObject* child : parent->children())
+      if (auto* w = qobject_cast<QWidget*>(child); w && w->objectName() == "toast") w->raise();
+}
+
 void CardHost::enter() {
   setOpacity(0);
   fade_.run(0.22, Tween::easeOut(), [this](double p) { setOpacity(p); });

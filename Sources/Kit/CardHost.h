@@ -48,6 +48,8 @@ class CardHost : public FlatView {
   void placeCard(QRectF frame);
   // Centred: scrim, blur and a swallowing backdrop; moved: clear and clicks beside the card pass.
   void resolveMoved();
+  // Above the other views of its parent, under the toasts shown there.
+  void raiseUnderToasts();
   void enter();
   void exit(std::function<void()> done);
   // Leaves the window and shows `view` in a pop-out window; its close ends this host.

@@ -39,7 +39,7 @@ ModalHost* ModalHost::show(FlatView* card, QWidget* view, bool animated, SizeFn 
   currentHost() = host;
   host->relayout();
   host->QWidget::show();
-  host->raise();
+  host->raiseUnderToasts();
   if (animated) host->enter();
   host->setFocus();
   return host;

@@ -63,7 +63,7 @@ ModalOverlay* ModalOverlay::present(QWidget* over, QWidget* content, QSizeF size
     o->setOffset(savedOffset());
   }
   o->QWidget::show();
-  o->raise();
+  o->raiseUnderToasts();
   o->setFocus();
   o->relayout();
   o->enter();

@@ -48,7 +48,7 @@ QWidget* Toast::defaultHost() { return KitHost::content(); }
 Toast::Host Toast::host(QWidget* view) {
   if (view) return {view, false};
   if (ModalHost* h = ModalHost::current(); h && h->parentWidget() && h->card()) return {h->card(), true};
-  if (ModalOverlay* o = ModalOverlay::current(); o && o->parentWidget() && o->card()) return {o->card(), true};
+  if (ModalOverlay* o = ModalOverlay::current(); o && o->parentWidget() && !o->closing() && o->card()) return {o->card(), true};
   return {defaultHost(), false};
 }
 

@@ -15,6 +15,8 @@
 #include "Kit/PromptText.h"
 #include "Kit/QelIconButton.h"
 #include "Kit/Stack.h"
+#include "Kit/Toast.h"
+#include "Kit/ToastCard.h"
 #include "Kit/ToolModal.h"
 #include "Model/AppSettings.h"
 #include "Support/TestSupport.h"
@@ -195,7 +197,9 @@ TEST(ModalHost, ASecondHostClosesTheFirstAndEscClosesOnlyTheCurrent) {
   TestSupport::VirtualTime time;
   Over over;
   int firstCloses = 0, secondCloses = 0;
+  ToastCard* toast = Toast::show("Show saved", Toast::Kind::ok, &over.view);
   ModalHost* first = modal(over, {500, 300}, &firstCloses);
+  EXPECT_GT(over.view.children().indexOf(toast), over.view.children().indexOf(first)) << "a shown toast stays above a new host";
   EXPECT_EQ(first->cardFrame(), QRect(250, 250, 500, 300));
   ModalHost* second = modal(over, {500, 300}, &secondCloses);
   EXPECT_EQ(firstCloses, 1) << "the first went with its onClose";
