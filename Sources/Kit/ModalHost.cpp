@@ -78,6 +78,12 @@ bool ModalHost::eventFilter(QObject* watched, QEvent* event) {
   return CardHost::eventFilter(watched, event);
 }
 
+void ModalHost::stopKeys() {
+  if (!keyMon_) return;
+  qApp->removeEventFilter(this);
+  keyMon_ = false;
+}
+
 void ModalHost::close() {
   if (pop_) {  // the window's close handling finishes the job
     pop_->close();
@@ -88,7 +94,7 @@ void ModalHost::close() {
   closing_ = true;
   if (current() == this) currentHost() = nullptr;
   KitHost::postModalClosed(0.3);
-  if (keyMon_) qApp->removeEventFilter(this), keyMon_ = false;
+  stopKeys();
   setAttribute(Qt::WA_TransparentForMouseEvents);
   exit([self = QPointer<ModalHost>(this)] {
     if (self) self->deleteLater();
@@ -100,7 +106,7 @@ void ModalHost::popOut() {
   if (pop_ || !movable() || !card()) return;
   if (current() == this) currentHost() = nullptr;
   popButton()->hide();
-  if (keyMon_) qApp->removeEventFilter(this), keyMon_ = false;
+  stopKeys();
   card()->setOpacity(1);
   retainedPopped().push_back(this);
   popInto(card(), card()->size(), 0);

@@ -33,6 +33,8 @@ class ModalHost : public CardHost {
 
  private:
   ModalHost(FlatView* card, QWidget* view, SizeFn sizeFn);
+  // Esc no longer reaches this host.
+  void stopKeys();
   SizeFn sizeFn_;
   QSizeF cardSize_;
   bool placed_ = false;

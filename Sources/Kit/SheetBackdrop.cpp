@@ -55,49 +55,38 @@ QImage SheetBackdrop::under(QWidget* host, double scale, double blurPoints) {
 }
 
 namespace {
-// One horizontal box pass over every row; the edges repeat the outermost pixel.
-void rowPass(uchar* bits, int w, int h, qsizetype stride, int radius) {
-  const uint32_t scale = (1u << 16) / uint32_t(2 * radius + 1);  // a multiply in place of a division
-  std::vector<uchar> line(size_t(w) * 4);
+// The picture turned about its diagonal (rows become columns), 4-byte pixels.
+QImage transposed(const QImage& in) {
+  QImage out(in.height(), in.width(), in.format());
+  const int w = in.width(), h = in.height();
   for (int y = 0; y < h; ++y) {
-    uchar* row = bits + y * stride;
-    std::memcpy(line.data(), row, line.size());
-    uint32_t s[4];
-    for (int c = 0; c < 4; ++c) {
-      s[c] = 0;
-      for (int i = -radius; i <= radius; ++i) s[c] += line[size_t(std::clamp(i, 0, w - 1)) * 4 + c];
-    }
-    for (int x = 0; x < w; ++x) {
-      const uchar* in = &line[size_t(std::min(x + radius + 1, w - 1)) * 4];
-      const uchar* out = &line[size_t(std::max(x - radius, 0)) * 4];
-      for (int c = 0; c < 4; ++c) {
-        row[x * 4 + c] = uchar((s[c] * scale) >> 16);
-        s[c] += uint32_t(in[c]) - uint32_t(out[c]);
-      }
-    }
+    const auto* src = reinterpret_cast<const uint32_t*>(in.constScanLine(y));
+    for (int x = 0; x < w; ++x) reinterpret_cast<uint32_t*>(out.scanLine(x))[y] = src[x];
   }
+  return out;
 }
 
-// One vertical box pass: a running sum per column, walked down the rows (cache friendly).
-void columnPass(uchar* bits, int w, int h, qsizetype stride, int radius, std::vector<uint32_t>& sum) {
+// One vertical box pass: a running sum per column, walked down the rows (two plain loops a
+// row, which the compiler vectorises).
+// Vectorised even where the build leaves loops scalar (plain -O2).
+[[gnu::optimize("O3")]] void columnPass(uchar* bits, int w, int h, qsizetype stride, int radius, std::vector<uint32_t>& sum) {
   const uint32_t scale = (1u << 16) / uint32_t(2 * radius + 1);
   const size_t n = size_t(w) * 4;
   std::vector<uchar> copy(n * size_t(h));
   for (int y = 0; y < h; ++y) std::memcpy(&copy[n * size_t(y)], bits + y * stride, n);
-  auto row = [&](int y) { return &copy[n * size_t(std::clamp(y, 0, h - 1))]; };
+  auto row = [&](int y) -> const uchar* { return &copy[n * size_t(std::clamp(y, 0, h - 1))]; };
   sum.assign(n, 0);
+  uint32_t* __restrict s = sum.data();
   for (int i = -radius; i <= radius; ++i) {
-    const uchar* r = row(i);
-    for (size_t k = 0; k < n; ++k) sum[k] += r[k];
+    const uchar* __restrict r = row(i);
+    for (size_t k = 0; k < n; ++k) s[k] += r[k];
   }
   for (int y = 0; y < h; ++y) {
-    uchar* out = bits + y * stride;
-    const uchar* in = row(y + radius + 1);
-    const uchar* gone = row(y - radius);
-    for (size_t k = 0; k < n; ++k) {
-      out[k] = uchar((sum[k] * scale) >> 16);
-      sum[k] += uint32_t(in[k]) - uint32_t(gone[k]);
-    }
+    uchar* __restrict out = bits + y * stride;
+    for (size_t k = 0; k < n; ++k) out[k] = uchar((s[k] * scale) >> 16);
+    const uchar* __restrict in = row(y + radius + 1);
+    const uchar* __restrict gone = row(y - radius);
+    for (size_t k = 0; k < n; ++k) s[k] += uint32_t(in[k]) - uint32_t(gone[k]);
   }
 }
 }  // namespace
@@ -105,8 +94,10 @@ void columnPass(uchar* bits, int w, int h, qsizetype stride, int radius, std::ve
 void SheetBackdrop::blur(QImage& image, int radius) {
   if (image.isNull() || radius < 1) return;
   if (image.format() != QImage::Format_ARGB32_Premultiplied) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Column passes vectorise well; the rows get theirs on the transposed picture.
   std::vector<uint32_t> sums;
-  uchar* bits = image.bits();
-  for (int pass = 0; pass < 3; ++pass) rowPass(bits, image.width(), image.height(), image.bytesPerLine(), radius);
-  for (int pass = 0; pass < 3; ++pass) columnPass(bits, image.width(), image.height(), image.bytesPerLine(), radius, sums);
+  for (int turn = 0; turn < 2; ++turn) {
+    for (int pass = 0; pass < 3; ++pass) columnPass(image.bits(), image.width(), image.height(), image.bytesPerLine(), radius, sums);
+    image = transposed(image);
+  }
 }
