@@ -83,7 +83,7 @@ QImage transposed(const QImage& in) {
   }
   for (int y = 0; y < h; ++y) {
     uchar* __restrict out = bits + y * stride;
-    for (size_t k = 0; k < n; ++k) out[k] = uchar((s[k] * scale) >> 16);
+    for (size_t k = 0; k < n; ++k) out[k] = uchar((s[k] * scale + (1u << 15)) >> 16);  // rounded: truncating would darken each pass
     const uchar* __restrict in = row(y + radius + 1);
     const uchar* __restrict gone = row(y - radius);
     for (size_t k = 0; k < n; ++k) s[k] += uint32_t(in[k]) - uint32_t(gone[k]);

@@ -84,7 +84,9 @@ TEST(ModalOverlay, CardSitsCentredShrinksToTheWindowAndMovesFrom600) {
     EXPECT_EQ(o->cardFrame(), c.card) << c.size.width();
     EXPECT_EQ(o->movable(), c.movable) << c.size.width();
     EXPECT_EQ(o->popButton()->isVisibleTo(o), c.movable) << c.size.width();
-    if (!c.size.isNull()) EXPECT_EQ(content->geometry(), QRect(0, 0, c.card.width(), c.card.height()).adjusted(22, 20, -22, -20));
+    if (!c.size.isNull()) {
+      EXPECT_EQ(content->geometry(), QRect(0, 0, c.card.width(), c.card.height()).adjusted(22, 20, -22, -20));
+    }
     EXPECT_TRUE(o->backdrop().on() || c.size.isNull()) << "centred: blurred backdrop";
   }
 }
@@ -278,4 +280,22 @@ TEST(CardHost, TheCentredBackdropShowsWhatLiesUnderBlurredAndDimmed) {
   o->setOffset({200, 0});
   QImage moved = over.view.grab().toImage();
   EXPECT_EQ(qRed(moved.pixel(140, 200)), 255) << "a moved card leaves the window sharp and undimmed";
+}
+
+TEST(CardHost, CornersShowTheBackgroundUnderTheScrimInEachLook) {
+  TestSupport::VirtualTime time;
+  const std::pair<const char*, QRgb> looks[] = {{"light", qRgb(166, 166, 169)}, {"dark", qRgb(3, 3, 4)}};
+  for (const auto& [look, want] : looks) {
+    Over over({800, 600});
+    Theme::pin(&over.view, look);
+    ModalOverlay* o = ModalOverlay::present(&over.view, new FlatView, {620, 342});
+    time.clock.advance(0.5);
+    ASSERT_TRUE(o->backdrop().on()) << look;
+    QImage shot = over.view.grab().toImage();
+    for (QPoint corner : {QPoint(2, 2), QPoint(797, 597)}) {
+      QColor got = shot.pixelColor(corner);
+      EXPECT_LE(std::abs(got.red() - qRed(want)) + std::abs(got.green() - qGreen(want)) + std::abs(got.blue() - qBlue(want)), 6)
+          << look << " " << got.name().toStdString();
+    }
+  }
 }

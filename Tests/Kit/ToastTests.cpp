@@ -82,16 +82,20 @@ TEST(Toast, SizesFollowTheHostWidthAndTheTextWrapsToTwoLines) {
     EXPECT_EQ(card->label()->width(), want) << c.hostWidth;
     EXPECT_EQ(card->width(), want + 50);
     EXPECT_GE(card->height(), 40);
-    if (c.lines) EXPECT_EQ(card->label()->linesAt(card->label()->width()).size(), c.lines);
+    if (c.lines) {
+      EXPECT_EQ(card->label()->linesAt(card->label()->width()).size(), c.lines);
+    }
   }
   Window wide({1200, 600});
-  ToastCard* card = Toast::show(std::string(40, ' ') + "many words " + std::string(60, '.') + " and more words to wrap " + longText);
+  std::string text(40, ' ');
+  text.append("many words ").append(60, '.').append(" and more words to wrap ").append(longText);
+  ToastCard* card = Toast::show(text);
   WrapText* label = card->label();
   EXPECT_EQ(label->width(), 350) << "at most 400 wide";
   QStringList lines = label->linesAt(label->width());
   ASSERT_EQ(lines.size(), 2) << "at most two lines";
   EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << "the last line is cut";
-  EXPECT_EQ(card->text().toStdString().size(), std::string(40, ' ').size() + 11 + 60 + 24 + 400) << "the card keeps the whole text";
+  EXPECT_EQ(card->text().toStdString(), text) << "the card keeps the whole text";
 }
 
 TEST(Toast, PlacesInTheWindowCornerAModalCardASheetAndUnderAKnock) {
