@@ -299,3 +299,17 @@ TEST(CardHost, CornersShowTheBackgroundUnderTheScrimInEachLook) {
     }
   }
 }
+
+TEST(ModalHost, ALargeCardOpensAtTheSavedOffsetASmallOneCentred) {
+  TestSupport::VirtualTime time;
+  const std::pair<double, QPointF> cases[] = {{700, {100, 50}}, {600, {100, 50}}, {599, {}}};
+  for (const auto& [width, offset] : cases) {
+    ModalOverlay::setSavedOffset({100, 50});
+    Over over;
+    ModalHost* h = ModalHost::show(new FlatView, &over.view, false, [w = width](QSizeF) { return QSizeF(w, 400); });
+    EXPECT_EQ(h->offset(), offset) << width;
+    EXPECT_EQ(h->movable(), width >= 600) << width;
+    EXPECT_EQ(h->cardFrame().topLeft(), QPoint(int(std::round((1000 - width) / 2 + offset.x())), int(200 + offset.y()))) << width;
+  }
+  ModalOverlay::setSavedOffset({});
+}
