@@ -59,10 +59,10 @@ StackScroll::StackScroll(Stack* stack, QWidget* parent) : QScrollArea(parent), s
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAutoFillBackground(false);
-  doc_->setAutoFillBackground(false);
   doc_->setObjectName("FlippedDoc");
   stack_->setParent(doc_);
   setWidget(doc_);
+  doc_->setAutoFillBackground(false);  // after setWidget, which turns it on: the card shows through
   stack_->installEventFilter(this);
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 
+#include "Kit/GallerySheet.h"
 #include "Kit/HelpText.h"
 #include "Kit/KitHost.h"
 #include "Kit/ModalHost.h"
@@ -228,6 +229,27 @@ TEST(ToolModal, IsAsWideAs620AndAsTallAsItsRowsPlus42) {
   taller->resize(576, 100);
   tool->set({row, taller});
   EXPECT_EQ(o->cardFrame().size(), QSize(620, 300 + 12 + 100 + 42)) << "refitted";
+
+  Theme::pin(&over.view, "light");
+  time.clock.advance(0.5);
+  QImage shot = over.view.grab().toImage();
+  QPoint empty = o->cardFrame().topLeft() + QPoint(300, 20 + 300 + 6);  // in the gap between the rows
+  EXPECT_EQ(shot.pixelColor(empty), QColor(Qt::white)) << "the card shows through the scrolling rows";
+}
+
+TEST(GallerySheet, WritesTheSheetInBothLooks) {
+  TestSupport::VirtualTime time;
+  TestSupport::TempDir dir;
+  Over over({1000, 700});
+  std::vector<QString> lines;
+  GallerySheet::write(&over.view, QString::fromStdString(dir.path()), [&](const QString& line) { lines.push_back(line); });
+  time.clock.advance(2);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const char* look : {"dark", "light"}) {
+    QImage picture(QString::fromStdString(dir.file(std::string("sheet-") + look + ".png")));
+    EXPECT_EQ(picture.size(), QSize(1000, 700)) << look;
+  }
+  EXPECT_EQ(ModalOverlay::current(), nullptr) << "the sample sheet went";
 }
 
 TEST(PopOutWindow, ARememberedFrameIsBroughtBackOntoAScreen) {

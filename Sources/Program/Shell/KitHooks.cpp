@@ -6,6 +6,7 @@
 #include "App/LaunchSwitches.h"
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
+#include "Kit/GallerySheet.h"
 #include "Kit/KitGallery.h"
 #include "Kit/KitHost.h"
 #include "Kit/Theme.h"
@@ -36,6 +37,7 @@ void writeGallery(const QString& dir) {
     Log::line(QString("kit-gallery: rect %1 %2").arg(name, rectText(QRect(w->mapTo(gallery, QPoint()), w->size()))).toStdString());
   QPoint origin = gallery->mapToGlobal(QPoint());
   Log::line(QString("kit-gallery: content origin %1,%2").arg(origin.x()).arg(origin.y()).toStdString());
+  GallerySheet::write(gallery, dir, [](const QString& line) { Log::line("kit-gallery: " + line.toStdString()); });
 }
 }  // namespace
 
