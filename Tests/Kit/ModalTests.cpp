@@ -90,6 +90,12 @@ TEST(ModalOverlay, CardSitsCentredShrinksToTheWindowAndMovesFrom600) {
     }
     EXPECT_TRUE(o->backdrop().on() || c.size.isNull()) << "centred: blurred backdrop";
   }
+  Over over;
+  ModalOverlay* o = ModalOverlay::present(&over.view, new FlatView, {700, 500});
+  time.clock.advance(0.5);  // after the entrance
+  over.view.resize(1200, 900);
+  EXPECT_EQ(o->geometry(), over.view.rect()) << "the overlay follows its view";
+  EXPECT_EQ(o->cardFrame(), QRect(250, 200, 700, 500)) << "and keeps the card centred";
 }
 
 TEST(ModalOverlay, ADraggedCardIsRememberedClearsTheBackdropAndLetsClicksBesideIt) {
