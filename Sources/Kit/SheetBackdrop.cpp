@@ -32,6 +32,30 @@ void SheetBackdrop::paint(QPainter& p) const {
   p.restore();
 }
 
+// Renders a widget and its children. OpenGL views (monitors) are left dark: rendering one reads
+// its picture back from the GPU, which would stall the main thread ten times a second.
+void SheetBackdrop::renderTree(QPainter& p, QWidget* w, QPoint at) {
+  if (w->inherits("QOpenGLWidget")) {
+    p.fillRect(QRect(at, w->size()), Qt::black);
+    return;
+  }
+  bool glInside = false;
+  for (QWidget* kid : w->findChildren<QWidget*>())
+    if (kid->inherits("QOpenGLWidget") && kid->isVisible()) glInside = true;
+  if (!glInside) {  // the common case: one render of the whole subtree
+    w->render(&p, at, QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return;
+  }
+  w->render(&p, at, QRegion(), QWidget::DrawWindowBackground);
+  p.save();
+  p.setClipRect(QRect(at, w->size()), Qt::IntersectClip);
+  for (QObject* child : w->children()) {
+    auto* kid = qobject_cast<QWidget*>(child);
+    if (kid && kid->isVisible() && !kid->isWindow()) renderTree(p, kid, at + kid->pos());
+  }
+  p.restore();
+}
+
 QImage SheetBackdrop::under(QWidget* host, double scale, double blurPoints) {
   QWidget* parent = host ? host->parentWidget() : nullptr;
   if (!parent || host->width() <= 0 || host->height() <= 0) return {};
@@ -46,8 +70,7 @@ QImage SheetBackdrop::under(QWidget* host, double scale, double blurPoints) {
     for (QObject* child : parent->children()) {  // bottom to top, up to the host
       if (child == host) break;
       auto* w = qobject_cast<QWidget*>(child);
-      if (!w || !w->isVisible() || w->isWindow()) continue;
-      w->render(&p, w->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+      if (w && w->isVisible() && !w->isWindow()) renderTree(p, w, w->pos());
     }
   }
   blur(out, std::max(1, int(std::lround(blurPoints * scale * 0.8))));

@@ -8,6 +8,7 @@
 #include "Platform/Dispatch/Dispatch.h"
 
 class QPainter;
+class QPoint;
 class QWidget;
 
 class SheetBackdrop {
@@ -27,6 +28,7 @@ class SheetBackdrop {
   static void blur(QImage& image, int radius);
 
  private:
+  static void renderTree(QPainter& p, QWidget* w, QPoint at);
   QPointer<QWidget> host_;
   QImage picture_;
   Timer timer_;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QOpenGLWidget>
 
 #include "Kit/GallerySheet.h"
 #include "Kit/HelpText.h"
@@ -340,4 +341,34 @@ TEST(ModalHost, ALargeCardOpensAtTheSavedOffsetASmallOneCentred) {
     EXPECT_EQ(h->cardFrame().topLeft(), QPoint(int(std::round((1000 - width) / 2 + offset.x())), int(200 + offset.y()))) << width;
   }
   ModalOverlay::setSavedOffset({});
+}
+
+namespace {
+class CountingGL : public QOpenGLWidget {
+ public:
+  using QOpenGLWidget::QOpenGLWidget;
+  int paints = 0;
+
+ protected:
+  void paintGL() override { ++paints; }
+};
+}  // namespace
+
+TEST(CardHost, TheBackdropLeavesOpenGLViewsDarkInsteadOfReadingThemBack) {
+  TestSupport::VirtualTime time;
+  Over over({600, 400});
+  auto* panel = new FlatView(Token{QColor(255, 255, 255), QColor(255, 255, 255)}, 0, &over.view);
+  panel->setGeometry(0, 0, 600, 400);
+  panel->show();
+  auto* gl = new CountingGL(panel);
+  gl->setGeometry(300, 0, 300, 400);
+  gl->show();
+  ASSERT_TRUE(TestSupport::waitUntil([&] { return gl->paints > 0; }));
+  ModalOverlay* o = ModalOverlay::present(&over.view, new FlatView, {100, 80});
+  time.clock.advance(0.5);
+  int before = gl->paints;
+  QImage picture = SheetBackdrop::under(o, 1, 0);
+  EXPECT_EQ(gl->paints, before) << "no GPU read-back on the main thread";
+  EXPECT_EQ(qRed(picture.pixel(100, 200)), 255) << "the views around it are drawn";
+  EXPECT_EQ(qRed(picture.pixel(500, 200)), 0) << "the monitor's place is dark";
 }
