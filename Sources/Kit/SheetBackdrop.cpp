@@ -82,9 +82,11 @@ namespace {
 QImage transposed(const QImage& in) {
   QImage out(in.height(), in.width(), in.format());
   const int w = in.width(), h = in.height();
+  const qsizetype outStride = out.bytesPerLine() / 4;
+  auto* dst = reinterpret_cast<uint32_t*>(out.bits());
   for (int y = 0; y < h; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(in.constScanLine(y));
-    for (int x = 0; x < w; ++x) reinterpret_cast<uint32_t*>(out.scanLine(x))[y] = src[x];
+    for (int x = 0; x < w; ++x) dst[x * outStride + y] = src[x];
   }
   return out;
 }
