@@ -73,7 +73,7 @@ void CardHost::setCard(FlatView* card) {
 QRect CardHost::cardFrame() const { return card_ ? card_->geometry() : QRect(); }
 
 void CardHost::setOffset(QPointF offset) {
-  offset_ = clamp(offset, shownCard_, size());
+  offset_ = offset;  // kept as given; each layout clamps it for the size at that time
   relayout();
   resolveMoved();
 }
@@ -134,7 +134,7 @@ void CardHost::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
   if (!dragFrom_) return;
   QPointF p = event->position();
-  setOffset(offset_ + (p - *dragFrom_));
+  setOffset(clamp(offset_ + (p - *dragFrom_), shownCard_, size()));
   dragFrom_ = p;
 }
 

@@ -27,7 +27,7 @@ class CardHost : public FlatView {
   QelIconButton* popButton() const { return popB_; }
   PopOutWindow* pop() const { return pop_; }
   QPointF offset() const { return offset_; }
-  // Moves the card (clamped), as a drag would.
+  // Moves the card from its centred place (each layout clamps what it shows).
   void setOffset(QPointF offset);
   bool dragging() const { return dragFrom_.has_value(); }
   const SheetBackdrop& backdrop() const { return backdrop_; }
@@ -56,7 +56,6 @@ class CardHost : public FlatView {
   void popInto(QWidget* view, QSize size, int inset);
   // Drops this host from its owner's list of popped hosts.
   virtual void forgetPopped() = 0;
-  QSizeF shownCard_;
   QPointer<PopOutWindow> pop_;
 
   void paint(QPainter& p) override;
@@ -77,6 +76,7 @@ class CardHost : public FlatView {
   QelIconButton* closeB_;
   QelIconButton* popB_;
   QPointF offset_;
+  QSizeF shownCard_;
   std::optional<QPointF> dragFrom_;
   double shift_ = 0;
   SheetBackdrop backdrop_;

@@ -54,7 +54,6 @@ void ModalHost::layoutChildren() {
     QPointF saved = ModalOverlay::savedOffset();
     if (!saved.isNull()) {
       placed_ = true;
-      shownCard_ = cardSize_;
       setOffset(saved);  // lays out again and drops the backdrop
       return;
     }

@@ -59,7 +59,6 @@ ModalOverlay* ModalOverlay::present(QWidget* over, QWidget* content, QSizeF size
   currentOverlay() = o;
   if (size.width() >= 600 && !KitHost::isToolSheet(content)) {
     o->movable_ = true;
-    o->shownCard_ = o->shownSize();
     o->setOffset(savedOffset());
   }
   o->QWidget::show();

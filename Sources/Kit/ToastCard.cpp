@@ -63,7 +63,6 @@ void ToastCard::dismiss() {
 void ToastCard::enterEvent(QEnterEvent* event) {
   hovering = true;
   timer_.stop();
-  if (fade_.running() && opacity() < 1) fade_.run(0.1, Tween::easeOut(), [this, from = opacity()](double p) { setOpacity(from + (1 - from) * p); });
   FlatView::enterEvent(event);
 }
 
