@@ -11,9 +11,18 @@ Provider& provider() {
   return p;
 }
 
+std::function<QWidget*()>& mainWindowProvider() {
+  static std::function<QWidget*()> fn;
+  return fn;
+}
+
+QWidget* mainWindow() { return mainWindowProvider() ? mainWindowProvider()() : nullptr; }
+
 QWidget* content() {
-  if (provider().content)
-    if (QWidget* w = provider().content()) return w;
+  if (QWidget* w = mainWindow()) {
+    if (auto* main = qobject_cast<QMainWindow*>(w)) return main->centralWidget() ? main->centralWidget() : main;
+    return w;
+  }
   if (!qApp) return nullptr;
   QWidget* widest = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {

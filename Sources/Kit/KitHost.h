@@ -1,7 +1,7 @@
 #pragma once
-// What the kit needs of the window it lives in, filled by the shell (tests fill their own): the
-// main window's content, whether the Streamer view shows, where keyboard focus goes back after a
-// sheet, and the questions about tool sheets and their own close buttons that later views answer.
+// How the kit reaches the main window: providers the shell fills at start-up (tests fill their
+// own); kit code never includes the shell. Besides the window: whether the Streamer view shows,
+// where keyboard focus goes back after a sheet, and what tool sheets answer about themselves.
 // Also the closed notice of modal hosts and sheet overlays.
 #include <QPointer>
 #include <QSize>
@@ -12,9 +12,15 @@
 class QWidget;
 
 namespace KitHost {
+// The main window's provider; empty until filled.
+std::function<QWidget*()>& mainWindowProvider();
+// The main window, or none.
+QWidget* mainWindow();
+// The main window's content view (its central widget, else the window); without a main window
+// the widest visible window's (a main window first), or none.
+QWidget* content();
+
 struct Provider {
-  // The main window's content view, or none.
-  std::function<QWidget*()> content;
   // True while the studio view shows the Streamer view (toasts sit higher then).
   std::function<bool()> streamerShown;
   // Gives keyboard focus back to the open editor or the studio after a sheet closed.
@@ -29,8 +35,6 @@ struct Provider {
 };
 Provider& provider();
 
-// The provider's content, else the main window's central widget, else the widest visible window.
-QWidget* content();
 bool streamerShown();
 void focusBack();
 bool isToolSheet(const QWidget* w);

@@ -62,7 +62,8 @@ StackScroll::StackScroll(Stack* stack, QWidget* parent) : QScrollArea(parent), s
   doc_->setObjectName("FlippedDoc");
   stack_->setParent(doc_);
   setWidget(doc_);
-  doc_->setAutoFillBackground(false);  // after setWidget, which turns it on: the card shows through
+  // After setWidget, which turns the filling on: the stack shows what lies under the scroll view.
+  doc_->setAutoFillBackground(false);
   stack_->installEventFilter(this);
 }
 

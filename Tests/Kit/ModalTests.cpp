@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QOpenGLWidget>
 
-#include "Kit/GallerySheet.h"
 #include "Kit/HelpText.h"
 #include "Kit/KitHost.h"
 #include "Kit/ModalHost.h"
@@ -242,21 +241,6 @@ TEST(ToolModal, IsAsWideAs620AndAsTallAsItsRowsPlus42) {
   QImage shot = over.view.grab().toImage();
   QPoint empty = o->cardFrame().topLeft() + QPoint(300, 20 + 300 + 6);  // in the gap between the rows
   EXPECT_EQ(shot.pixelColor(empty), QColor(Qt::white)) << "the card shows through the scrolling rows";
-}
-
-TEST(GallerySheet, WritesTheSheetInBothLooks) {
-  TestSupport::VirtualTime time;
-  TestSupport::TempDir dir;
-  Over over({1000, 700});
-  std::vector<QString> lines;
-  GallerySheet::write(&over.view, QString::fromStdString(dir.path()), [&](const QString& line) { lines.push_back(line); });
-  time.clock.advance(2);
-  ASSERT_EQ(lines.size(), 2u);
-  for (const char* look : {"dark", "light"}) {
-    QImage picture(QString::fromStdString(dir.file(std::string("sheet-") + look + ".png")));
-    EXPECT_EQ(picture.size(), QSize(1000, 700)) << look;
-  }
-  EXPECT_EQ(ModalOverlay::current(), nullptr) << "the sample sheet went";
 }
 
 TEST(PopOutWindow, ARememberedFrameIsBroughtBackOntoAScreen) {

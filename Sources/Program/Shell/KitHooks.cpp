@@ -6,7 +6,6 @@
 #include "App/LaunchSwitches.h"
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
-#include "Kit/GallerySheet.h"
 #include "Kit/KitGallery.h"
 #include "Kit/KitHost.h"
 #include "Kit/Theme.h"
@@ -37,7 +36,6 @@ void writeGallery(const QString& dir) {
     Log::line(QString("kit-gallery: rect %1 %2").arg(name, rectText(QRect(w->mapTo(gallery, QPoint()), w->size()))).toStdString());
   QPoint origin = gallery->mapToGlobal(QPoint());
   Log::line(QString("kit-gallery: content origin %1,%2").arg(origin.x()).arg(origin.y()).toStdString());
-  GallerySheet::write(gallery, dir, [](const QString& line) { Log::line("kit-gallery: " + line.toStdString()); });
 }
 }  // namespace
 
@@ -48,9 +46,8 @@ void content(MainWindow& window) {
   QWidget* content = Args::has("--kit-gallery") ? static_cast<QWidget*>(new KitGallery) : new FlatView(Theme::bg());
   window.setCentralWidget(content);
   window.setProperty("vlContent", QVariant::fromValue<QObject*>(content));
-  QPointer<QWidget> kept(content);
-  KitHost::provider().content = [kept] { return kept.data(); };
-  KitHost::provider().focusBack = [kept] {
+  KitHost::mainWindowProvider() = [] { return static_cast<QWidget*>(AppDelegate::shared().window.data()); };
+  KitHost::provider().focusBack = [kept = QPointer<QWidget>(content)] {
     if (kept) kept->setFocus();
   };
 }
