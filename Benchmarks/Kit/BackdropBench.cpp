@@ -9,7 +9,8 @@
 #include <QImage>
 #include <cstdio>
 
-#include "BenchMain.h"
+#include "Medians.h"
+
 #include "Kit/KitGallery.h"
 #include "Kit/ModalOverlay.h"
 #include "Kit/SheetBackdrop.h"
@@ -62,11 +63,17 @@ BENCHMARK(BM_WindowFullPaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Re
 }  // namespace
 
 int main(int argc, char** argv) {
-  return KitBench::run(argc, argv, [](std::map<std::string, double>& cpuMs) {
-    const double frame = 1000.0 / 60;
-    double refresh = cpuMs["BM_BackdropRefresh"], blur = cpuMs["BM_BackdropBlurOnly"], full = cpuMs["BM_WindowFullPaint"];
-    if (refresh > 0 && full > 0)
-      std::printf("backdrop refresh %dx%d: %.3f ms median CPU (blur %.3f ms), %.1f%% of a 60 Hz frame, %.2fx a full paint of the window (%.3f ms)\n",
-                  kW, kH, refresh, blur, 100 * refresh / frame, refresh / full, full);
-  });
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Medians reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double frame = 1000.0 / 60;
+  double refresh = reporter.cpuMs["BM_BackdropRefresh"], blur = reporter.cpuMs["BM_BackdropBlurOnly"];
+  double full = reporter.cpuMs["BM_WindowFullPaint"];
+  if (refresh > 0 && full > 0)
+    std::printf("backdrop refresh %dx%d: %.3f ms median CPU (blur %.3f ms), %.1f%% of a 60 Hz frame, %.2fx a full paint of the window (%.3f ms)\n",
+                kW, kH, refresh, blur, 100 * refresh / frame, refresh / full, full);
+  benchmark::Shutdown();
+  return 0;
 }

@@ -17,7 +17,8 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "BenchMain.h"
+#include "Medians.h"
+
 #include "Kit/AppSwitch.h"
 #include "Kit/Card.h"
 #include "Kit/KitFont.h"
@@ -147,13 +148,18 @@ BENCHMARK(BM_StockPaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportA
 }  // namespace
 
 int main(int argc, char** argv) {
-  return KitBench::run(argc, argv, [](std::map<std::string, double>& cpuMs) {
-    const double frame = 1000.0 / 60;
-    for (const char* what : {"Layout", "Paint"}) {
-      double kit = cpuMs[std::string("BM_Kit") + what], stock = cpuMs[std::string("BM_Stock") + what];
-      if (kit > 0 && stock > 0)
-        std::printf("kit %s: %.3f ms median CPU, %.2fx the stock panel (%.3f ms), %.1f%% of a 60 Hz frame\n", what, kit, kit / stock, stock,
-                    100 * kit / frame);
-    }
-  });
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Medians reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double frame = 1000.0 / 60;
+  for (const char* what : {"Layout", "Paint"}) {
+    double kit = reporter.cpuMs[std::string("BM_Kit") + what], stock = reporter.cpuMs[std::string("BM_Stock") + what];
+    if (kit > 0 && stock > 0)
+      std::printf("kit %s: %.3f ms median CPU, %.2fx the stock panel (%.3f ms), %.1f%% of a 60 Hz frame\n", what, kit, kit / stock, stock,
+                  100 * kit / frame);
+  }
+  benchmark::Shutdown();
+  return 0;
 }
