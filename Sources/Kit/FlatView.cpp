@@ -95,11 +95,18 @@ void FlatView::syncShadow() {
     if (shadowView_) shadowView_->hide();
     return;
   }
-  if (!shadowView_) shadowView_ = new ShadowView(parentWidget());
+  if (!shadowView_) {
+    shadowView_ = new ShadowView(parentWidget());
+    shadowView_->opacity = [self = QPointer<FlatView>(this)] { return self ? self->paintOpacity() : 1.0; };
+  }
   if (shadowView_->parentWidget() != parentWidget()) shadowView_->setParent(parentWidget());
   shadowView_->follow(geometry(), shadowCorner(), *shadow);
   shadowView_->stackUnder(this);
   shadowView_->show();
+}
+
+void FlatView::opacityChanged() {
+  if (shadowView_) shadowView_->update();
 }
 
 void FlatView::moveEvent(QMoveEvent* event) {

@@ -33,6 +33,7 @@ class FlatView : public KitView {
 
  protected:
   void paint(QPainter& p) override;
+  void opacityChanged() override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -14,7 +14,8 @@ KitView::KitView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_NoSyst
 void KitView::setOpacity(double opacity) {
   opacity_ = std::clamp(opacity, 0.0, 1.0);
   update();
-  for (auto* kid : findChildren<KitView*>()) kid->update();
+  for (auto* kid : findChildren<QWidget*>()) kid->update();  // kit views and the shadows beside them
+  opacityChanged();
 }
 
 double KitView::paintOpacity() const {

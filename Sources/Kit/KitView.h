@@ -41,6 +41,8 @@ class KitView : public QWidget {
   void relayout() { layoutChildren(); }
 
  protected:
+  // After this view's own opacity changed (a shadow drawn beside it follows).
+  virtual void opacityChanged() {}
   // Draws the view; the painter already carries the opacity, the scale and the appearance.
   virtual void paint(QPainter& p);
   void paintEvent(QPaintEvent* event) override;

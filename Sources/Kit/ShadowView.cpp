@@ -67,5 +67,6 @@ void ShadowView::follow(const QRect& frame, double corner, const Theme::Shadow& 
 
 void ShadowView::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (opacity) p.setOpacity(opacity());
   p.drawImage(0, 0, picture_);
 }

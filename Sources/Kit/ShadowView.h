@@ -3,6 +3,7 @@
 // The blurred picture is kept until the size, corner or shadow changes.
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "Kit/Theme.h"
 
@@ -13,6 +14,8 @@ class ShadowView : public QWidget {
   void follow(const QRect& frame, double corner, const Theme::Shadow& shadow);
   // How many times the picture was blurred (the cache's misses).
   int renders() const { return renders_; }
+  // The paint opacity of the view it belongs to (it fades with it).
+  std::function<double()> opacity;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

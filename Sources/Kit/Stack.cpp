@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 double childHeight(QWidget* child, double width) {
@@ -14,11 +15,15 @@ double childHeight(QWidget* child, double width) {
 Stack::Stack(double g, QMarginsF p, QWidget* parent) : FlatView(std::nullopt, 0, parent), gap(g), pad(p) {}
 
 void Stack::setItems(const std::vector<QWidget*>& items) {
-  for (auto* old : items_) old->setParent(nullptr);
+  // Views kept from the old list stay where they are: a detour through no parent would hide them.
+  for (auto* old : items_)
+    if (std::find(items.begin(), items.end(), old) == items.end()) old->setParent(nullptr);
   items_ = items;
   for (auto* item : items_) {
+    if (item->parentWidget() == this) continue;
+    bool hidden = item->testAttribute(Qt::WA_WState_ExplicitShowHide) && item->isHidden();
     item->setParent(this);
-    if (!item->isHidden()) item->show();
+    if (!hidden) item->show();
   }
   layoutChildren();
 }

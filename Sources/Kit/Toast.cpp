@@ -1,130 +1,114 @@
 #include "Kit/Toast.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMainWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <cmath>
 
-namespace {
-const char* kCard = "toast";
-
-QColor dotColour(Toast::Kind kind) {
-  switch (kind) {
-    case Toast::Kind::ok: return QColor(52, 199, 89);
-    case Toast::Kind::warn:
-    case Toast::Kind::error: return QColor(255, 176, 32);  // errors share the warning amber; red is kept for on-air
-    default: return QColor(10, 132, 255);
-  }
-}
-}  // namespace
+#include "Kit/KitHost.h"
+#include "Kit/ModalHost.h"
+#include "Kit/ModalOverlay.h"
+#include "Kit/Theme.h"
+#include "Kit/ToastCard.h"
+#include "Platform/Dispatch/Dispatch.h"
 
 Toast::Kind Toast::kindNamed(const std::string& name) {
-  if (name == "info") return Kind::info;
-  if (name == "ok") return Kind::ok;
-  if (name == "warn") return Kind::warn;
-  if (name == "error") return Kind::error;
+  static const std::pair<const char*, Kind> names[] = {
+      {"info", Kind::info}, {"ok", Kind::ok}, {"warn", Kind::warn}, {"error", Kind::error}, {"live", Kind::live}};
+  for (const auto& [n, k] : names)
+    if (name == n) return k;
   return Kind::guess;
 }
 
 Toast::Kind Toast::resolve(Kind kind, const std::string& text) {
   if (kind != Kind::guess) return kind;
-  static const QRegularExpression warn("can.t|could not|couldn.t|failed|error|no |not |first|lost|missing");
-  static const QRegularExpression ok("saved|copied|ready|done|added|connected|matched");
+  // The first pattern that matches decides: a failure wins over on-air wording, which wins over success.
+  static const std::pair<QRegularExpression, Kind> rules[] = {
+      {QRegularExpression("can.t|could not|couldn.t|failed|error|no |not |first|lost|missing"), Kind::warn},
+      {QRegularExpression("recording|live|on air|stream"), Kind::live},
+      {QRegularExpression("saved|copied|ready|done|added|connected|matched"), Kind::ok},
+  };
   QString lower = QString::fromStdString(text).toLower();
-  if (warn.match(lower).hasMatch()) return Kind::warn;
-  if (ok.match(lower).hasMatch()) return Kind::ok;
+  for (const auto& [pattern, k] : rules)
+    if (pattern.match(lower).hasMatch()) return k;
   return Kind::info;
 }
 
-QWidget* Toast::defaultHost() {
-  if (!qApp) return nullptr;
-  QWidget* widest = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible() || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup) continue;
-    if (qobject_cast<QMainWindow*>(w)) return w;
-    if (!widest || w->width() > widest->width()) widest = w;
+const Token& Toast::dot(Kind kind) {
+  switch (kind) {
+    case Kind::ok: return Theme::ok();
+    case Kind::warn:
+    case Kind::error: return Theme::warn();  // errors share the warning amber; red is kept for on-air
+    case Kind::live: return Theme::bad();
+    default: return Theme::acc();
   }
-  return widest;
 }
 
-Toast* Toast::show(const std::string& text, Kind kind, QWidget* host) {
+QWidget* Toast::defaultHost() { return KitHost::content(); }
+
+Toast::Host Toast::host(QWidget* view) {
+  if (view) return {view, false};
+  if (ModalHost* h = ModalHost::current(); h && h->parentWidget() && h->card()) return {h->card(), true};
+  if (ModalOverlay* o = ModalOverlay::current(); o && o->parentWidget() && !o->closing() && o->card()) return {o->card(), true};
+  return {defaultHost(), false};
+}
+
+namespace {
+QWidget* toolSheetIn(QWidget* host) {
+  if (KitHost::isToolSheet(host)) return host;
+  for (QObject* child : host->children())
+    if (auto* w = qobject_cast<QWidget*>(child); w && KitHost::isToolSheet(w)) return w;
+  return nullptr;
+}
+
+int roundAway(double v) { return int(std::lround(v)); }  // halves away from zero
+}  // namespace
+
+void Toast::place(ToastCard* card, QWidget* host, bool inCard, double below) {
+  double W = host->width(), H = host->height(), w = card->width(), h = card->height();
+  if (inCard) {
+    if (QWidget* sheet = toolSheetIn(host)) {
+      QRectF band(sheet->mapTo(host, QPoint(0, 0)), QSizeF(sheet->width(), KitHost::sheetHead(sheet)));
+      card->move(roundAway(band.center().x() - w / 2), int(band.bottom() + 10 + below));
+    } else {
+      card->move(int((W - w) / 2), int(H - h - 14 + below));
+    }
+  } else {
+    card->move(int(W - w - 16), int((KitHost::streamerShown() ? 54 : 120) + below));
+  }
+  card->raise();  // above every other view of the host
+}
+
+ToastCard* Toast::show(const std::string& text, Kind kind, QWidget* view) {
   if (!Dispatch::onMain()) {
-    QPointer<QWidget> kept(host);
-    bool hosted = host != nullptr;
-    Dispatch::main([text, kind, kept, hosted] {
-      if (!hosted || kept) show(text, kind, kept.data());
+    QPointer<QWidget> kept(view);
+    bool given = view != nullptr;
+    Dispatch::main([text, kind, kept, given] {
+      if (!given || kept) show(text, kind, kept.data());
     });
     return nullptr;
   }
-  if (!host) host = defaultHost();
-  if (auto* main = qobject_cast<QMainWindow*>(host); main && main->centralWidget()) host = main->centralWidget();
-  if (!host) return nullptr;
-  for (QObject* child : host->children())  // the new toast replaces the shown one at once
-    if (child->objectName() == kCard) delete child;
-  auto* card = new Toast(QString::fromStdString(text), resolve(kind, text), host);
-  card->place();
-  card->QWidget::show();
-  card->raise();
-  card->schedule(card->stay_);
+  Host found = host(view);
+  QWidget* h = found.view;
+  if (!h) return nullptr;
+  double below = 0;
+  for (QObject* child : h->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (!w) continue;
+    if (w->objectName() == "toast") {  // the new toast replaces the shown one at once
+      w->hide();
+      w->deleteLater();
+    } else if (w->objectName() == "knock" && w->isVisible()) {
+      below = w->height() + 8;
+    }
+  }
+  auto* card = new ToastCard(QString::fromStdString(text), resolve(kind, text), h);
+  card->size(h->width());
+  bool inCard = found.inCard && !view;
+  QPointer<QWidget> kept(h);
+  card->anchor([card, kept, inCard, below] {
+    if (kept) place(card, kept, inCard, below);
+  });
+  card->show();
+  card->appear(!inCard);
   return card;
 }
-
-Toast::Toast(const QString& text, Kind kind, QWidget* host) : QFrame(host), kind_(kind), stay_(stayFor(kind)) {
-  setObjectName(kCard);
-  setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet("#toast { background: palette(window); border: 1px solid palette(mid); border-radius: 12px; }");
-  auto* dot = new QWidget(this);
-  dot->setFixedSize(8, 8);
-  dot->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(dotColour(kind).name()));
-  auto* label = new QLabel(this);
-  label->setObjectName("toastText");
-  label->setTextFormat(Qt::PlainText);  // outside text never renders as markup
-  label->setWordWrap(true);
-  label->setText(text);
-  QFont f = label->font();
-  f.setPointSizeF(10);
-  f.setWeight(QFont::Medium);
-  label->setFont(f);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 11, 16, 11);
-  row->setSpacing(10);
-  row->addWidget(dot, 0, Qt::AlignVCenter);
-  row->addWidget(label, 1);
-}
-
-QString Toast::text() const {
-  auto* label = findChild<QLabel*>("toastText");
-  return label ? label->text() : QString();
-}
-
-// Top right of the host, clear of the window's top bar; it stays there when the host resizes.
-void Toast::place() {
-  auto* host = parentWidget();
-  int maxWidth = std::max(120, std::min(host->width() - 40, 400));
-  setMaximumWidth(maxWidth);
-  adjustSize();
-  QSize s = sizeHint().boundedTo(QSize(maxWidth, 200));
-  resize(s);
-  move(std::max(0, host->width() - s.width() - 16), std::min(120, std::max(0, host->height() - s.height())));
-}
-
-void Toast::schedule(double seconds) {
-  QPointer<Toast> self(this);
-  timer_.once(seconds, [self] {
-    if (self && !self->underMouse()) self->deleteLater();
-  });
-}
-
-void Toast::enterEvent(QEnterEvent* event) {
-  timer_.stop();
-  QFrame::enterEvent(event);
-}
-
-void Toast::leaveEvent(QEvent* event) {
-  schedule(1.5);
-  QFrame::leaveEvent(event);
-}
-
-void Toast::mousePressEvent(QMouseEvent*) { deleteLater(); }

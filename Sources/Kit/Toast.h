@@ -1,43 +1,41 @@
 #pragma once
-// A short message that needs no answer: a small card with a coloured dot and plain text over a
-// window, gone after 3 s (6 s for an error). A pointer resting on the card holds it; a click
-// removes it at once; a new toast in the same window replaces the shown one.
-#include <QFrame>
+// A short notice that needs no answer: a small card with a coloured dot and the text, over the
+// current modal card, the current sheet, or the main window's top right corner. It stays 3 s
+// (6 s for an error); a pointer resting on the card holds it; a click removes it at once; a new
+// toast in the same host replaces the shown one.
 #include <string>
 
-#include "Platform/Dispatch/Dispatch.h"
+class QWidget;
+class ToastCard;
+struct Token;
 
-class Toast : public QFrame {
+class Toast {
  public:
-  // `guess` takes its tone from the wording (a failure reads as a warning).
-  enum class Kind { guess, info, ok, warn, error };
+  // `guess` takes its tone from the wording; `live` marks something on air.
+  enum class Kind { guess, info, ok, warn, error, live };
 
-  // Shows the text over `host`, else over the main window (the widest visible window); nothing
-  // when there is no window. Any thread: off the main thread the call hops there and returns
-  // nothing. Returns the card, which deletes itself when it goes.
-  static Toast* show(const std::string& text, Kind kind = Kind::guess, QWidget* host = nullptr);
+  // Shows the text in `view`, else in the host chosen below; nothing when there is none. Any
+  // thread: off the main thread the call hops there and returns nothing. Returns the card, which
+  // deletes itself when it goes.
+  static ToastCard* show(const std::string& text, Kind kind = Kind::guess, QWidget* view = nullptr);
   // The kind a stored or passed name stands for; unknown names are `guess`.
   static Kind kindNamed(const std::string& name);
-  // The kind `guess` resolves to for a text; other kinds stay.
+  // The kind `guess` resolves to for a text (warn, live, ok or info); other kinds stay.
   static Kind resolve(Kind kind, const std::string& text);
+  // The dot's colour token of a resolved kind.
+  static const Token& dot(Kind kind);
   static double stayFor(Kind kind) { return kind == Kind::error ? 6.0 : 3.0; }
-  // The window a toast without a host goes to, or none.
+  // The main window's content a toast without a host goes to, or none.
   static QWidget* defaultHost();
 
-  Kind kind() const { return kind_; }
-  QString text() const;
-
- protected:
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-
- private:
-  Toast(const QString& text, Kind kind, QWidget* host);
-  void place();
-  void schedule(double seconds);
-
-  Kind kind_;
-  double stay_;
-  Timer timer_;
+  struct Host {
+    QWidget* view = nullptr;
+    bool inCard = false;
+  };
+  // The caller's view wins; else the card of the current modal host or sheet overlay on screen;
+  // else the main window's content.
+  static Host host(QWidget* view);
+  // Positions a sized card in its host: under a tool sheet's head, at the bottom of a modal
+  // card, or at the top right of a window, `below` lower (under a knock card).
+  static void place(ToastCard* card, QWidget* host, bool inCard, double below);
 };

@@ -40,6 +40,11 @@ class AppDelegate {
   void buildMenu();
   void launchPhase7();
   void showHooks();
+  // The snapshot of --snapshot and the picture checks of test runs (--camoff-card, --tip-test,
+  // --image-load-test).
+  void pictureChecks();
+  // Paints the open window-modal sheet into the snapshot at `path`, at twice the view's size.
+  void addSheetToSnapshot(const std::string& path);
   // Brings the program to the front (the status item, a second quit attempt that was cancelled).
   void bringToFront();
 

@@ -14,6 +14,7 @@
 #include "Kit/GfxSheet.h"
 #include "Kit/ShInput.h"
 #include "Kit/KitGallery.h"
+#include "Kit/KitHost.h"
 #include "Kit/Theme.h"
 #include "Kit/Tooltips.h"
 #include "Output/Output.h"
@@ -99,6 +100,10 @@ void content(MainWindow& window) {
   QWidget* content = Args::has("--kit-gallery") ? static_cast<QWidget*>(new KitGallery) : new FlatView(Theme::bg());
   window.setCentralWidget(content);
   window.setProperty("vlContent", QVariant::fromValue<QObject*>(content));
+  KitHost::mainWindowProvider() = [] { return static_cast<QWidget*>(AppDelegate::shared().window.data()); };
+  KitHost::provider().focusBack = [kept = QPointer<QWidget>(content)] {
+    if (kept) kept->setFocus();
+  };
 }
 
 void launch() {

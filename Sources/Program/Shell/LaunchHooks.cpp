@@ -79,7 +79,7 @@ void AppDelegate::showHooks() {
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--quit-at")))
     Dispatch::after(*at, [] { QuitSequence::shared().request(); });
   // slot: --zoom-print <secs> (main window)
-  // slot: test runs only: --feature, --call-pick, --switch-view, --tip-test, --image-load-test, --camoff-card
+  // slot: test runs only: --feature, --call-pick, --switch-view
   SheetRows::install();  // --sheet <name> (sheet tour)
   // slot: --settings-scroll <y> (settings drawer)
   muteForSnapshots(args);

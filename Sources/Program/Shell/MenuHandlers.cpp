@@ -9,6 +9,7 @@
 #include "App/Actions/Actions.h"
 #include "App/MainMenu.h"
 #include "App/QuitSequence.h"
+#include "Kit/Toast.h"
 #include "Audio/AudioEngine.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
@@ -41,7 +42,7 @@ void AppDelegate::registerMenuCommands() {
   Actions::registerHandler("mute:toggle", [] {
     auto& mixer = AudioEngine::shared();
     mixer.setStreamMuted(!mixer.streamMuted);
-    // slot: the toast "Stream muted: your audience hears nothing" or "Stream unmuted" of kind guess (view kit)
+    Toast::show(mixer.streamMuted ? "Stream muted: your audience hears nothing" : "Stream unmuted");
   });
   Actions::registerHandler("app:show", [] { shared().bringToFront(); });
   Actions::registerHandler("window:minimize", [] {

@@ -5,6 +5,7 @@
 #include "App/LaunchSwitches.h"
 #include "App/StatusMenu.h"
 #include "Helpers/Args.h"
+#include "Kit/Toast.h"
 #include "Model/DataRoot.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
@@ -58,7 +59,12 @@ void menuPick(const std::vector<std::string>& args) {
 
 void AppDelegate::readMenuSelfTests() {
   const auto& args = Args::all();
-  // slot: --toast-at <seconds>, a test toast (view kit)
+  if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--toast-at"))) {
+    Dispatch::after(*at, [] {
+      QByteArray text = qgetenv("VL_TOAST_TEXT");
+      Toast::show(qEnvironmentVariableIsSet("VL_TOAST_TEXT") ? QString::fromLocal8Bit(text).toStdString() : "Live level -2.0 dB");
+    });
+  }
   // slot: the self-test hooks of the meeting camera, the meetings sheet, the dock and the run of show
   // slot: --run-tile <name> [seconds], a click on a toolbar tile (main window toolbar)
   // slot: --tip-at <seconds> <x,y>, a hover and its tooltip report (view kit tooltips)

@@ -31,8 +31,10 @@ void install() {
   Actions::registerHandler("output:toggle", [] {
     Output& output = Output::shared();
     if (output.running) return output.stop();
-    // slot: an error toast with the output's error, or "The output could not start." (view kit)
-    if (!output.start()) Log::line("output: " + (output.error.empty() ? std::string("The output could not start.") : output.error));
+    if (output.start()) return;
+    std::string why = output.error.empty() ? std::string("The output could not start.") : output.error;
+    Log::line("output: " + why);
+    Toast::show(why, Toast::Kind::error);
   });
   // The status item's "End stream" ends at once, without the studio button's second press.
   Actions::registerHandler("golive", toggleLive);

@@ -4,6 +4,7 @@
 
 #include "App/Actions/Actions.h"
 #include "App/MainMenu.h"
+#include "Kit/Toast.h"
 #include "Model/DataRoot.h"
 #include "Model/ShowStore.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -18,8 +19,9 @@ void openShow() {
   dialog->setFileMode(QFileDialog::ExistingFile);
   QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [](const QString& file) {
     Dispatch::main([path = file.toStdString()] {
-      // slot: the toast "Could not open that show" of kind guess (view kit)
-      if (!ShowStore::open(path)) Log::line("open show: could not open " + path);
+      if (ShowStore::open(path)) return;
+      Log::line("open show: could not open " + path);
+      Toast::show("Could not open that show");
     });
   });
   dialog->open();
