@@ -31,6 +31,10 @@ class CardHost : public FlatView {
   void setOffset(QPointF offset);
   bool dragging() const { return dragFrom_.has_value(); }
   const SheetBackdrop& backdrop() const { return backdrop_; }
+  // Takes a new picture of what lies under the host now (a snapshot right after a change).
+  void refreshBackdrop() {
+    if (backdrop_.on()) backdrop_.refresh();
+  }
   // The card rectangle the last layout gave.
   QRect cardFrame() const;
 

@@ -14,7 +14,7 @@
 #include "Kit/QelIcon.h"
 #include "Kit/SXLabel.h"
 #include "Kit/SheetDivider.h"
-#include "Kit/SheetHost.h"
+#include "Kit/ModalOverlay.h"
 #include "Kit/ShIconButton.h"
 #include "Kit/Stack.h"
 #include "Kit/StatusChip.h"
@@ -288,7 +288,7 @@ void GfxSheet::keyPressEvent(QKeyEvent* event) {
   KitView::keyPressEvent(event);
 }
 
-bool GfxSheet::canDrag() const { return overlay && overlay->movable && !popWindow; }
+bool GfxSheet::canDrag() const { return overlay && !popWindow; }
 
 void GfxSheet::mousePressEvent(QMouseEvent* event) {
   if (!canDrag() || event->position().y() >= bodyTop() || event->button() != Qt::LeftButton) return KitView::mousePressEvent(event);
@@ -298,7 +298,7 @@ void GfxSheet::mousePressEvent(QMouseEvent* event) {
 void GfxSheet::mouseDoubleClickEvent(QMouseEvent* event) {
   if (!canDrag() || event->position().y() >= bodyTop()) return KitView::mouseDoubleClickEvent(event);
   overlay->setOffset(QPointF());
-  SheetHost::savedOffset() = QPointF();
+  ModalOverlay::setSavedOffset(QPointF());
   dragFrom.reset();
 }
 
@@ -315,5 +315,5 @@ void GfxSheet::mouseMoveEvent(QMouseEvent* event) {
 void GfxSheet::mouseReleaseEvent(QMouseEvent* event) {
   if (!dragFrom) return KitView::mouseReleaseEvent(event);
   dragFrom.reset();
-  if (overlay) SheetHost::savedOffset() = overlay->offset();
+  if (overlay) ModalOverlay::setSavedOffset(overlay->offset());
 }

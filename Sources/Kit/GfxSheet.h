@@ -20,7 +20,7 @@ class QKeyEvent;
 class QLabel;
 class SXLabel;
 class SheetDivider;
-class SheetHost;
+class ModalOverlay;
 class ShIconButton;
 class Stack;
 class StackScroll;
@@ -47,7 +47,7 @@ class GfxSheet : public KitView {
   std::vector<QWidget*> footItems;
   ShIconButton* closeB;
   ShIconButton* popB;
-  QPointer<SheetHost> overlay;
+  QPointer<ModalOverlay> overlay;
   std::function<bool(QKeyEvent*)> onKey;
   std::function<void()> onClose;
   QPointer<QWidget> fillLeft;

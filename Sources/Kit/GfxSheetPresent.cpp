@@ -6,7 +6,7 @@
 #include "Kit/GfxSheet.h"
 #include "Kit/KitHost.h"
 #include "Kit/SXLabel.h"
-#include "Kit/SheetHost.h"
+#include "Kit/ModalOverlay.h"
 #include "Kit/SheetWindow.h"
 #include "Kit/ShIconButton.h"
 
@@ -38,7 +38,7 @@ void GfxSheet::present(std::optional<QSize> size) {
   if (current() != this) closeCurrent();
   // Shown again: out of its old host or window quietly, into the new host.
   if (overlay) {
-    SheetHost* old = overlay;
+    ModalOverlay* old = overlay;
     overlay = nullptr;
     old->release();
   }
@@ -50,12 +50,11 @@ void GfxSheet::present(std::optional<QSize> size) {
   }
   QSize s = size.value_or(standardSize());
   QPointer<GfxSheet> self(this);
-  overlay = SheetHost::present(this, s, [self] {
+  overlay = ModalOverlay::present(this, QSizeF(s), [self] {
     if (self && self->onClose) self->onClose();
   });
   if (overlay) {
-    overlay->movable = true;
-    overlay->setOffset(SheetHost::savedOffset());
+    overlay->setOffset(ModalOverlay::savedOffset());
     overlay->relayout();
   }
   current() = this;
@@ -93,8 +92,8 @@ void GfxSheet::presentInWindow(QSize size, const QString& title, const QString& 
 
 void GfxSheet::popOut() {
   if (popWindow || !overlay) return;
-  QSize size = overlay->cardSize();
-  SheetHost* host = overlay;
+  QSize size = overlay->size_.toSize();
+  ModalOverlay* host = overlay;
   overlay = nullptr;
   host->release();
   presentInWindow(size, titleL->fullText(), "VarnlightSheetWindow", false);
@@ -115,8 +114,8 @@ void GfxSheet::resizeSheet(QSize size, double sideChange) {
     popWindow->setGeometry(g);
     return;
   }
-  if (overlay && overlay->cardSize() != size) {
-    overlay->setCardSize(size);
+  if (overlay && overlay->size_ != QSizeF(size)) {
+    overlay->size_ = QSizeF(size);
     overlay->relayout();
   }
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "Kit/GfxSheet.h"
+#include "Kit/ShIconButton.h"
 #include "Platform/Dispatch/Dispatch.h"
 
 namespace KitHost {
@@ -39,19 +41,25 @@ void focusBack() {
   if (provider().focusBack) provider().focusBack();
 }
 
-// Tool sheets are found by class name until they answer through the provider.
+// The kit's own tool sheet answers unless the provider says otherwise.
 bool isToolSheet(const QWidget* w) {
   if (!w) return false;
   if (provider().isToolSheet) return provider().isToolSheet(w);
-  return w->inherits("GfxSheet");
+  return qobject_cast<const GfxSheet*>(w) != nullptr;
 }
 
 double sheetHead(const QWidget* sheet) {
   if (provider().sheetHead) return provider().sheetHead(sheet);
+  auto* gfx = qobject_cast<const GfxSheet*>(sheet);
+  if (gfx) return gfx->bodyTop();
   return sheet && sheet->property("cardGap").toDouble() > 0 ? 64 : 82;
 }
 
-bool hasOwnClose(QWidget* content) { return content && provider().hasOwnClose && provider().hasOwnClose(content); }
+bool hasOwnClose(QWidget* content) {
+  if (!content) return false;
+  if (provider().hasOwnClose) return provider().hasOwnClose(content);
+  return ShIconButton::hasOwnClose(content, content);
+}
 
 std::vector<std::function<void()>>& onModalClosed() {
   static std::vector<std::function<void()>> hooks;

@@ -7,10 +7,13 @@
 
 #include "Kit/GfxSheet.h"
 #include "Kit/KitHost.h"
-#include "Kit/SheetHost.h"
+#include "Kit/ModalOverlay.h"
+#include "Support/TestSupport.h"
 
 class MainWindowFixture {
  public:
+  // The overlay's fades run on the shared clock: `settle` lets them finish.
+  TestSupport::VirtualTime time;
   explicit MainWindowFixture(QSize content = {1200, 700}) : window(std::make_unique<QMainWindow>()) {
     auto* central = new QWidget;
     window->setCentralWidget(central);
@@ -18,7 +21,7 @@ class MainWindowFixture {
     window->show();
     central->resize(content);
     KitHost::mainWindowProvider() = [w = window.get()] { return static_cast<QWidget*>(w); };
-    SheetHost::savedOffset() = QPointF();
+    ModalOverlay::setSavedOffset(QPointF());
   }
   ~MainWindowFixture() {
     KitHost::mainWindowProvider() = nullptr;
@@ -30,6 +33,10 @@ class MainWindowFixture {
   static void turn() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  void settle() {
+    time.clock.advance(0.5);
+    turn();
   }
   QWidget* content() const { return window->centralWidget(); }
   std::unique_ptr<QMainWindow> window;

@@ -178,13 +178,14 @@ TEST(GfxSheet, PresentCloseAndReplaceRunOnCloseOnce) {
   a->present();
   ASSERT_TRUE(a->overlay) << "shown in a host";
   EXPECT_EQ(GfxSheet::current(), a);
-  EXPECT_EQ(a->size(), QSize(1080, 616));
+  EXPECT_EQ(a->size(), QSize(1080 - 44, 616 - 40)) << "inside the card's 22/20 inset";
   EXPECT_FALSE(a->popB->isHidden()) << "a hosted sheet can pop out";
   auto* b = sheet();
   b->onClose = [&] { ++closedB; };
   b->present(QSize(900, 500));
+  main.settle();
   EXPECT_EQ(closedA, 1) << "presenting another sheet closes the first";
-  EXPECT_EQ(b->size(), QSize(900, 500));
+  EXPECT_EQ(b->size(), QSize(900 - 44, 500 - 40));
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   bool consume = true;
   b->onKey = [&](QKeyEvent*) { return consume; };
@@ -192,8 +193,8 @@ TEST(GfxSheet, PresentCloseAndReplaceRunOnCloseOnce) {
   EXPECT_EQ(closedB, 0) << "onKey sees keys first";
   consume = false;
   QApplication::sendEvent(b, &esc);
+  main.settle();
   EXPECT_EQ(closedB, 1) << "Esc closes";
-  MainWindowFixture::turn();
   EXPECT_EQ(closedA, 1);
   EXPECT_EQ(closedB, 1);
 }
@@ -219,10 +220,11 @@ TEST(GfxSheet, PopOutSkipsOnCloseUntilTheWindowCloses) {
   b->onClose = [&] { ++closedB; };
   b->present();
   EXPECT_EQ(closed, 1) << "a new sheet closes the popped-out one's window";
-  MainWindowFixture::turn();
+  main.settle();
   EXPECT_TRUE(s.isNull()) << "the window lets go of the sheet after closing";
   b->closeSheet();
   b->closeSheet();
+  main.settle();
   EXPECT_EQ(closedB, 1) << "closing twice reports once";
 }
 
@@ -237,12 +239,12 @@ TEST(GfxSheet, HeaderDragMovesTheHostAndIsRemembered) {
   QApplication::sendEvent(s, &move);
   QTest::mouseRelease(s, Qt::LeftButton, {}, head + QPoint(40, 25));
   EXPECT_EQ(s->overlay->offset(), QPointF(40, 25));
-  EXPECT_EQ(SheetHost::savedOffset(), QPointF(40, 25)) << "the next sheet opens where this one was left";
+  EXPECT_EQ(ModalOverlay::savedOffset(), QPointF(40, 25)) << "the next sheet opens where this one was left";
   QTest::mousePress(s, Qt::LeftButton, {}, QPoint(300, 200));
   EXPECT_FALSE(s->dragFrom) << "the body does not drag";
   QTest::mouseDClick(s, Qt::LeftButton, {}, head);
   EXPECT_EQ(s->overlay->offset(), QPointF());
-  EXPECT_EQ(SheetHost::savedOffset(), QPointF());
+  EXPECT_EQ(ModalOverlay::savedOffset(), QPointF());
   s->closeSheet();
 }
 
@@ -294,8 +296,8 @@ TEST(GfxSheet, PresentingTheSameSheetAgainMovesIt) {
   s->present(QSize(700, 400));
   MainWindowFixture::turn();
   EXPECT_EQ(closed, 0) << "moving is not closing";
-  EXPECT_EQ(main.content()->findChildren<SheetHost*>().size(), 1u) << "the old host is gone";
-  EXPECT_EQ(s->size(), QSize(700, 400));
+  EXPECT_EQ(main.content()->findChildren<ModalOverlay*>().size(), 1u) << "the old host is gone";
+  EXPECT_EQ(s->size(), QSize(700 - 44, 400 - 40));
   s->popOut();
   ASSERT_TRUE(s->popWindow);
   s->present();
@@ -305,6 +307,7 @@ TEST(GfxSheet, PresentingTheSameSheetAgainMovesIt) {
   EXPECT_TRUE(s->overlay);
   EXPECT_EQ(closed, 0);
   s->closeSheet();
+  main.settle();
   EXPECT_EQ(closed, 1);
 }
 
@@ -313,8 +316,8 @@ TEST(GfxSheet, ResizeSheetInItsWindowOrHost) {
   auto* s = sheet();
   s->present(QSize(900, 600));
   s->resizeSheet(QSize(1000, 600), 0);
-  EXPECT_EQ(s->overlay->cardSize(), QSize(1000, 600)) << "the host takes the new size";
-  EXPECT_EQ(s->size(), QSize(1000, 600));
+  EXPECT_EQ(s->overlay->size_, QSizeF(1000, 600)) << "the host takes the new size";
+  EXPECT_EQ(s->size(), QSize(1000 - 44, 600 - 40));
   s->popOut();
   ASSERT_TRUE(s->popWindow);
   QWidget* w = s->popWindow;

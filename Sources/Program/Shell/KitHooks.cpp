@@ -11,10 +11,11 @@
 #include "Kit/GfxLive.h"
 #include "Kit/KitHost.h"
 #include "Kit/SheetGallery.h"
+#include "Kit/CardHost.h"
 #include "Kit/GfxSheet.h"
+#include "Kit/Toast.h"
 #include "Kit/ShInput.h"
 #include "Kit/KitGallery.h"
-#include "Kit/KitHost.h"
 #include "Kit/Theme.h"
 #include "Kit/Tooltips.h"
 #include "Output/Output.h"
@@ -32,6 +33,8 @@ void writeBoth(QWidget* window, QWidget* view, const QString& dir, const QString
   QDir().mkpath(dir);
   for (const char* name : {"dark", "light"}) {
     Theme::pin(window, name);
+    // A sheet's blurred backdrop would still show the other appearance until its next refresh.
+    for (auto* host : view->findChildren<CardHost*>()) host->refreshBackdrop();
     QImage picture = view->grab().toImage();
     QString path = QDir(dir).filePath(QString("%1-%2.png").arg(prefix, name));
     bool ok = picture.save(path, "PNG");
@@ -60,9 +63,10 @@ void writeSheets(const QString& dir) {
   if (!window || !content) return;
   QPointer<GfxSheet> sheet = SheetGallery::sample();
   sheet->present();
-  // After the sheet has taken the keyboard on presenting.
+  // After the sheet has taken the keyboard on presenting; a live notice under its head.
   Dispatch::after(0.2, [sheet] {
     if (auto* input = sheet ? qobject_cast<ShInput*>(SheetGallery::part(sheet, "input")) : nullptr) input->field()->setFocus();
+    if (sheet) Toast::show("You are live on 2 destinations", Toast::Kind::live);
   });
   Dispatch::after(1.0, [dir, sheet, window = QPointer<QWidget>(window), content = QPointer<QWidget>(content)] {
     if (!sheet || !window || !content) return;
