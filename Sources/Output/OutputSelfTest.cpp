@@ -34,9 +34,6 @@ std::optional<double> quitTime(const std::vector<double>& times) {
   return *std::max_element(times.begin(), times.end());
 }
 
-namespace {
-const char* yes(bool b) { return b ? "true" : "false"; }
-
 // The n-th value after a switch (1 = the first).
 std::optional<std::string> arg(const std::string& name, int n) {
   const auto& all = Args::all();
@@ -51,6 +48,9 @@ std::optional<double> num(const std::string& name, int n, double lo, double hi) 
   auto v = arg(name, n);
   return v ? Num::parseWithin(*v, lo, hi) : std::nullopt;
 }
+
+namespace {
+const char* yes(bool b) { return b ? "true" : "false"; }
 
 void recordTest(std::vector<double>& quits) {
   auto path = arg("--record", 1);
@@ -246,6 +246,8 @@ void install() {
   outputState(quits);
   keychainTest(quits);
   historyTest(quits);
+  isoTest(quits);
+  multitrackTest(quits);
   if (auto at = quitTime(quits)) {
     Dispatch::after(*at, [] {
       Output::shared().stop();

@@ -1,0 +1,235 @@
+#include "Output/Record/IsoRecorder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "Engine/Engine.h"
+#include "Helpers/Files.h"
+#include "Output/Encode/FramePool.h"
+#include "Output/Encode/MediaWriter.h"
+#include "Output/Encode/ProgramConverter.h"
+#include "Output/Encode/VideoEncoder.h"
+#include "Output/Output.h"
+#include "Output/Record/RecordingNames.h"
+#include "Output/Settings/OutputSettings.h"
+#include "Platform/Dispatch/Clock.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Gpu/CommandBuffer.h"
+#include "Platform/Log/Log.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+}
+
+namespace {
+constexpr int maxPending = 3;  // a track with more frames in flight skips a slot
+constexpr double stall = 1.0;  // a longer lag is counted as skipped, not made up
+
+// Runs `then` once no track has a conversion on the GPU (at most about a second later).
+void whenGpuIdle(std::vector<std::shared_ptr<IsoRecorder::Track>> tracks, std::function<void()> then, int tries) {
+  bool busy = std::any_of(tracks.begin(), tracks.end(), [](const auto& t) { return t->inGpu.load() > 0; });
+  if (!busy || tries >= 100) return then();
+  Dispatch::after(0.01, [tracks = std::move(tracks), then = std::move(then), tries] { whenGpuIdle(tracks, then, tries + 1); });
+}
+}  // namespace
+
+IsoRecorder& IsoRecorder::shared() {
+  static IsoRecorder* r = new IsoRecorder;  // lives to the end of the process
+  return *r;
+}
+
+IsoRecorder::IsoRecorder() : q_(std::make_unique<SerialQueue>("iso.write")) {}
+
+IsoRecorder::Track::~Track() = default;
+
+const std::set<std::string>& IsoRecorder::kinds() {
+  static const std::set<std::string> k = {"camera", "screen", "guest", "ndi", "bminput", "countdown", "test", "qelmeet", "zoom"};
+  return k;
+}
+
+int IsoRecorder::evenSize(int n) { return std::max(2, n) & ~1; }
+
+int IsoRecorder::Track::pending() const { return inGpu.load() + (encoder ? encoder->inFlight() : 0); }
+
+void IsoRecorder::changed() {
+  auto observers = onChange;
+  for (auto& fn : observers)
+    if (fn) fn();
+}
+
+std::optional<std::string> IsoRecorder::start(std::optional<std::string> base) {
+  if (on_) return std::nullopt;
+  Engine* engine = Engine::shared();
+  if (!engine) return "The Studio is not ready yet.";
+  if (!converter_) converter_ = ProgramConverter::make();
+  if (!converter_) return "The ISO shaders failed to build.";
+  struct Candidate {
+    const Source* source;
+    TexturePtr tex;
+  };
+  std::vector<Candidate> candidates;
+  for (const auto& s : engine->studio.sources) {
+    if (!kinds().count(s.type)) continue;
+    auto it = engine->pictures.find(s.id);
+    if (it == engine->pictures.end() || !it->second) continue;
+    if (auto tex = it->second->texture()) candidates.push_back({&s, tex});
+  }
+  if (candidates.empty()) return "Nothing to record yet: add a camera, guest or microphone first.";
+  // A folder of its own: one left by an earlier recording in the same second is not reused.
+  std::string dir = RecordingNames::freePath(base.value_or(OutputSettings::recordingDir()),
+                                             RecordingNames::folderName(std::time(nullptr)), "");
+  if (!Files::makeFolders(dir)) return "Could not create " + dir;
+
+  std::set<std::string> taken;
+  std::vector<std::shared_ptr<Track>> made;
+  for (const auto& c : candidates) {
+    auto t = std::make_shared<Track>();
+    t->id = c.source->id;
+    t->name = c.source->name;
+    t->w = evenSize(c.tex->width());
+    t->h = evenSize(c.tex->height());
+    t->path = RecordingNames::freePath(dir, RecordingNames::claim(taken, RecordingNames::safeName(t->name)), ".mp4");
+    t->encoder = VideoEncoder::create(t->w, t->h, int(fps), kbps);
+    if (!t->encoder) continue;  // this source is left out; the others record
+    t->pool = std::make_unique<FramePool>(AV_PIX_FMT_NV12);
+    t->encoder->onFrame = [this, weak = std::weak_ptr<Track>(t)](const EncodedFrame& f) {
+      if (auto track = weak.lock()) written(track, f);
+    };
+    made.push_back(std::move(t));
+  }
+  if (made.empty()) return "The ISO files could not be created in " + dir;
+
+  tracks_ = std::move(made);
+  dir_ = dir;
+  on_ = true;
+  nextDue_ = Clock::shared().now();
+  skipped = 0;
+  failedNames.clear();
+  if (!hooked_) {
+    hooked_ = true;
+    engine->onProgramFrame.push_back([this, alive = std::weak_ptr<bool>(alive_)](CommandBuffer& cb, GpuTexture&) {
+      if (alive.lock()) frame(cb);
+    });
+  }
+  changed();
+  return std::nullopt;
+}
+
+// Slots are paced by the shared clock, 30 a second whatever the engine's rate; every track of
+// one slot gets the same time.
+void IsoRecorder::frame(CommandBuffer& cb) {
+  if (!on_ || !converter_ || !Engine::shared()) return;
+  double now = Clock::shared().now();
+  if (nextDue_ > now + Output::dueSlack) return;
+  const double slot = 1.0 / fps;
+  double due = nextDue_, lag = now - due;
+  if (lag > stall) {
+    skipped += int64_t(lag / slot);
+    due = now;
+    lag = 0;
+  }
+  bool behind = std::any_of(tracks_.begin(), tracks_.end(), [](const auto& t) { return t->pending() > maxPending; });
+  if (lag > slot && behind) {
+    nextDue_ = due;  // the writers are behind: the same slot is tried on the next frame
+    return;
+  }
+  nextDue_ = due + slot;
+  for (const auto& t : tracks_)
+    if (!t->failed && t->pending() <= maxPending) take(t, cb, due);
+}
+
+void IsoRecorder::take(const std::shared_ptr<Track>& t, CommandBuffer& cb, double due) {
+  Engine* engine = Engine::shared();
+  auto it = engine->pictures.find(t->id);
+  if (it == engine->pictures.end() || !it->second) return;
+  TexturePtr tex = it->second->texture();
+  if (!tex) return;
+  auto frame = t->pool->get(t->w, t->h);
+  if (!frame) return;
+  ++t->inGpu;
+  // The source texture is held until the GPU has read it.
+  bool queued = converter_->nv12(*tex, frame, cb, [weak = std::weak_ptr<Track>(t), frame, due, tex](bool ok) {
+    auto track = weak.lock();
+    if (!track) return;
+    if (ok && !track->failed) track->encoder->encode(frame, due);
+    --track->inGpu;
+  });
+  if (!queued) --t->inGpu;
+}
+
+// Encoder thread: the writing moves to "iso.write".
+void IsoRecorder::written(const std::shared_ptr<Track>& t, const EncodedFrame& f) {
+  q_->async([this, t, f] {
+    if (t->failed) return;
+    std::string error;
+    if (!t->writer) {
+      if (!f.key) return;  // a file starts with a key frame
+      t->writer = MediaWriter::open(t->path, "mp4", t->w, t->h, &f, f.pts, &error, false);
+      if (!t->writer) {
+        t->failed = true;
+        Dispatch::main([this, t] { report(t); });
+        Log::line("iso: " + t->name + " failed: " + (error.empty() ? "unknown" : error));
+        return;
+      }
+    }
+    if (t->writer->video(f)) {
+      ++t->frames;
+      return;
+    }
+    t->failed = true;
+    Log::line("iso: " + t->name + " failed: " + (t->writer->lastError().empty() ? "unknown" : t->writer->lastError()));
+    Dispatch::main([this, t] { report(t); });
+  });
+}
+
+void IsoRecorder::report(const std::shared_ptr<Track>& t) {
+  if (!on_ || t->reported) return;
+  t->reported = true;
+  failedNames.push_back(t->name);
+  Output::notify("ISO recording problem", "ISO recording of “" + t->name + "” stopped.");
+  changed();
+}
+
+void IsoRecorder::stop(std::function<void(std::optional<std::string>, int)> done) {
+  if (!on_) {
+    if (done) done(std::nullopt, 0);
+    return;
+  }
+  on_ = false;
+  auto tracks = std::move(tracks_);
+  tracks_.clear();
+  std::string dir = dir_;
+  changed();
+  // Conversions still on the GPU reach their encoders first (they complete within frames);
+  // then each encoder gives out what it holds and the files close after those writes.
+  auto close = [this, tracks, dir, done] {
+    q_->async([this, tracks, dir, done] {
+      for (const auto& t : tracks) t->encoder->flushQueue();
+      q_->async([tracks, dir, done] {
+        std::vector<std::string> partial, lost;
+        int kept = 0;
+        for (const auto& t : tracks) {
+          if (!t->writer) continue;  // never started: nothing was put on disk
+          t->writer->finish();
+          bool whole = !t->failed && !t->writer->failed();
+          if (whole) ++kept;
+          else if (t->frames > 0 && Files::exists(t->path)) partial.push_back(t->name), ++kept;
+          else {
+            ::unlink(t->path.c_str());
+            lost.push_back(t->name);
+          }
+        }
+        Dispatch::main([tracks, dir, done, partial, lost, kept] {
+          auto& r = IsoRecorder::shared();
+          r.lastPartial = partial;
+          r.lastLost = lost;
+          if (done) done(dir, kept);
+        });
+      });
+    });
+  };
+  whenGpuIdle(tracks, close, 0);
+}
