@@ -1,0 +1,72 @@
+// Names of ISO and multitrack recordings: display names made safe for files, names unique
+// without regard to case within one recording, nothing on disk reused, and picture sizes.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QString>
+
+#include "Output/Record/IsoRecorder.h"
+#include "Output/Record/RecordingNames.h"
+#include "Support/TestSupport.h"
+
+using namespace TestSupport;
+
+TEST(RecordingNames, SafeNames) {
+  struct Case {
+    const char* name;
+    const char* safe;
+  } cases[] = {
+      {"Cam", "Cam"},
+      {"A/B: 1", "A_B_ 1"},
+      {"***", "_"},
+      {"", "source"},
+      {"   ", "source"},
+      {" \t ", "_"},  // a tab is replaced before the ends are trimmed
+      {"  Wide shot ", "Wide shot"},
+      {"Café (2).v-1", "Café (2).v-1"},  // letters of any script stay
+      {"../../etc/passwd", ".._.._etc_passwd"},
+      {"a\nb", "a_b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RecordingNames::safeName(c.name), c.safe) << c.name;
+}
+
+TEST(RecordingNames, NamesInOneRecordingDifferWithoutRegardToCase) {
+  struct Case {
+    std::vector<std::string> names, picked;
+  } cases[] = {
+      {{"Cam", "cam"}, {"Cam", "cam 2"}},
+      {{"source", "source", "SOURCE"}, {"source", "source 2", "SOURCE 3"}},
+      {{"a", "a 2", "a"}, {"a", "a 2", "a 3"}},
+  };
+  for (const auto& c : cases) {
+    std::set<std::string> taken;
+    std::vector<std::string> picked;
+    for (const auto& n : c.names) picked.push_back(RecordingNames::claim(taken, n));
+    EXPECT_EQ(picked, c.picked);
+  }
+}
+
+TEST(RecordingNames, WhatIsOnDiskIsNeverReused) {
+  TempDir dir;
+  EXPECT_EQ(RecordingNames::freePath(dir.path(), "Cam", ".mp4"), dir.file("Cam.mp4"));
+  writeFile(dir.file("Cam.mp4"), "x");
+  EXPECT_EQ(RecordingNames::freePath(dir.path(), "Cam", ".mp4"), dir.file("Cam-2.mp4"));
+  writeFile(dir.file("Cam-2.mp4"), "x");
+  EXPECT_EQ(RecordingNames::freePath(dir.path(), "Cam", ".mp4"), dir.file("Cam-3.mp4"));
+  // Folders follow the same rule.
+  std::string folder = RecordingNames::freePath(dir.path(), "Studio ISO x", "");
+  ASSERT_EQ(folder, dir.file("Studio ISO x"));
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(RecordingNames::freePath(dir.path(), "Studio ISO x", ""), dir.file("Studio ISO x-2"));
+}
+
+TEST(RecordingNames, FolderNameCarriesTheLocalDateAndTime) {
+  std::string name = RecordingNames::folderName(std::time(nullptr));
+  QRegularExpression form("^Studio ISO \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d$");
+  EXPECT_TRUE(form.match(QString::fromStdString(name)).hasMatch()) << name;
+}
+
+TEST(RecordingNames, PictureSizesAreEvenAndAtLeastTwo) {
+  std::pair<int, int> cases[] = {{1280, 1280}, {1279, 1278}, {719, 718}, {1, 2}, {0, 2}, {3, 2}};
+  for (auto [in, out] : cases) EXPECT_EQ(IsoRecorder::evenSize(in), out) << in;
+}
