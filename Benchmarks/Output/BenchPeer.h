@@ -1,5 +1,5 @@
 #pragma once
-// What the output benchmarks share: this process's CPU clock, the moving test pictures both
+// What the output benchmarks share: their main, this process's CPU clock, the moving test pictures both
 // sides encode, and a run of the ffmpeg program fed on its standard input whose CPU time is
 // the peer's figure.
 #include <signal.h>
@@ -8,10 +8,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "Platform/Gpu/GpuContext.h"
 
 namespace BenchPeer {
 
@@ -69,6 +74,16 @@ inline double run(const std::string& program, const std::vector<std::string>& ar
   wait4(pid, &status, 0, &ru);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
   return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
+
+// The benchmarks' main, with the application and GPU context the converter needs.
+inline int mainWithGpu(int argc, char** argv) {
+  GpuContext::prepareApplication();
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace BenchPeer

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/FFmpeg.h"
 #include "Platform/Gpu/CommandBuffer.h"
-#include "Platform/Gpu/GpuContext.h"
 #include "Platform/Gpu/GpuTexture.h"
 
 extern "C" {
@@ -97,11 +95,4 @@ static void BM_ConvertEncode1080p30(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertEncode1080p30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  GpuContext::prepareApplication();
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BenchPeer::mainWithGpu(argc, argv); }

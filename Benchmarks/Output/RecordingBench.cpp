@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -27,7 +26,6 @@
 #include "Output/Record/MultitrackSession.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Gpu/CommandBuffer.h"
-#include "Platform/Gpu/GpuContext.h"
 #include "Platform/Gpu/GpuTexture.h"
 
 extern "C" {
@@ -142,41 +140,32 @@ double stemPeer(const std::vector<uint8_t>& sound) {
 }
 }  // namespace
 
+// Runs both sides once and reports their CPU milliseconds per `unit` and the ratio.
+template <class Ours, class Peer>
+void compare(benchmark::State& state, const std::string& unit, Ours ours, Peer peer) {
+  double a = 0, b = 0;
+  for (auto _ : state) {
+    a = ours();
+    b = peer();
+  }
+  if (a <= 0 || b <= 0) return state.SkipWithError("a side did not run (no GPU context, encoder or ffmpeg)");
+  state.counters["ours_cpu_ms_per_" + unit] = a * 1000;
+  state.counters["ffmpeg_cpu_ms_per_" + unit] = b * 1000;
+  state.counters["ratio"] = a / b;
+}
+
 static void BM_IsoTrack720p30(benchmark::State& state) {
   auto bars = TestPattern::bars(W, H);
   std::vector<std::vector<uint8_t>> pics;
   for (int i = 0; i < Frames; ++i) pics.push_back(BenchPeer::picture(bars, W, H, i));
-  double a = 0, b = 0;
-  for (auto _ : state) {
-    a = isoOurs(pics);
-    b = isoPeer(pics);
-  }
-  if (a <= 0 || b <= 0) return state.SkipWithError("a side did not run (no GPU context, encoder or ffmpeg)");
-  state.counters["ours_cpu_ms_per_track_s"] = a * 1000;
-  state.counters["ffmpeg_cpu_ms_per_track_s"] = b * 1000;
-  state.counters["ratio"] = a / b;
+  compare(state, "track_s", [&] { return isoOurs(pics); }, [&] { return isoPeer(pics); });
 }
 BENCHMARK(BM_IsoTrack720p30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 static void BM_MultitrackStemAac(benchmark::State& state) {
   auto sound = tone();
-  double a = 0, b = 0;
-  for (auto _ : state) {
-    a = stemOurs(sound);
-    b = stemPeer(sound);
-  }
-  if (a <= 0 || b <= 0) return state.SkipWithError("a side did not run (no AAC encoder or ffmpeg)");
-  state.counters["ours_cpu_ms_per_s"] = a * 1000;
-  state.counters["ffmpeg_cpu_ms_per_s"] = b * 1000;
-  state.counters["ratio"] = a / b;
+  compare(state, "s", [&] { return stemOurs(sound); }, [&] { return stemPeer(sound); });
 }
 BENCHMARK(BM_MultitrackStemAac)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  GpuContext::prepareApplication();
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BenchPeer::mainWithGpu(argc, argv); }
