@@ -1,5 +1,6 @@
 // Names of ISO and multitrack recordings: display names made safe for files, names unique
-// without regard to case within one recording, nothing on disk reused, and picture sizes.
+// without regard to case within one recording, nothing on disk reused; the ISO picture sizes
+// and the timing line that shows missing and doubled frames.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -69,4 +70,23 @@ TEST(RecordingNames, FolderNameCarriesTheLocalDateAndTime) {
 TEST(RecordingNames, PictureSizesAreEvenAndAtLeastTwo) {
   std::pair<int, int> cases[] = {{1280, 1280}, {1279, 1278}, {719, 718}, {1, 2}, {0, 2}, {3, 2}};
   for (auto [in, out] : cases) EXPECT_EQ(IsoRecorder::evenSize(in), out) << in;
+}
+
+TEST(IsoRecorder, TimingLineCountsMissingAndDoubledFrames) {
+  auto grid = [](std::vector<int> at) {
+    std::vector<double> t;
+    for (int s : at) t.push_back(100.0 + s / 30.0);
+    return t;
+  };
+  struct Case {
+    std::vector<double> pts;
+    const char* line;
+  } cases[] = {
+      {{}, "iso-timing: Cam frames=7"},
+      {{100.0}, "iso-timing: Cam frames=7"},
+      {grid({0, 1, 2, 3}), "iso-timing: Cam frames=4 expected=4 (span 0.100 s) missing=0 duplicated=0 pts step min=33.333 max=33.333 ms"},
+      {grid({0, 1, 4, 5}), "iso-timing: Cam frames=4 expected=6 (span 0.167 s) missing=2 duplicated=0 pts step min=33.333 max=100.000 ms"},
+      {{100.0, 100.01, 100.01 + 1 / 30.0}, "iso-timing: Cam frames=3 expected=2 (span 0.043 s) missing=0 duplicated=1 pts step min=10.000 max=33.333 ms"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsoRecorder::timingLine("Cam", 7, c.pts), c.line);
 }

@@ -6,6 +6,8 @@
 #include <ctime>
 
 #include "Engine/Engine.h"
+#include "Helpers/Args.h"
+#include "Helpers/ErrorText.h"
 #include "Helpers/Files.h"
 #include "Output/Encode/FramePool.h"
 #include "Output/Encode/MediaWriter.h"
@@ -27,6 +29,11 @@ extern "C" {
 namespace {
 constexpr int maxPending = 3;  // a track with more frames in flight skips a slot
 constexpr double stall = 1.0;  // a longer lag is counted as skipped, not made up
+// The self-check prints each track's frame times.
+bool timingLog() {
+  static const bool on = Args::has("--iso-test");
+  return on;
+}
 
 // Runs `then` once no track has a conversion on the GPU (at most about a second later).
 void whenGpuIdle(std::vector<std::shared_ptr<IsoRecorder::Track>> tracks, std::function<void()> then, int tries) {
@@ -51,6 +58,24 @@ const std::set<std::string>& IsoRecorder::kinds() {
 }
 
 int IsoRecorder::evenSize(int n) { return std::max(2, n) & ~1; }
+
+std::string IsoRecorder::timingLine(const std::string& name, int64_t frames, const std::vector<double>& pts) {
+  if (pts.size() < 2) return "iso-timing: " + name + " frames=" + std::to_string(frames);
+  const double slot = 1.0 / fps;
+  double span = pts.back() - pts.front(), lo = 1e9, hi = 0;
+  int64_t missing = 0, duplicated = 0;
+  for (size_t i = 1; i < pts.size(); ++i) {
+    double step = pts[i] - pts[i - 1];
+    missing += std::max<int64_t>(0, std::llround(step / slot) - 1);
+    if (step < slot / 2) ++duplicated;
+    lo = std::min(lo, step);
+    hi = std::max(hi, step);
+  }
+  char buf[256];
+  std::snprintf(buf, sizeof buf, " frames=%zu expected=%lld (span %.3f s) missing=%lld duplicated=%lld pts step min=%.3f max=%.3f ms",
+                pts.size(), (long long)(std::llround(span / slot) + 1), span, (long long)missing, (long long)duplicated, lo * 1000, hi * 1000);
+  return "iso-timing: " + name + buf;
+}
 
 int IsoRecorder::Track::pending() const { return inGpu.load() + (encoder ? encoder->inFlight() : 0); }
 
@@ -170,26 +195,29 @@ void IsoRecorder::written(const std::shared_ptr<Track>& t, const EncodedFrame& f
       t->writer = MediaWriter::open(t->path, "mp4", t->w, t->h, &f, f.pts, &error, false);
       if (!t->writer) {
         t->failed = true;
-        Dispatch::main([this, t] { report(t); });
         Log::line("iso: " + t->name + " failed: " + (error.empty() ? "unknown" : error));
+        Dispatch::main([this, t, error] { report(t, error); });
         return;
       }
     }
     if (t->writer->video(f)) {
       ++t->frames;
+      if (timingLog()) t->pts.push_back(f.pts);
       return;
     }
     t->failed = true;
-    Log::line("iso: " + t->name + " failed: " + (t->writer->lastError().empty() ? "unknown" : t->writer->lastError()));
-    Dispatch::main([this, t] { report(t); });
+    error = t->writer->lastError();
+    Log::line("iso: " + t->name + " failed: " + (error.empty() ? "unknown" : error));
+    Dispatch::main([this, t, error] { report(t, error); });
   });
 }
 
-void IsoRecorder::report(const std::shared_ptr<Track>& t) {
+void IsoRecorder::report(const std::shared_ptr<Track>& t, const std::string& error) {
   if (!on_ || t->reported) return;
   t->reported = true;
   failedNames.push_back(t->name);
-  Output::notify("ISO recording problem", "ISO recording of “" + t->name + "” stopped.");
+  std::string reason = error.empty() ? std::string() : ErrorText::text(error);
+  Output::notify("ISO recording problem", "ISO recording of “" + t->name + "” stopped." + (reason.empty() ? "" : " " + reason));
   changed();
 }
 
@@ -212,6 +240,7 @@ void IsoRecorder::stop(std::function<void(std::optional<std::string>, int)> done
         std::vector<std::string> partial, lost;
         int kept = 0;
         for (const auto& t : tracks) {
+          if (timingLog()) Log::line(IsoRecorder::timingLine(t->name, t->frames.load(), t->pts));
           if (!t->writer) continue;  // never started: nothing was put on disk
           t->writer->finish();
           bool whole = !t->failed && !t->writer->failed();

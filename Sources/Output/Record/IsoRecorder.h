@@ -29,6 +29,9 @@ class IsoRecorder {
   static const std::set<std::string>& kinds();
   // The picture size a texture records at: at least 2, even.
   static int evenSize(int n);
+  // "iso-timing: <name> frames=… expected=… (span … s) missing=… duplicated=… pts step min=… max=… ms"
+  // for the frame times of one track, or "iso-timing: <name> frames=<n>" with fewer than two.
+  static std::string timingLine(const std::string& name, int64_t frames, const std::vector<double>& pts);
 
   struct Track {
     std::string id, name, path;
@@ -39,6 +42,7 @@ class IsoRecorder {
     std::atomic<int> inGpu{0};            // conversions not yet handed to the encoder
     std::atomic<int64_t> frames{0};       // frames written
     std::atomic<bool> failed{false};      // the writer failed ("iso.write" sets it)
+    std::vector<double> pts;              // "iso.write": times of written frames, in timing-log runs
     bool reported = false;                // main thread
     int pending() const;
     ~Track();
@@ -63,7 +67,7 @@ class IsoRecorder {
   void frame(CommandBuffer& cb);
   void take(const std::shared_ptr<Track>& t, CommandBuffer& cb, double due);
   void written(const std::shared_ptr<Track>& t, const EncodedFrame& f);
-  void report(const std::shared_ptr<Track>& t);
+  void report(const std::shared_ptr<Track>& t, const std::string& error);
   void changed();
 
   bool on_ = false;
