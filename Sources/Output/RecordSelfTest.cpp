@@ -63,8 +63,7 @@ void isoTest(std::vector<double>&) {
     Log::line("iso-test: recording " + listText(names) + " in " + iso.dir());
     Dispatch::after(secs, [] {
       auto& iso = IsoRecorder::shared();
-      // The recorder paces its own frames on the shared clock while it records.
-      Log::line(std::string("iso-test: frame clock while recording=") + yes(iso.on()));
+      Log::line(std::string("iso-test: frame clock while recording=") + yes(iso.clockRunning()));
       auto tracks = iso.tracks();
       iso.stop([tracks](std::optional<std::string> dir, int kept) {
         std::string files;
@@ -76,7 +75,7 @@ void isoTest(std::vector<double>&) {
         }
         Log::line("iso-test: saved " + std::to_string(kept) + " in " + dir.value_or("-") + ": " + files);
         Dispatch::after(0.3, [] {
-          Log::line(std::string("iso-test: frame clock after stop=") + yes(IsoRecorder::shared().on()));
+          Log::line(std::string("iso-test: frame clock after stop=") + yes(IsoRecorder::shared().clockRunning()));
           quit();
         });
       });

@@ -21,7 +21,10 @@ echo "$out" | grep "^iso-test:"
 echo "$out" | grep -q '^iso-test: recording \["Cam", "cam"\] in '"$work/iso/Studio ISO " || fail "no recording line"
 saved="$(echo "$out" | grep '^iso-test: saved ')" || fail "no saved line"
 echo "$saved" | grep -q 'saved 2 in .*: Cam.mp4 1280x720 frames=[0-9]*, cam 2.mp4 1280x720 frames=' || fail "the saved line does not list both files"
-echo "$out" | grep -q "^iso-test: frame clock after stop=false" || fail "no last line"
+echo "$out" | grep "^iso-timing:"
+echo "$out" | grep -q "^iso-test: frame clock while recording=true" || fail "no frame clock while recording"
+echo "$out" | grep -q "^iso-test: frame clock after stop=false" || fail "no last line, or the frame clock outlived the recording"
+[ "$(echo "$out" | grep -c '^iso-timing: .* duplicated=0 ')" -eq 2 ] || fail "a track holds two frames of one time"
 dir=$(echo "$saved" | sed -e 's/^iso-test: saved 2 in //' -e 's/: Cam.mp4.*//')
 # The red and blue of each picture's centre, as "r b".
 centre() { ffmpeg -v error -ss 1 -i "$1" -frames:v 1 -vf "crop=8:8,scale=1:1" -f rawvideo -pix_fmt rgb24 - | od -An -tu1 | awk '{print $1, $3}'; }

@@ -17,7 +17,6 @@
 #include "Output/Record/RecordingNames.h"
 #include "Output/Settings/OutputSettings.h"
 #include "Platform/Dispatch/Clock.h"
-#include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Gpu/CommandBuffer.h"
 #include "Platform/Log/Log.h"
 
@@ -139,8 +138,26 @@ std::optional<std::string> IsoRecorder::start(std::optional<std::string> base) {
       if (alive.lock()) frame(cb);
     });
   }
+  lastFrame_ = nextDue_;
+  clock_.once(0, [this] { clockStep(); });
   changed();
   return std::nullopt;
+}
+
+// Display ticks normally make the frames; when they are late (a hidden window, a slow screen)
+// the recorder ticks the engine itself when a slot is due, so no source stops recording.
+void IsoRecorder::clockStep() {
+  if (!on_) return;
+  const double slot = 1.0 / fps;
+  double now = Clock::shared().now();
+  Engine* engine = Engine::shared();
+  if (engine && now - lastFrame_ > 1.5 * slot && nextDue_ <= now + Output::dueSlack) {
+    engine->tick(now);
+    now = Clock::shared().now();
+  }
+  // A tick that made no frame waits a whole slot: the clock never spins.
+  double wake = nextDue_ > now ? nextDue_ - now : slot;
+  clock_.once(std::max(wake, 0.004), [this] { clockStep(); });
 }
 
 // Slots are paced by the shared clock, 30 a second whatever the engine's rate; every track of
@@ -148,6 +165,7 @@ std::optional<std::string> IsoRecorder::start(std::optional<std::string> base) {
 void IsoRecorder::frame(CommandBuffer& cb) {
   if (!on_ || !converter_ || !Engine::shared()) return;
   double now = Clock::shared().now();
+  lastFrame_ = now;
   if (nextDue_ > now + Output::dueSlack) return;
   const double slot = 1.0 / fps;
   double due = nextDue_, lag = now - due;
@@ -227,6 +245,7 @@ void IsoRecorder::stop(std::function<void(std::optional<std::string>, int)> done
     return;
   }
   on_ = false;
+  clock_.stop();
   auto tracks = std::move(tracks_);
   tracks_.clear();
   std::string dir = dir_;

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Dispatch/Dispatch.h"
+
 class CommandBuffer;
 class FramePool;
 class MediaWriter;
 class ProgramConverter;
-class SerialQueue;
 class VideoEncoder;
 struct EncodedFrame;
 
@@ -54,6 +55,8 @@ class IsoRecorder {
   void stop(std::function<void(std::optional<std::string> dir, int kept)> done = nullptr);
 
   bool on() const { return on_; }
+  // The recorder's own frame clock runs (it ticks the engine when no display tick came).
+  bool clockRunning() const { return clock_.active(); }
   const std::string& dir() const { return dir_; }
   const std::vector<std::shared_ptr<Track>>& tracks() const { return tracks_; }
   // After the last stop: tracks whose file was kept although their writer failed, and those
@@ -65,6 +68,7 @@ class IsoRecorder {
  private:
   IsoRecorder();
   void frame(CommandBuffer& cb);
+  void clockStep();
   void take(const std::shared_ptr<Track>& t, CommandBuffer& cb, double due);
   void written(const std::shared_ptr<Track>& t, const EncodedFrame& f);
   void report(const std::shared_ptr<Track>& t, const std::string& error);
@@ -74,8 +78,10 @@ class IsoRecorder {
   bool hooked_ = false;
   std::string dir_;
   double nextDue_ = 0;
+  double lastFrame_ = 0;  // when the engine last made a frame
   std::vector<std::shared_ptr<Track>> tracks_;
   std::unique_ptr<ProgramConverter> converter_;
+  Timer clock_;
   std::unique_ptr<SerialQueue> q_;  // "iso.write"
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
