@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,8 @@ constexpr int SoundSecs = 20;
 
 std::string scratch(const std::string& name) { return (fs::temp_directory_path() / ("vl-bench-" + std::to_string(::getpid()) + "-" + name)).string(); }
 
-// One ISO track's path for every picture; CPU seconds per track-second.
-double isoOurs(const std::vector<std::vector<uint8_t>>& pics) {
+// One ISO track's path for every picture (or the conversion alone); CPU seconds per track-second.
+double isoOurs(const std::vector<std::vector<uint8_t>>& pics, bool encode = true) {
   auto enc = VideoEncoder::create(W, H, int(IsoRecorder::fps), IsoRecorder::kbps, {"libx264"});
   auto converter = ProgramConverter::make();
   auto tex = GpuTexture::make(W, H);
@@ -71,7 +72,7 @@ double isoOurs(const std::vector<std::vector<uint8_t>>& pics) {
     auto cb = CommandBuffer::make();
     if (!f || !cb) return 0;
     converter->nv12(*tex, f, *cb, [&, f, i](bool ok) {
-      if (ok) enc->encode(f, i / IsoRecorder::fps);
+      if (ok && encode) enc->encode(f, i / IsoRecorder::fps);
     });
     cb->waitUntilCompleted();
     while (enc->inFlight() > 3) usleep(200);
@@ -142,9 +143,10 @@ double stemPeer(const std::vector<uint8_t>& sound) {
 
 // Runs both sides once and reports their CPU milliseconds per `unit` and the ratio.
 template <class Ours, class Peer>
-void compare(benchmark::State& state, const std::string& unit, Ours ours, Peer peer) {
+void compare(benchmark::State& state, const std::string& unit, Ours ours, Peer peer, std::function<void()> before = nullptr) {
   double a = 0, b = 0;
   for (auto _ : state) {
+    if (before) before();
     a = ours();
     b = peer();
   }
@@ -158,7 +160,10 @@ static void BM_IsoTrack720p30(benchmark::State& state) {
   auto bars = TestPattern::bars(W, H);
   std::vector<std::vector<uint8_t>> pics;
   for (int i = 0; i < Frames; ++i) pics.push_back(BenchPeer::picture(bars, W, H, i));
-  compare(state, "track_s", [&] { return isoOurs(pics); }, [&] { return isoPeer(pics); });
+  // The GPU conversion and read-back alone, which llvmpipe runs on the CPU (ffmpeg's side
+  // converts with its own scaler, counted in its figure).
+  compare(state, "track_s", [&] { return isoOurs(pics); }, [&] { return isoPeer(pics); },
+          [&] { state.counters["convert_cpu_ms_per_track_s"] = isoOurs(pics, false) * 1000; });
 }
 BENCHMARK(BM_IsoTrack720p30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
