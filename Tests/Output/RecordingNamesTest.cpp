@@ -90,3 +90,16 @@ TEST(IsoRecorder, TimingLineCountsMissingAndDoubledFrames) {
   };
   for (const auto& c : cases) EXPECT_EQ(IsoRecorder::timingLine("Cam", 7, c.pts), c.line);
 }
+
+TEST(IsoRecorder, RefusesWithoutAStudioAndAStopWhileOffAnswersAtOnce) {
+  auto& iso = IsoRecorder::shared();
+  EXPECT_EQ(iso.start(), std::optional<std::string>("The Studio is not ready yet."));
+  EXPECT_FALSE(iso.on());
+  bool called = false;
+  iso.stop([&](std::optional<std::string> dir, int kept) {
+    called = true;
+    EXPECT_FALSE(dir.has_value());
+    EXPECT_EQ(kept, 0);
+  });
+  EXPECT_TRUE(called);
+}
