@@ -1,5 +1,6 @@
 #include "Output/Record/IsoRecorder.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,8 +117,16 @@ std::optional<std::string> IsoRecorder::start(std::optional<std::string> base) {
     t->w = evenSize(c.tex->width());
     t->h = evenSize(c.tex->height());
     t->path = RecordingNames::freePath(dir, RecordingNames::claim(taken, RecordingNames::safeName(t->name)), ".mp4");
+    // The name is taken on disk now, so nothing else can be overwritten by this track; the
+    // writer fills the file from the first key frame.
+    int fd = ::open(t->path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) continue;  // this source is left out; the others record
+    ::close(fd);
     t->encoder = VideoEncoder::create(t->w, t->h, int(fps), kbps);
-    if (!t->encoder) continue;  // this source is left out; the others record
+    if (!t->encoder) {
+      ::unlink(t->path.c_str());
+      continue;
+    }
     t->pool = std::make_unique<FramePool>(AV_PIX_FMT_NV12);
     t->encoder->onFrame = [this, weak = std::weak_ptr<Track>(t)](const EncodedFrame& f) {
       if (auto track = weak.lock()) written(track, f);
@@ -260,7 +269,10 @@ void IsoRecorder::stop(std::function<void(std::optional<std::string>, int)> done
         int kept = 0;
         for (const auto& t : tracks) {
           if (timingLog()) Log::line(IsoRecorder::timingLine(t->name, t->frames.load(), t->pts));
-          if (!t->writer) continue;  // never started: nothing was put on disk
+          if (!t->writer) {
+            ::unlink(t->path.c_str());  // never started: its empty file goes
+            continue;
+          }
           t->writer->finish();
           bool whole = !t->failed && !t->writer->failed();
           if (whole) ++kept;
