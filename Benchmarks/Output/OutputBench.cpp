@@ -4,24 +4,19 @@
 // reported as a ratio (ours / ffmpeg). With a software renderer (Mesa's llvmpipe under
 // xvfb-run) the GPU's work is CPU time of this process too and is counted.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BenchPeer.h"
 #include "Output/Encode/FramePool.h"
 #include "Output/Encode/ProgramConverter.h"
 #include "Output/Encode/TestPattern.h"
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/FFmpeg.h"
 #include "Platform/Gpu/CommandBuffer.h"
-#include "Platform/Gpu/GpuContext.h"
 #include "Platform/Gpu/GpuTexture.h"
 
 extern "C" {
@@ -32,27 +27,7 @@ extern "C" {
 namespace {
 constexpr int W = 1920, H = 1080, Frames = 90;
 
-// The same pictures for both sides: colour bars with a moving grain patch and a sweeping bar.
-std::vector<uint8_t> picture(const std::vector<uint8_t>& bars, int n) {
-  std::vector<uint8_t> p = bars;
-  uint32_t seed = uint32_t(n) * 2654435761u + 1u;
-  for (int y = H / 3; y < H * 2 / 3; ++y)
-    for (int x = W * 2 / 3; x < W; ++x) {
-      seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
-      uint8_t v = uint8_t(seed % 256);
-      uint8_t* px = &p[(size_t(y) * W + x) * 4];
-      px[0] = px[1] = px[2] = v;
-    }
-  int x0 = (n * 8) % (W - 60);
-  for (int y = H * 2 / 3; y < H; ++y) std::memset(&p[(size_t(y) * W + x0) * 4], 255, 60 * 4);
-  return p;
-}
-
-double cpuNow() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
+using BenchPeer::cpuNow;
 
 // The program picture is on the GPU when the output takes it; putting the test pictures there
 // is not part of the path, so the cost of those uploads alone is measured first and taken off.
@@ -92,42 +67,21 @@ double ours(const std::vector<std::vector<uint8_t>>& pics, bool encode) {
 double peer(const std::vector<std::vector<uint8_t>>& pics) {
   auto prog = FFmpeg::path();
   if (!prog) return 0;
-  int in[2];
-  if (pipe(in) != 0) return 0;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], 0);
-    close(in[0]);
-    close(in[1]);
-    execl(prog->c_str(), "ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
-          "1920x1080", "-r", "30", "-i", "pipe:0", "-pix_fmt", "nv12", "-c:v", "libx264", "-preset", "veryfast", "-tune",
-          "zerolatency", "-bf", "0", "-g", "60", "-b:v", "6000k", "-maxrate", "7200k", "-bufsize", "7200k", "-threads",
-          "0", "-f", "null", "-", (char*)nullptr);
-    _exit(127);
-  }
-  close(in[0]);
-  signal(SIGPIPE, SIG_IGN);
-  for (const auto& p : pics) {
-    size_t done = 0;
-    while (done < p.size()) {
-      ssize_t w = write(in[1], p.data() + done, p.size() - done);
-      if (w <= 0) break;
-      done += size_t(w);
-    }
-  }
-  close(in[1]);
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-  return cpu / Frames;
+  std::vector<const std::vector<uint8_t>*> blocks;
+  for (const auto& p : pics) blocks.push_back(&p);
+  return BenchPeer::run(*prog, {"ffmpeg", "-hide_banner", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+                                "1920x1080", "-r", "30", "-i", "pipe:0", "-pix_fmt", "nv12", "-c:v", "libx264", "-preset",
+                                "veryfast", "-tune", "zerolatency", "-bf", "0", "-g", "60", "-b:v", "6000k", "-maxrate",
+                                "7200k", "-bufsize", "7200k", "-threads", "0", "-f", "null", "-"},
+                        blocks) /
+         Frames;
 }
 }  // namespace
 
 static void BM_ConvertEncode1080p30(benchmark::State& state) {
   auto bars = TestPattern::bars(W, H);
   std::vector<std::vector<uint8_t>> pics;
-  for (int i = 0; i < Frames; ++i) pics.push_back(picture(bars, i));
+  for (int i = 0; i < Frames; ++i) pics.push_back(BenchPeer::picture(bars, W, H, i));
   double a = 0, b = 0, c = 0;
   for (auto _ : state) {
     c = ours(pics, false);
@@ -141,11 +95,4 @@ static void BM_ConvertEncode1080p30(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertEncode1080p30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  GpuContext::prepareApplication();
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return BenchPeer::mainWithGpu(argc, argv); }

@@ -35,9 +35,6 @@ std::optional<double> quitTime(const std::vector<double>& times) {
   return *std::max_element(times.begin(), times.end());
 }
 
-namespace {
-const char* yes(bool b) { return b ? "true" : "false"; }
-
 // The n-th value after a switch (1 = the first).
 std::optional<std::string> arg(const std::string& name, int n) {
   const auto& all = Args::all();
@@ -52,6 +49,9 @@ std::optional<double> num(const std::string& name, int n, double lo, double hi) 
   auto v = arg(name, n);
   return v ? Num::parseWithin(*v, lo, hi) : std::nullopt;
 }
+
+namespace {
+const char* yes(bool b) { return b ? "true" : "false"; }
 
 void recordTest(std::vector<double>& quits) {
   auto path = arg("--record", 1);
@@ -295,6 +295,8 @@ void install() {
   outputState(quits);
   keychainTest(quits);
   historyTest(quits);
+  isoTest(quits);
+  multitrackTest(quits);
   autopilotTest(quits);
   // The autopilot's script runs to its own end, whatever the other tests ask for.
   if (Args::has("--autopilot-test")) quits = {34};

@@ -28,7 +28,8 @@ void tagBt709(AVCodecParameters* par) {
 }  // namespace
 
 std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, const std::string& format, int width, int height,
-                                               const EncodedFrame* keyFrame, double t0, std::string* error) {
+                                               const EncodedFrame* keyFrame, double t0, std::string* error,
+                                               bool withSound) {
   std::unique_ptr<MediaWriter> w(new MediaWriter());
   w->path_ = path;
   w->t0_ = t0;
@@ -58,7 +59,8 @@ std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, const st
     par->extradata_size = int(extra.size());
     w->vst_->time_base = AVRational{1, 90000};
   }
-  if (!w->addAudio(error) || !w->start(error)) return nullptr;
+  if ((withSound || !w->vst_) && !w->addAudio(error)) return nullptr;
+  if (!w->start(error)) return nullptr;
   return w;
 }
 
@@ -82,6 +84,14 @@ std::unique_ptr<MediaWriter> MediaWriter::openHevc(const std::string& path, cons
   return w;
 }
 
+std::unique_ptr<MediaWriter> MediaWriter::openAudio(const std::string& path, int kbps, std::string* error) {
+  std::unique_ptr<MediaWriter> w(new MediaWriter());
+  w->path_ = path;
+  w->fromFirstSound_ = true;
+  if (!w->begin("m4a", error) || !w->addAudio(error, kbps) || !w->start(error)) return nullptr;
+  return w;
+}
+
 bool MediaWriter::begin(const std::string& format, std::string* error) {
   const char* muxer = format == "mov" ? "mov" : format == "m4a" ? "ipod" : "mp4";
   if (avformat_alloc_output_context2(&fmt_, nullptr, muxer, path_.c_str()) >= 0 && fmt_) return true;
@@ -89,7 +99,7 @@ bool MediaWriter::begin(const std::string& format, std::string* error) {
   return false;
 }
 
-bool MediaWriter::addAudio(std::string* error) {
+bool MediaWriter::addAudio(std::string* error, int kbps) {
   const AVCodec* aac = avcodec_find_encoder_by_name("aac");
   if (!aac) {
     if (error) *error = "no AAC encoder";
@@ -99,7 +109,7 @@ bool MediaWriter::addAudio(std::string* error) {
   aac_->sample_rate = 48000;
   aac_->sample_fmt = AV_SAMPLE_FMT_FLTP;
   av_channel_layout_default(&aac_->ch_layout, 2);
-  aac_->bit_rate = 160000;
+  aac_->bit_rate = int64_t(kbps) * 1000;
   aac_->time_base = AVRational{1, 48000};
   if (fmt_->oformat->flags & AVFMT_GLOBALHEADER) aac_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (int rc = avcodec_open2(aac_, aac, nullptr); rc < 0) {
@@ -235,19 +245,22 @@ bool MediaWriter::writeHevc(AVPacket* pkt) {
 }
 
 bool MediaWriter::audio(const AudioChunk& chunk) {
-  if (failed_ || finished_ || !chunk.data) return false;
-  double end = chunk.pts + double(chunk.frames) / AudioChunk::rate;
+  return chunk.data && sound(chunk.data->data(), chunk.frames, chunk.pts);
+}
+
+bool MediaWriter::sound(const float* s, int frames, double pts) {
+  if (failed_ || finished_ || !s || !aac_) return false;
+  if (fromFirstSound_ && audioFrames_ == 0) t0_ = pts - lead_;
+  double end = pts + double(frames) / AudioChunk::rate;
   const double start = t0_ + lead_;
   if (start >= end) return true;  // ends before the file starts
-  const float* s = chunk.data->data();
-  int frames = chunk.frames;
-  if (audioFrames_ == 0 && start > chunk.pts) {
-    int cut = int(std::min<int64_t>(frames, std::llround((start - chunk.pts) * AudioChunk::rate)));
+  if (audioFrames_ == 0 && start > pts) {
+    int cut = int(std::min<int64_t>(frames, std::llround((start - pts) * AudioChunk::rate)));
     s += 2 * cut;
     frames -= cut;
-  } else if (audioFrames_ == 0 && chunk.pts > start) {
+  } else if (audioFrames_ == 0 && pts > start) {
     // The file's sound starts with the picture: silence fills up to the first chunk.
-    int64_t pad = std::llround((chunk.pts - start) * AudioChunk::rate);
+    int64_t pad = std::llround((pts - start) * AudioChunk::rate);
     std::vector<float> zeros(size_t(std::min<int64_t>(pad, 48000 * 5)) * 2, 0.0f);
     if (!zeros.empty() && !writeAudioFrames(zeros.data(), int(zeros.size() / 2))) return false;
   }

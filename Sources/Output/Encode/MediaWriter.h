@@ -28,19 +28,26 @@ class MediaWriter {
  public:
   // `format` is "mp4", "mov" or "m4a" (audio only). For video, `keyFrame` is the first key
   // frame (its parameter sets describe the stream). Nothing when the file cannot be created.
+  // Without `withSound` the file holds the picture alone.
   static std::unique_ptr<MediaWriter> open(const std::string& path, const std::string& format, int width, int height,
-                                           const EncodedFrame* keyFrame, double t0, std::string* error = nullptr);
+                                           const EncodedFrame* keyFrame, double t0, std::string* error = nullptr,
+                                           bool withSound = true);
   // A file whose video is encoded here to HEVC at `width` x `height` and `kbps`, trying
   // `encoders` in order. Nothing, and no file on disk, when no encoder opens.
   static std::unique_ptr<MediaWriter> openHevc(const std::string& path, const std::string& format, int width, int height,
                                                int kbps, double t0, const std::vector<std::string>& encoders,
                                                std::string* error = nullptr);
+  // An M4A file of sound alone at `kbps` that starts with its first sound, wherever that
+  // falls (a multitrack stem or the program mix beside it).
+  static std::unique_ptr<MediaWriter> openAudio(const std::string& path, int kbps, std::string* error = nullptr);
   ~MediaWriter();
 
   bool video(const EncodedFrame& frame);
   // Queues one NV12 picture (left untouched) for the HEVC encoder. False once the file failed.
   bool picture(std::shared_ptr<AVFrame> nv12, double pts);
   bool audio(const AudioChunk& chunk);
+  // The same for `frames` interleaved stereo frames whose first is due at `pts`.
+  bool sound(const float* interleaved, int frames, double pts);
   // Encodes what is still queued and writes the trailer; the file is complete afterwards.
   void finish();
   bool failed() const { return failed_; }
@@ -56,7 +63,7 @@ class MediaWriter {
  private:
   MediaWriter() = default;
   bool begin(const std::string& format, std::string* error);
-  bool addAudio(std::string* error);
+  bool addAudio(std::string* error, int kbps = 160);
   bool start(std::string* error);
   void encodePicture(const AVFrame* nv12, double pts);  // encodeQ_
   bool writeHevc(AVPacket* pkt);
@@ -83,6 +90,7 @@ class MediaWriter {
   int64_t lastVideoUs_ = -1;  // pass-through, caller's thread
   int64_t lastTick_ = -1;     // HEVC, encodeQ_
   bool needKey_ = true;
+  bool fromFirstSound_ = false;  // openAudio: the file starts with its first sound
   std::atomic<bool> failed_{false};
   bool started_ = false;  // the header is on disk
   bool finished_ = false;

@@ -15,6 +15,7 @@
 #include "Engine/Engine.h"
 #include "Graphics/SpriteCache.h"
 #include "Output/Output.h"
+#include "Output/Record/IsoRecorder.h"
 #include "Helpers/Dictionary.h"
 #include "Helpers/Num.h"
 #include "Model/AppSettings.h"
@@ -128,7 +129,8 @@ FrameRateState AppDelegate::frameRateState() const {
   const Output& output = Output::shared();
   s.outputRunning = output.running;
   s.outputFps = output.fps;
-  // slot: monitor windows, SDI playout and its rate (playout outputs); NDI sender, ISO recording (output)
+  s.isoRecording = IsoRecorder::shared().on();
+  // slot: monitor windows, SDI playout and its rate (playout outputs); NDI sender (output)
   return s;
 }
 

@@ -6,6 +6,8 @@
 #include "App/LaunchSwitches.h"
 #include "Helpers/Args.h"
 #include "Output/Output.h"
+#include "Output/Record/IsoRecorder.h"
+#include "Output/Record/Multitrack.h"
 #include "Output/Record/Recorder.h"
 #include "Output/Relay/RelayManager.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -16,6 +18,8 @@
 
 void AppDelegate::wireOutput() {
   Output::shared().onChange.push_back([] { shared().capFrameRate(); });
+  IsoRecorder::shared().onChange.push_back([] { shared().capFrameRate(); });
+  Multitrack::shared().install();  // follows the recorders and the "multitrack" setting
   StatusItem::Host& status = StatusItem::host();
   status.relays = [] { return static_cast<int>(Output::shared().relays().order().size()); };
   status.live = [] { return Output::shared().relays().liveCount(); };
