@@ -218,6 +218,9 @@ bool FeedReader::readTimed(AudioFeed& feed, float* left, float* right, int n, do
     }
     int64_t first = int64_t(std::floor(start));
     if (feed.wSeen - first < 4 + int64_t(ratio * double(n - lead))) {  // not written yet
+      // What lies before it is past its time and never played: its room goes back to the
+      // producer, which would otherwise find the ring full and stop.
+      feed.rPriv = std::clamp(first, feed.rPriv, feed.wSeen);
       silence(left, right, n);
       running = false;
       return false;
