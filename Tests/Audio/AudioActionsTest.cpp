@@ -33,4 +33,5 @@ TEST(AudioActionsCheck, everyActionTakesEffectAndIsUndone) {
   EXPECT_TRUE(has("audio-actions: meeting feed frames in 0.5 s = "));
   EXPECT_FALSE(engine.streamMuted);
   engine.host = {};
+  engine.stopOutput();  // its render thread would go on setting the output's time for later tests
 }

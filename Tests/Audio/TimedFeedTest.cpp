@@ -125,3 +125,31 @@ TEST(TimedFeed, aDroppedChunkLeavesNoStamp) {
     EXPECT_EQ(feed->stampItem[size_t(i)].load(), 9.0) << "a stamp of the dropped chunk";
   }
 }
+
+// The output skipped a cycle (or a few): the blocks it plays from then on are heard that much
+// later, so they must start that much further into the producer's sound at once, not slide
+// there over seconds.
+TEST(TimedFeed, followsAJumpOfTheOutputsTimeAtOnce) {
+  for (int skipped : {256, 512, 1024, 4096}) {
+    SCOPED_TRACE(skipped);
+    AudioFeed feed("skip", 1.5);
+    AudioClock::latency = 0.02;
+    Producer p{feed, 100.0};
+    FeedReader reader;
+    std::vector<float> l(512), r(512);
+    const double block = 512.0 / 48000;
+    double host = 100.0, worst = 0;
+    for (int k = 0; k < int(4 / block); ++k, host += block) {
+      if (k == int(2 / block)) host += skipped / 48000.0;
+      p.fillTo(host - p.hostOfZero + 0.5);
+      AudioClock::blockHost = host;
+      bool got = reader.read(feed, l.data(), r.data(), 512);
+      if (host < 100.5) continue;
+      ASSERT_TRUE(got) << "block " << k;
+      worst = std::max(worst, std::fabs(feed.heardItem.load() - (feed.heardHost.load() - p.hostOfZero)));
+    }
+    AudioClock::blockHost = 0;
+    AudioClock::latency = 0;
+    EXPECT_LT(worst, 4.0 / 48000) << "sound and its due time differ by " << worst * 1000 << " ms";
+  }
+}

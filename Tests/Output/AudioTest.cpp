@@ -100,6 +100,7 @@ TEST(AudioChunker, SoundKeepsItsTimeAcrossAPause) {
       {"device starts afresh after a long stop of the process", 0.7, true, false},
       {"device alone stops and starts afresh", 0.6, false, false},
       {"device alone stops briefly and starts afresh", 0.04, false, false},
+      {"device skips one cycle", 512 / 48000.0, false, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

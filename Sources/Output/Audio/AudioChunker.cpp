@@ -112,7 +112,7 @@ void AudioChunker::drift(double now) {
   bool jumped = k_ > 0 && std::fabs(o - d_) > kJump;
   d_ = k_ == 0 ? o : d_ + (o - d_) * 0.02;
   ++k_;
-  if (jumped || (k_ > 20 && std::fabs(d_) > 3 * kJump)) {
+  if (jumped || (k_ > 20 && std::fabs(d_) > 5 * kJump)) {
     int64_t c = std::llround(std::clamp(o, -1.0, 1.0) * AudioChunk::rate);
     int64_t buffered = int64_t(buf_.size() / 2);
     int64_t at = std::clamp<int64_t>(tap_.jumpAt() - (tap_.drained() - buffered), 0, buffered);
@@ -122,9 +122,9 @@ void AudioChunker::drift(double now) {
   }
   if (k_ <= 20) return;
   double u = std::fabs(d_);
-  if (u > 0.004) {
+  if (u > 0.001) {
     A_ = d_ > 0 ? 1 : -1;
-  } else if (u < 0.001) {
+  } else if (u < 0.0003) {
     A_ = 0;
   }
 }

@@ -16,7 +16,7 @@ class AudioChunker {
   // Most silence sent in one pass after the clock jumped (frames).
   static constexpr int64_t kMaxSilence = 48000;
   // A change this large (seconds) between the chunks' time and the mixer's is a jump.
-  static constexpr double kJump = 0.02;
+  static constexpr double kJump = 0.002;
   AudioChunker(ProgramAudioTap& tap, double now, std::function<void(const AudioChunk&)> deliver);
   // One pass at time `now` (seconds on the shared clock).
   void pass(double now);

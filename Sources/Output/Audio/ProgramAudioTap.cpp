@@ -32,7 +32,7 @@ void ProgramAudioTap::push(const float* left, const float* right, int n, double 
   }
   double end = host > 0 ? host + double(n) / 48000.0 : Clock::shared().now();
   double origin = end - double(main_.wPriv) / 48000.0;
-  if (std::fabs(origin - origin_.load(std::memory_order_relaxed)) > 0.005)
+  if (std::fabs(origin - origin_.load(std::memory_order_relaxed)) > 0.001)
     jumpAt_.store(main_.wPriv - n, std::memory_order_relaxed);
   origin_.store(origin, std::memory_order_release);
   lastPush.store(end, std::memory_order_release);
