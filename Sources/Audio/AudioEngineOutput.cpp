@@ -107,6 +107,7 @@ void AudioEngine::stopOutput() {
     output_.reset();
   }
   running = false;
+  AudioClock::blockHost.store(0, std::memory_order_relaxed);  // no block plays now
   mixer.resetRender();
   mixer.dropRetired(false);
 }

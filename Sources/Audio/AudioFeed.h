@@ -45,6 +45,8 @@ class AudioFeed {
   std::optional<int64_t> beginWrite(int64_t n, double rate);
   // Writer: publishes n frames written after `beginWrite`.
   void endWrite(int64_t n);
+  // Writer: whether n frames fit now (the reader only ever makes more room).
+  bool fits(int64_t n) const { return capacity - (wPriv - rPub.load(std::memory_order_acquire)) >= n; }
   // Writer conveniences over begin/end. Mono input (one channel) feeds both sides; channels
   // beyond the second are ignored. Nothing is written for zero frames or channels.
   void pushInterleaved(const float* samples, int64_t frames, int channels, double rate);

@@ -10,6 +10,7 @@ class AudioFeedPort : public SoundFeed {
  public:
   explicit AudioFeedPort(std::shared_ptr<AudioFeed> feed) : feed_(std::move(feed)) {}
   void write(const float* frames, int count, double item, double host) override;
+  double readAhead() const override;
   void requestFlush() override { feed_->flushRequest.store(true); }
   int64_t syncDelay() const override { return feed_->syncDelay.load(); }
   void setSyncDelay(int64_t frames) override { feed_->syncDelay.store(frames); }

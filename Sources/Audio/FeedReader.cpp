@@ -114,12 +114,19 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
   }
   publish(feed);
   double blockHost = AudioClock::blockHost.load(std::memory_order_relaxed);
+  // The output's time did not go on from the last block (the device skipped a cycle or started
+  // afresh): what is heard from now on is that much earlier or later in the producer's time.
+  bool outputJumped = blockHost > 0 && nextHost > 0 && std::fabs(blockHost - nextHost) > kOutputJump;
+  nextHost = blockHost > 0 ? blockHost + double(n) / AudioFeed::kRate : 0;
   if (blockHost > 0) {
     // A producer on a clock of its own (a file) says when each frame is due: the block plays what
     // is due when it is heard, so its fill level (and with it the drift control) plays no part.
     double heard = blockHost + AudioClock::latency.load(std::memory_order_relaxed) -
                    double(feed.syncDelay.load(std::memory_order_relaxed)) / AudioFeed::kRate;
-    if (auto due = duePosition(feed, heard)) return readTimed(feed, left, right, n, *due);
+    if (auto due = duePosition(feed, heard)) {
+      if (outputJumped) primed = false;  // starts again on the due frame, no slow slide back
+      return readTimed(feed, left, right, n, *due);
+    }
   }
   double ratio = feed.rate.load(std::memory_order_relaxed) / AudioFeed::kRate;
   int64_t T = target(feed, n);
@@ -218,6 +225,9 @@ bool FeedReader::readTimed(AudioFeed& feed, float* left, float* right, int n, do
     }
     int64_t first = int64_t(std::floor(start));
     if (feed.wSeen - first < 4 + int64_t(ratio * double(n - lead))) {  // not written yet
+      // What lies before it is past its time and never played: its room goes back to the
+      // producer, which would otherwise find the ring full and stop.
+      feed.rPriv = std::clamp(first, feed.rPriv, feed.wSeen);
       silence(left, right, n);
       running = false;
       return false;

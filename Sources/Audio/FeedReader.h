@@ -20,6 +20,7 @@ struct FeedReader {
   int64_t delayIn = 0;
   bool running = false;
   int64_t underruns = 0;
+  double nextHost = 0;  // the output time the next block should have
 
   // Fills n frames into left and right. True when it produced sound, false when it wrote zeros.
   bool read(AudioFeed& feed, float* left, float* right, int n);
@@ -33,6 +34,8 @@ struct FeedReader {
   // steering; at once beyond kLeap.
   static constexpr double kJump = 0.02;
   static constexpr double kLeap = 0.25;
+  // A block whose output time is this far from where the last one ended follows a jump.
+  static constexpr double kOutputJump = 0.001;
 
  private:
   bool readTimed(AudioFeed& feed, float* left, float* right, int n, double due);

@@ -24,6 +24,7 @@ struct Pictures {
   double lastTime = -1;
   bool lastWhite = false;
   long lastNumber = -1;
+  bool playing = false;  // the clip's pictures have begun to move
 };
 
 double planeMean(const uint8_t* p, int stride, int x0, int y0, int x1, int y1) {
@@ -57,10 +58,17 @@ void picture(const AVFrame* gray, double t, Pictures& s, Result& r) {
     // too; a picture skipped or repeated is one the clock did not ask for.
     long steps = std::max(1L, std::lround((t - s.lastTime) * r.frameRate));
     long step = number - s.lastNumber;
+    // Before the clip starts to play, the program holds its first picture: not a repeat.
+    if (!s.playing && step == 0) {
+      s.lastTime = t;
+      return;
+    }
+    s.playing = true;
     r.dropped += int(steps - 1);
     if (step < 0) ++r.loops;
     else if (step < steps) r.repeated += int(steps - step);
     else r.skipped += int(step - steps);
+    if (step >= 0 && step != steps) r.jumps.push_back({t, number, step - steps});
   }
   s.lastNumber = number;
   s.lastTime = t;
@@ -250,6 +258,11 @@ std::string report(const Result& r) {
   if (!r.pairs.empty()) {
     lo = hi = r.pairs[0].offset();
     for (auto& p : r.pairs) lo = std::min(lo, p.offset()), hi = std::max(hi, p.offset());
+  }
+  for (auto& j : r.jumps) {
+    std::snprintf(buf, sizeof buf, "picture %8.3f s  clip frame %ld  %s %ld\n", j.at, j.frame,
+                  j.step > 0 ? "skipped" : "repeated", std::labs(j.step));
+    out += buf;
   }
   std::snprintf(buf, sizeof buf,
                 "sync: pairs=%zu mean=%+.1fms min=%+.1fms max=%+.1fms spread=%.1fms sd=%.1fms "

@@ -24,6 +24,12 @@ struct Result {
   int repeated = 0;  // recorded frames that show the frame before them again
   int dropped = 0;   // output frames missing from the file (time stamps a frame apart or more)
   int loops = 0;     // places where the clip started over
+  struct Jump {
+    double at;   // seconds in the file
+    long frame;  // the clip frame shown there
+    long step;   // pictures skipped (above 0) or repeated (below 0) before it
+  };
+  std::vector<Jump> jumps;
   double mean() const;
   double spread() const;  // largest minus smallest offset
   double stddev() const;

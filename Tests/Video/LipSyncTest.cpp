@@ -60,10 +60,10 @@ TEST(LipSync, PictureAndSoundStayWithinOneFrameOverAMinute) {
   const double start = host.get();
   while (host.get() - start < 60.0) {
     host.advance(block);
-    // The sound thread hands over what the clock reached (it keeps 0.1 s ahead, give or take
-    // a chunk); the fake output takes one block.
+    // The sound thread hands over what the clock reached (it keeps ahead of what the output
+    // takes); the fake output takes one block, heard one latency from now.
     v.nudge();
-    double due = v.mediaTime(host.get()) + 0.07;
+    double due = v.mediaTime(host.get()) + 0.1 + block;
     spin([&] { return v.soundThrough() >= due || !v.playing(); });
     AudioClock::blockHost.store(host.get());
     reader.read(*feed, left.data(), right.data(), 512);

@@ -25,6 +25,8 @@ class RecordingSink : public SoundSink {
     double item;
     int count;
   };
+  double readAhead() const override { return ahead; }
+  double ahead = 0;
   std::mutex m;
   std::vector<Chunk> chunks;
   std::vector<float> samples;
@@ -167,6 +169,25 @@ TEST(MediaPlayer, SoundIsStampedWithItsMediaTime) {
   for (size_t i = 1; i < sink->chunks.size(); ++i) {
     const auto& a = sink->chunks[i - 1];
     EXPECT_NEAR(sink->chunks[i].item, a.item + a.count / 48000.0, 0.0005);
+  }
+}
+
+// An output that takes its sound late (a long latency) reads it that much before its time: the
+// sound must be handed over ahead of that, or the output would find nothing to play.
+TEST(MediaPlayer, SoundIsHandedOverAheadOfTheOutputsLatency) {
+  for (double ahead : {0.0, 0.3}) {
+    HostTime::Fake host;
+    auto sink = std::make_shared<RecordingSink>();
+    sink->ahead = ahead;
+    MediaPlayer p(MediaFixtures::counted(), {}, sink);
+    ASSERT_TRUE(opened(p));
+    ASSERT_TRUE(seekTo(p, 1.0));
+    p.play();
+    playFor(p, host, 0.5);
+    double wanted = p.time(host.get()) + ahead + MediaPlayer::Options{}.soundLead;
+    p.nudge();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return p.soundThrough() >= wanted; }, 5))
+        << "latency " << ahead << ": sound through " << p.soundThrough() << ", wanted " << wanted;
   }
 }
 

@@ -27,14 +27,13 @@ void AudioChunker::pass(double now) {
   }
   double last = tap_.lastPush.load();
   bool live = last != 0 && last > now - 0.25;
+  // This thread was held up itself (the whole process stood still): the mixer gets a pass to
+  // catch up before its silence counts.
+  bool heldUp = lastPass_ > 0 && now - lastPass_ > 0.1;
+  lastPass_ = now;
+  if (!live && heldUp && !idle_) return;
   if (live) {
-    if (idle_) {
-      S_ = 0;
-      // The chunks take the mixer's own time for their first frame, not the time it was drained.
-      T_ = tap_.timeOf(tap_.drained() - int64_t(buf_.size() / 2));
-      k_ = 0, A_ = 0, H_ = 0;
-      idle_ = false;
-    }
+    if (idle_) resume();
   } else if (!(!silentPass_ && !buf_.empty())) {
     if (!silentPass_) {
       T_ += double(S_) / AudioChunk::rate;
@@ -52,6 +51,7 @@ void AudioChunker::pass(double now) {
     while (due - S_ >= chunk) {
       deliver_(AudioChunk::silent(chunk, T_ + double(S_) / AudioChunk::rate));
       S_ += chunk;
+      sent_ = true;
     }
     return;
   }
@@ -68,36 +68,63 @@ void AudioChunker::pass(double now) {
   silentPass_ = false;
 }
 
+void AudioChunker::resume() {
+  // The mixer's own time for the first frame buffered, not the time it was drained.
+  double first = tap_.timeOf(tap_.drained() - int64_t(buf_.size() / 2));
+  int64_t gap = std::llround((first - (T_ + double(S_) / AudioChunk::rate)) * AudioChunk::rate);
+  if (!sent_ || std::llabs(gap) > kMaxSilence) {
+    S_ = 0;
+    T_ = first;
+  } else {
+    // Consumers count frames after their first chunk, so the sound goes on where the silence
+    // stopped: a gap is filled, and what overlaps the silence already sent is left out (it
+    // would put every later frame that much late).
+    shift(gap, 0);
+  }
+  k_ = 0, A_ = 0, H_ = 0;
+  idle_ = false;
+}
+
+int64_t AudioChunker::shift(int64_t frames, size_t at) {
+  auto move = [&](std::vector<float>& b) {
+    size_t from = std::min(at * 2, b.size());
+    if (frames > 0) b.insert(b.begin() + long(from), size_t(frames) * 2, 0.0f);
+    else b.erase(b.begin() + long(from), b.begin() + long(std::min(from + size_t(-frames) * 2, b.size())));
+  };
+  size_t before = buf_.size();
+  move(buf_);
+  for (auto& alt : alt_)
+    if (!alt.empty()) move(alt);
+  return (int64_t(buf_.size()) - int64_t(before)) / 2;
+}
+
 void AudioChunker::drift(double now) {
   double last = tap_.lastPush.load();
   if (lastDrained_ <= 0 || last == 0 || last == H_) return;
   H_ = last;
-  double o = T_ + double(S_ + int64_t(buf_.size() / 2)) / AudioChunk::rate - last;
+  // The chunks' time of the next frame to drain against the mixer's time of that same frame:
+  // exact, where the time of the last push would add the jitter of when this pass drained, and
+  // a correction after a jump (the device skipped ahead) would stop a few ms short.
+  double o = T_ + double(S_ + int64_t(buf_.size() / 2)) / AudioChunk::rate - tap_.timeOf(tap_.drained());
+  // Both sides name the same frame, so they agree exactly unless the device's time jumped
+  // (moved at once, at the frame where it jumped) or its clock runs apart from the shared clock
+  // (taken out a frame per chunk).
+  bool jumped = k_ > 0 && std::fabs(o - d_) > kJump;
   d_ = k_ == 0 ? o : d_ + (o - d_) * 0.02;
   ++k_;
-  if (k_ == 200) e_ = d_;
-  if (k_ <= 200) return;
-  double u = std::fabs(d_ - e_);
-  if (u > 0.06) {
-    double x = o - e_;
-    int64_t c = x >= 0.25 ? 12000 : std::llround(std::max(x, -0.25) * AudioChunk::rate);
-    int64_t moved = 0;
-    if (c > 0) {
-      size_t drop = std::min(size_t(2 * c), buf_.size());
-      buf_.erase(buf_.begin(), buf_.begin() + long(drop));
-      for (auto& alt : alt_) alt.erase(alt.begin(), alt.begin() + long(std::min(drop, alt.size())));
-      moved = -int64_t(drop / 2);
-    } else if (c < 0) {
-      buf_.insert(buf_.begin(), size_t(-c) * 2, 0.0f);
-      for (auto& alt : alt_)
-        if (!alt.empty()) alt.insert(alt.begin(), size_t(-c) * 2, 0.0f);
-      moved = -c;
-    }
-    d_ = o + double(moved) / AudioChunk::rate;
+  if (jumped || (k_ > 20 && std::fabs(d_) > 5 * kJump)) {
+    int64_t c = std::llround(std::clamp(o, -1.0, 1.0) * AudioChunk::rate);
+    int64_t buffered = int64_t(buf_.size() / 2);
+    int64_t at = std::clamp<int64_t>(tap_.jumpAt() - (tap_.drained() - buffered), 0, buffered);
+    d_ = o + double(shift(-c, size_t(at))) / AudioChunk::rate;
     A_ = 0;
-  } else if (u > 0.02) {
-    A_ = d_ > e_ ? 1 : -1;
-  } else if (u < 0.005) {
+    return;
+  }
+  if (k_ <= 20) return;
+  double u = std::fabs(d_);
+  if (u > 0.001) {
+    A_ = d_ > 0 ? 1 : -1;
+  } else if (u < 0.0003) {
     A_ = 0;
   }
 }
@@ -139,5 +166,6 @@ void AudioChunker::sendChunk(std::vector<float>& buffer, bool padded) {
     }
   }
   S_ += chunk;
+  sent_ = true;
   deliver_(c);
 }

@@ -1,5 +1,7 @@
 #include "Output/Audio/ProgramAudioTap.h"
 
+#include <cmath>
+
 #include "Platform/Dispatch/Clock.h"
 
 ProgramAudioTap& ProgramAudioTap::shared() {
@@ -29,7 +31,10 @@ void ProgramAudioTap::push(const float* left, const float* right, int n, double 
     return;
   }
   double end = host > 0 ? host + double(n) / 48000.0 : Clock::shared().now();
-  origin_.store(end - double(main_.wPriv) / 48000.0, std::memory_order_release);
+  double origin = end - double(main_.wPriv) / 48000.0;
+  if (std::fabs(origin - origin_.load(std::memory_order_relaxed)) > 0.001)
+    jumpAt_.store(main_.wPriv - n, std::memory_order_relaxed);
+  origin_.store(origin, std::memory_order_release);
   lastPush.store(end, std::memory_order_release);
 }
 

@@ -38,6 +38,9 @@ class ProgramAudioTap {
   // (from the last accepted push).
   int64_t drained() const { return main_.r.load(std::memory_order_relaxed); }
   double timeOf(int64_t frame) const { return origin_.load(std::memory_order_acquire) + double(frame) / 48000.0; }
+  // The first frame of the latest push whose time did not follow on from the one before (the
+  // device skipped or started afresh).
+  int64_t jumpAt() const { return jumpAt_.load(std::memory_order_relaxed); }
 
  private:
   struct Ring {
@@ -49,5 +52,6 @@ class ProgramAudioTap {
   void read(Ring& ring, int64_t from, int n, float* out);
   Ring main_;
   std::atomic<double> origin_{0};  // time of frame 0 of the program mix
+  std::atomic<int64_t> jumpAt_{0};
   Ring alt_[3];
 };

@@ -336,7 +336,8 @@ void MediaPlayer::pumpLoop() {
       continue;
     }
     if (!c.sink) continue;
-    double limit = m + c.options.soundLead;
+    double ahead = c.sink->readAhead();
+    double limit = m + c.options.soundLead + (ahead > 0 && ahead < 1 ? ahead : 0);
     if (end > 0) limit = std::min(limit, end);
     for (;;) {
       Chunk chunk;

@@ -30,7 +30,7 @@ class MediaPlayer {
     bool tryHardware = true;
     int queueFrames = 6;        // decoded pictures kept ahead
     double soundAhead = 2.0;    // seconds of decoded sound kept ahead
-    double soundLead = 0.1;     // sound goes to the sink this far ahead of the clock
+    double soundLead = 0.1;     // sound goes to the sink this far ahead of when it is read
   };
   enum class State { Opening, Ready, Failed };
 
