@@ -36,5 +36,4 @@ TEST(AudioActionsCheck, everyActionTakesEffectAndIsUndone) {
   // under the tests that follow.
   engine.stopOutput();
   engine.host = {};
-  engine.stopOutput();  // its render thread would go on setting the output's time for later tests
 }
