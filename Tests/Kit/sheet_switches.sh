@@ -37,10 +37,14 @@ near() {
 rect() { sed -n "s/^kit-gallery: rect Sheet.$1 //p" "$work/gallery.out" | tr ',' ' '; }
 read -r dx dy dw dh <<< "$(rect Done)"
 read -r tx ty tw th <<< "$(rect tile)"
-[ -n "$dx" ] && [ -n "$tx" ] || fail "no sheet rectangles" "$work/gallery.out"
+read -r ox oy ow oh <<< "$(rect toastDot | head -n1)"
+[ -n "$dx" ] && [ -n "$tx" ] && [ -n "$ox" ] || fail "no sheet rectangles" "$work/gallery.out"
 for look in dark light; do
   png="$work/g/sheet-$look.png"
   near "$(px "$png" $((dx + 4)) $((dy + dh / 2)))" "0 113 227" "$look Done"
+  # The live notice under the sheet's head: its dot is red in both appearances.
+  if [ $look = dark ]; then red="255 69 58"; else red="215 0 21"; fi
+  near "$(px "$png" $((ox + ow / 2)) $((oy + oh / 2)))" "$red" "$look toast dot"
   # Two tile pixels beside the icon, 24/88 and 64/88 of the way along the gradient, give its ends.
   read -r r1 g1 b1 <<< "$(px "$png" $((tx + 4)) $((ty + 20)))"
   read -r r2 g2 b2 <<< "$(px "$png" $((tx + 40)) $((ty + 24)))"

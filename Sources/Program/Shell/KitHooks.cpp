@@ -14,6 +14,7 @@
 #include "Kit/CardHost.h"
 #include "Kit/GfxSheet.h"
 #include "Kit/Toast.h"
+#include "Kit/ToastCard.h"
 #include "Kit/ShInput.h"
 #include "Kit/KitGallery.h"
 #include "Kit/Theme.h"
@@ -72,6 +73,10 @@ void writeSheets(const QString& dir) {
     if (!sheet || !window || !content) return;
     GfxLive::Capture capture;
     writeBoth(window, content, dir, "sheet");
+    for (auto* card : content->findChildren<ToastCard*>()) {
+      QWidget* dot = card->dot();
+      Log::line(QString("kit-gallery: rect Sheet.toastDot %1").arg(rectText(QRect(dot->mapTo(content, QPoint()), dot->size()))).toStdString());
+    }
     for (const char* name : {"Done", "Cancel", "chip", "live", "input"})
       if (QWidget* w = SheetGallery::part(sheet, name))
         Log::line(QString("kit-gallery: rect Sheet.%1 %2").arg(name, rectText(QRect(w->mapTo(content, QPoint()), w->size()))).toStdString());
