@@ -59,7 +59,7 @@ FlatView* FlatView::card(std::optional<double> radius) {
 }
 
 void FlatView::paint(QPainter& p) {
-  QRectF r = rect();
+  QRectF r = bounds();
   if (fill_) p.fillPath(roundedPath(r, radius_), fill_->now());
   if (border_ && borderWidth_ > 0) {
     QColor c = border_->now();

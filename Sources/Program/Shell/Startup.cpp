@@ -38,6 +38,7 @@
 #include "Program/Shell/AudioLinks.h"
 #include "Program/Shell/AudioShowHost.h"
 #include "Program/Shell/StatusItem.h"
+#include "Program/Shell/StudioHooks.h"
 #include "Program/Shell/UserInputFilter.h"
 
 namespace {
@@ -70,9 +71,8 @@ void AppDelegate::didFinishLaunching() {
   if (!EngineStart::make(*launchStudio, [](const std::string& m) { openGLMissing(m); })) return;  // 10
   AudioShowHost::fill(AudioEngine::shared());  // the mixer's part of the show store's host, beside the engine's
   makeWindow();                                                    // 11
-  // 12 slot: the studio view, made with the engine (main window)
+  StudioHooks::content(*window);                                   // 12, 14: the studio view, the window's content
   // 13 slot: --interface-size, test runs only (main window)
-  // 14 slot: the studio view becomes the window's content (main window)
   if (auto size = LaunchSwitches::value(args, "--window-size")) window->applySize(*size);  // 15
   window->move(window->screen()->availableGeometry().center() - window->rect().center());  // 16
   // 17 slot: the welcome window, --welcome or when wanted (welcome and show library)
@@ -102,7 +102,7 @@ void AppDelegate::didFinishLaunching() {
   EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
-  // 36 slot: --snapshot of the studio view (main window)
+  StudioHooks::snapshotAtStart();                                  // 36
   Graphics::shared().toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };
   Graphics::shared().install(*Engine::shared());                   // 37
   // 38 slot: the sharing float (partner meetings)

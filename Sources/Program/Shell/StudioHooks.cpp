@@ -1,0 +1,114 @@
+#include "Program/Shell/StudioHooks.h"
+
+#include <QWindow>
+#include <cstdio>
+#include <set>
+
+#include "App/LaunchSwitches.h"
+#include "Helpers/Args.h"
+#include "Model/ShowHost.h"
+#include "Model/ShowStore.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Log/Log.h"
+#include "Program/Shell/MainWindow.h"
+#include "Studio/Header/HeaderBar.h"
+#include "Studio/Window/MonitorPlaceholder.h"
+#include "Studio/Window/StudioSnapshot.h"
+#include "Studio/Window/StudioView.h"
+#include "Engine/Engine.h"
+#include "Engine/Compositor.h"
+
+namespace {
+// The distinct drawing scales (zoom × device pixels) of the header and every view in it, depth
+// first; a view that is not a kit view counts as 0.
+std::string headerScales(QWidget* header) {
+  std::set<double> scales;
+  std::function<void(QWidget*)> walk = [&](QWidget* w) {
+    auto* kit = qobject_cast<KitView*>(w);
+    scales.insert(kit ? kit->zoom() * w->devicePixelRatioF() : 0.0);
+    for (auto* kid : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) walk(kid);
+  };
+  walk(header);
+  std::string out = "[";
+  for (double s : scales) out += (out.size() > 1 ? ", " : "") + QString::number(s, 'f', 1).toStdString();
+  return out + "]";
+}
+
+// An engine texture read back, or an empty image.
+QImage engineImage(TexturePtr Engine::*which) {
+  Engine* e = Engine::shared();
+  if (!e || !e->comp || !(e->*which)) return {};
+  return e->comp->image(*(e->*which));
+}
+
+std::string size(double w, double h) { return std::to_string((long long)w) + "x" + std::to_string((long long)h); }
+}  // namespace
+
+namespace StudioHooks {
+void content(MainWindow& window) {
+  if (Args::has("--kit-gallery")) return;
+  auto* view = new StudioView;
+  window.setCentralWidget(view);
+  window.setProperty("vlContent", QVariant::fromValue<QObject*>(view));
+  view->showName = [] {
+    auto current = ShowStore::current();
+    return current ? current->name : std::string();
+  };
+  auto& host = ShowStore::host();
+  host.view = [] {
+    auto* v = StudioView::shared();
+    return v ? v->view : std::string("studio");
+  };
+  host.setShowName = [](const std::optional<std::string>& name) {
+    if (auto* v = StudioView::shared()) v->setShowName(name);
+  };
+  view->setShowName();
+  // The preview monitor's frame is a place someone looks at: the engine renders the preview for it.
+  if (Engine* e = Engine::shared())
+    e->addPreviewWatch([] {
+      auto* v = StudioView::shared();
+      return v && v->pvw->isVisible();
+    });
+  StudioSnapshot::pictures() = {.preview = [] { return engineImage(&Engine::previewTex); },
+                                .program = [] { return engineImage(&Engine::programTex); }};
+}
+
+void snapshotAtStart() {
+  auto shot = LaunchSwitches::snapshot(Args::all());
+  if (!shot) return;
+  Dispatch::after(shot->delay, [path = shot->path] {
+    auto* view = StudioView::shared();
+    if (!view) return;
+    // The line promises a file: it is printed only once the picture is on disk.
+    Log::line((StudioSnapshot::write(*view, path) ? "snapshot: " : "snapshot failed: ") + path);
+    std::fflush(stdout);
+  });
+}
+
+std::string zoomLine() {
+  auto* view = StudioView::shared();
+  QWidget* window = view ? view->window() : nullptr;
+  if (!view || !window) return "";
+  QRectF page = view->bounds();
+  QRectF pic = view->pvw->pictureFrame();
+  double px = view->pvw->zoom() * view->pvw->devicePixelRatioF();
+  QWidget* first = view->header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
+  double bx = first ? first->x() / view->header->zoom() : 0;
+  return "zoom: mode=scale zoom=" + QString::asprintf("%.3f", view->pageZoom()).toStdString() +
+         " page=" + size(page.width(), page.height()) + " content=" + size(view->width(), view->height()) +
+         " window=" + size(window->width(), window->height()) + " header layer scales=" + headerScales(view->header) +
+         " pvw drawable=" + size(pic.width() * px, pic.height() * px) + " on screen=" + size(pic.width() * px, pic.height() * px) +
+         " brand x=" + std::to_string((long long)std::floor(bx + 1e-6));
+}
+
+void launch() {
+  if (auto at = LaunchSwitches::delay(LaunchSwitches::value(Args::all(), "--zoom-print"))) {
+    Dispatch::after(*at, [] {
+      std::string line = zoomLine();
+      if (line.empty()) return;
+      Log::line(line);
+      std::fflush(stdout);
+    });
+  }
+}
+}  // namespace StudioHooks

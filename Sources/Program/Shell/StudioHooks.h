@@ -1,0 +1,17 @@
+#pragma once
+// The studio view in the program: made with the engine, given the show store's hooks, made the
+// main window's content; and the launch switches that look at it.
+#include <string>
+
+class MainWindow;
+
+namespace StudioHooks {
+// Makes the studio view and puts it in the window (not in a kit gallery run).
+void content(MainWindow& window);
+// --snapshot <path> [secs]: a picture of the studio view, "snapshot: <path>" once written.
+void snapshotAtStart();
+// --zoom-print <secs>, test runs: the window and zoom geometry.
+void launch();
+// "zoom: mode=scale zoom=2.000 page=1440x900 …": the zoom line of the shared studio view.
+std::string zoomLine();
+}  // namespace StudioHooks

@@ -1,0 +1,143 @@
+#include "Studio/Window/StudioView.h"
+
+#include <QResizeEvent>
+
+#include "Model/AppSettings.h"
+#include "Studio/Window/CardFrame.h"
+#include "Studio/Window/MonitorPlaceholder.h"
+#include "Studio/Window/PageZoom.h"
+#include "Studio/Window/PanelIds.h"
+#include "Studio/Window/PlaceholderCard.h"
+#include "Studio/Header/HeaderBar.h"
+#include "Studio/Toolbar/StudioToolbar.h"
+
+namespace {
+QPointer<StudioView>& sharedView() {
+  static QPointer<StudioView> view;
+  return view;
+}
+
+// A flag at settings path, else the show's key when it is a flag, else `def`.
+bool flagOr(const json& settings, const json& show, const char* group, const char* key, bool def) {
+  if (settings.is_object() && settings.contains(group) && settings[group].is_object()) {
+    const json& g = settings[group];
+    if (g.contains(key) && g[key].is_boolean()) return g[key].get<bool>();
+  }
+  if (show.is_object() && show.contains(key) && show[key].is_boolean()) return show[key].get<bool>();
+  return def;
+}
+
+std::optional<std::string> textOr(const json& settings, const json& show, const char* group, const char* key) {
+  if (settings.is_object() && settings.contains(group) && settings[group].is_object()) {
+    const json& g = settings[group];
+    if (g.contains(key) && g[key].is_string()) return g[key].get<std::string>();
+  }
+  if (show.is_object() && show.contains(key) && show[key].is_string()) return show[key].get<std::string>();
+  return std::nullopt;
+}
+}  // namespace
+
+StudioView* StudioView::shared() { return sharedView().data(); }
+
+StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
+  sharedView() = this;
+  setObjectName("StudioView");
+  setFocusPolicy(Qt::StrongFocus);
+  streamer = new PlaceholderCard("Streamer", this);
+  streamer->hide();
+  sceneFrame = new CardFrame(this);
+  mixerFrame = new CardFrame(this);
+  gfxFrame = new CardFrame(this);
+  gfxFrame->hide();
+  pvw = new MonitorPlaceholder(false, this);
+  tcol = new PlaceholderCard("Transitions", this);
+  pgm = new MonitorPlaceholder(true, this);
+  scenes = new PlaceholderCard("Scenes", this);
+  mixer = new PlaceholderCard("Mixer", this);
+  rail = new PlaceholderCard("Rail", this);
+  toolbar = new StudioToolbar(this);
+  header = new HeaderBar(this);
+  dirtyDot = new FlatView(Theme::amber(), 3.5, header);
+  dirtyDot->hide();
+  restoreArrangement(AppSettings::shared().data(), json::object());
+}
+
+void StudioView::restoreArrangement(const json& settings, const json& showRaw) {
+  mixerShown = flagOr(settings, showRaw, "studio", "mixerOpen", true);
+  std::optional<std::string> p = textOr(settings, showRaw, "studio", "panel");
+  if (!p) panel = "sources";
+  else if (p->empty()) panel = std::nullopt;
+  else panel = PanelIds::normalise(p);
+  if (panel) lastPanel = *panel;
+  layoutChildren();
+}
+
+void StudioView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyZoom();
+  layoutChildren();
+}
+
+void StudioView::applyZoom() {
+  auto fit = PageZoom::fit(QSizeF(size()));
+  if (!fit) return;
+  if (fit->zoom == KitView::pageZoom()) return;
+  setPageZoom(fit->zoom);
+  for (auto* kid : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) kid->update();
+}
+
+StudioLayout::Input StudioView::layoutInput() const {
+  QRectF b = bounds();
+  return {.width = b.width(), .height = b.height(), .panelOpen = panel.has_value(), .studioShown = view == "studio",
+          .scenesDetached = scenesDetached, .mixerShown = mixerShown, .mixerDetached = mixerDetached};
+}
+
+QWidget* StudioView::panelView(const std::string& id) {
+  auto& slot = panelViews[id];
+  if (!slot) {
+    QString title = QString::fromStdString(id);
+    title[0] = title[0].toUpper();
+    slot = new PlaceholderCard(title, this);
+    slot->stackUnder(rail);
+  }
+  return slot;
+}
+
+void StudioView::layoutChildren() {
+  if (!header) return;
+  auto f = StudioLayout::frames(layoutInput());
+  bool studio = view == "studio";
+  place(header, f.header);
+  place(streamer, f.streamer);
+  streamer->setVisible(!studio);
+  place(toolbar, f.toolbar);
+  toolbar->setVisible(studio);
+  place(rail, f.rail);
+  rail->setVisible(studio);
+  if (panel) place(panelView(*panel), f.panel);
+  for (auto& [id, v] : panelViews)
+    if (v) v->setVisible(studio && panel && id == *panel);
+  for (auto* w : {static_cast<QWidget*>(pvw), static_cast<QWidget*>(tcol), static_cast<QWidget*>(pgm)}) w->setVisible(f.monitorsShown);
+  place(pvw, f.pvw);
+  place(tcol, f.tcol);
+  place(pgm, f.pgm);
+  if (f.scenes) {
+    place(scenes, *f.scenes);
+    place(sceneFrame, CardFrame::around(*f.scenes));
+  }
+  scenes->setVisible(f.scenes && studio);
+  sceneFrame->setVisible(f.scenes && f.scenesFrameShown);
+  place(mixer, f.mixer);
+  place(mixerFrame, CardFrame::around(f.mixer));
+  mixer->setVisible(f.mixerDocked);
+  mixerFrame->setVisible(f.mixerDocked);
+  auto graphics = panelViews.find("graphics");
+  bool gfx = graphics != panelViews.end() && graphics->second && graphics->second->isVisibleTo(this);
+  if (gfx) place(gfxFrame, CardFrame::around(f.panel));
+  gfxFrame->setVisible(gfx);
+}
+
+void StudioView::setShowName(const std::optional<std::string>& name) {
+  if (name) header->setShow(*name);
+  else if (showName) header->setShow(showName());
+}

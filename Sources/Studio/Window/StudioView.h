@@ -1,0 +1,77 @@
+#pragma once
+// The main window's content: header, toolbar, monitors with the transition column, the scenes
+// card, the docked mixer, the rail with its side panel, and the Streamer view below the header.
+// It lays them out on a design canvas of about 1440 × 900 points that scales with the window
+// (the page zoom), and keeps the operator's arrangement (side panel, mixer) in the settings.
+// Panels that are not in the program yet hold their frames with placeholder cards.
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Kit/FlatView.h"
+#include "Studio/Window/StudioLayout.h"
+
+using json = nlohmann::json;
+
+class CardFrame;
+class HeaderBar;
+class MonitorPlaceholder;
+class PlaceholderCard;
+class StudioToolbar;
+
+class StudioView : public FlatView {
+  Q_OBJECT
+ public:
+  explicit StudioView(QWidget* parent = nullptr);
+  // The one studio view, or null before it is made and after it is gone.
+  static StudioView* shared();
+
+  // Fits the design canvas to the view's size (the page zoom).
+  void applyZoom();
+  double pageZoom() const { return KitView::pageZoom(); }
+  void layoutChildren() override;
+  // What the layout is given now.
+  StudioLayout::Input layoutInput() const;
+  // Shows the show's name in the header; none shows the current show's.
+  void setShowName(const std::optional<std::string>& name = std::nullopt);
+
+  // Re-reads the arrangement kept in the settings (side panel, mixer) with the show's fallbacks.
+  void restoreArrangement(const json& settings, const json& showRaw);
+
+  // The current show's name (the show store fills it).
+  std::function<std::string()> showName;
+
+  HeaderBar* header = nullptr;
+  StudioToolbar* toolbar = nullptr;
+  MonitorPlaceholder* pvw = nullptr;
+  MonitorPlaceholder* pgm = nullptr;
+  PlaceholderCard* tcol = nullptr;
+  PlaceholderCard* scenes = nullptr;
+  PlaceholderCard* mixer = nullptr;
+  PlaceholderCard* rail = nullptr;
+  PlaceholderCard* streamer = nullptr;
+  CardFrame* sceneFrame = nullptr;
+  CardFrame* mixerFrame = nullptr;
+  CardFrame* gfxFrame = nullptr;
+  FlatView* dirtyDot = nullptr;
+
+  std::optional<std::string> panel = "sources";
+  std::string lastPanel = "sources";
+  std::string view = "studio";
+  bool mixerShown = true;
+  bool mixerWasDetached = false;
+  // Seams of the detached windows: set by the scenes and mixer windows when they land.
+  bool scenesDetached = false;
+  bool mixerDetached = false;
+  std::map<std::string, QPointer<QWidget>> panelViews;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QWidget* panelView(const std::string& id);
+};

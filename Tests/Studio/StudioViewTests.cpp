@@ -1,0 +1,94 @@
+// The studio view in a real window: the page zoom scales frames, painting and mouse positions,
+// and the arrangement kept in the settings (with the show's fallbacks) is restored.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "Studio/Header/HeaderBar.h"
+#include "Studio/Header/ShowPill.h"
+#include "Studio/Header/ViewTab.h"
+#include "Studio/Window/CardFrame.h"
+#include "Studio/Window/MonitorPlaceholder.h"
+#include "Studio/Window/PlaceholderCard.h"
+#include "Studio/Window/StudioView.h"
+
+TEST(StudioView, ZoomScalesFramesAndPositions) {
+  StudioView view;
+  view.resize(2880, 1800);
+  view.show();
+  EXPECT_DOUBLE_EQ(view.pageZoom(), 2.0);
+  EXPECT_EQ(view.bounds().size(), QSizeF(1440, 900));
+  EXPECT_EQ(view.header->geometry(), QRect(0, 0, 2880, 92));
+  EXPECT_EQ(view.pgm->geometry(), QRect(1124, 248, 884, 621)) << "program (562, 124, 442, 310.625) doubled, edges rounded";
+  EXPECT_DOUBLE_EQ(view.pgm->zoom(), 2.0);
+  EXPECT_EQ(view.pgm->bounds().size(), QSizeF(442, 310.5));
+  EXPECT_EQ(view.toPoints(QPointF(100, 60)), QPointF(50, 30));
+  view.resize(700, 400);
+  EXPECT_DOUBLE_EQ(view.pageZoom(), 0.55);
+  // The same size again changes nothing.
+  QRect before = view.pgm->geometry();
+  view.resize(700, 400);
+  EXPECT_EQ(view.pgm->geometry(), before);
+}
+
+TEST(StudioView, CardFramesSitOnePointOutsideAndLetClicksThrough) {
+  StudioView view;
+  view.resize(1440, 900);
+  view.show();
+  EXPECT_EQ(view.sceneFrame->geometry(), view.scenes->geometry().adjusted(-1, -1, 1, 1));
+  EXPECT_EQ(view.mixerFrame->geometry(), view.mixer->geometry().adjusted(-1, -1, 1, 1));
+  EXPECT_TRUE(view.sceneFrame->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_LT(view.children().indexOf(view.sceneFrame), view.children().indexOf(view.scenes)) << "the frame sits behind the card";
+}
+
+TEST(StudioView, ArrangementFromSettingsThenTheShow) {
+  struct Case {
+    const char* name;
+    json settings, show;
+    std::optional<std::string> panel;
+    std::string lastPanel;
+    bool mixer;
+  };
+  const Case cases[] = {
+      {"first run", json::object(), json::object(), "sources", "sources", true},
+      {"empty panel text", {{"studio", {{"panel", ""}}}}, json::object(), std::nullopt, "sources", true},
+      {"unknown panel", {{"studio", {{"panel", "nosuch"}}}}, json::object(), "sources", "sources", true},
+      {"known panel", {{"studio", {{"panel", "chat"}, {"mixerOpen", false}}}}, json::object(), "chat", "chat", false},
+      {"wrong types fall back to the show", {{"studio", {{"panel", 3}, {"mixerOpen", "no"}}}}, {{"panel", "stream"}, {"mixerOpen", false}},
+       "stream", "stream", false},
+      {"settings win over the show", {{"studio", {{"mixerOpen", true}}}}, {{"mixerOpen", false}}, "sources", "sources", true},
+  };
+  for (const auto& c : cases) {
+    StudioView view;
+    view.restoreArrangement(c.settings, c.show);
+    EXPECT_EQ(view.panel, c.panel) << c.name;
+    EXPECT_EQ(view.lastPanel, c.lastPanel) << c.name;
+    EXPECT_EQ(view.mixerShown, c.mixer) << c.name;
+  }
+}
+
+TEST(StudioView, HiddenMixerWidensTheScenesCard) {
+  StudioView view;
+  view.resize(1440, 900);
+  view.show();
+  EXPECT_TRUE(view.mixer->isVisible());
+  view.mixerShown = false;
+  view.relayout();
+  EXPECT_FALSE(view.mixer->isVisible());
+  EXPECT_FALSE(view.mixerFrame->isVisible());
+  EXPECT_EQ(view.scenes->width(), 992);
+}
+
+TEST(StudioView, HeaderPlacesTheBrandAndShowsTheName) {
+  StudioView view;
+  view.resize(1440, 900);
+  view.show();
+  EXPECT_EQ(view.header->logo->geometry(), QRect(16, 12, 22, 22));
+  view.setShowName("Evening");
+  EXPECT_EQ(view.header->showPill->title, "Evening");
+  view.header->setShow("");
+  EXPECT_EQ(view.header->showPill->title, "Untitled show");
+  view.header->setViewTab("streamer");
+  EXPECT_FALSE(view.header->studioBtn->active);
+  EXPECT_TRUE(view.header->streamerBtn->active);
+}
