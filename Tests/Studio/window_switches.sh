@@ -16,6 +16,11 @@ run() {
 run zoom 3000x2100 --window-size 2880x2000 --zoom-print 2 --quit-at 4
 grep -q "^zoom: mode=scale zoom=2.000 page=1440x.* brand x=16$" "$work/zoom.out" || fail "no zoom line at 2.0" "$work/zoom.out"
 
+run tiles 1440x1000 --tile-state 2 --tile-menu Prompter 2 --quit-at 4
+grep -qx 'tile-state Mixer: title=Mixer on=true hidden=false menu=false tip="Show or hide the audio mixer · A"' "$work/tiles.out" ||
+  fail "no Mixer tile state" "$work/tiles.out"
+grep -qx "tile-menu Prompter: wired=true" "$work/tiles.out" || fail "Prompter menu not wired" "$work/tiles.out"
+
 for c in red blue; do
   ffmpeg -loglevel error -f lavfi -i "color=$c:s=320x180" -frames:v 1 "$work/$c.png"
 done

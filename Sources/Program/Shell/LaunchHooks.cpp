@@ -19,6 +19,7 @@
 #include "Program/Shell/KitHooks.h"
 #include "Program/Shell/SheetRows.h"
 #include "Program/Shell/StudioHooks.h"
+#include "Program/Shell/ToolbarHooks.h"
 
 namespace {
 // Every window of the program ignores the real mouse (windows opened later too).
@@ -80,6 +81,7 @@ void AppDelegate::showHooks() {
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--quit-at")))
     Dispatch::after(*at, [] { QuitSequence::shared().request(); });
   StudioHooks::launch();  // --zoom-print <secs> (main window)
+  ToolbarHooks::install();  // the end-stream question; --tile-click, --tile-menu, --tile-state (main window)
   // slot: test runs only: --feature, --call-pick, --switch-view, --tip-test, --image-load-test, --camoff-card
   SheetRows::install();  // --sheet <name> (sheet tour)
   // slot: --settings-scroll <y> (settings drawer)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "App/Actions/Actions.h"
 #include "App/LaunchSwitches.h"
 #include "Helpers/Args.h"
 #include "Model/ShowHost.h"
@@ -63,6 +64,9 @@ void content(MainWindow& window) {
     if (auto* v = StudioView::shared()) v->setShowName(name);
   };
   view->setShowName();
+  Actions::registerHandler("mixer", [] {
+    if (auto* v = StudioView::shared()) v->toggleMixer();
+  });
   // The preview monitor's frame is a place someone looks at: the engine renders the preview for it.
   if (Engine* e = Engine::shared())
     e->addPreviewWatch([] {

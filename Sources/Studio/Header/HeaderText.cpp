@@ -5,7 +5,13 @@
 #include <cmath>
 
 HeaderText::HeaderText(const QString& text, const QFont& font, const Token& ink, QWidget* parent)
-    : KitView(parent), text_(text), font_(font), ink_(ink) {}
+    : KitView(parent), text_(text), font_(font), ink_(&ink) {}
+
+void HeaderText::setInk(const Token& ink) {
+  if (&ink == ink_) return;
+  ink_ = &ink;
+  update();
+}
 
 void HeaderText::setText(const QString& text) {
   if (text == text_) return;
@@ -20,6 +26,6 @@ QSizeF HeaderText::fit() const {
 
 void HeaderText::paint(QPainter& p) {
   p.setFont(font_);
-  p.setPen(ink_.now());
-  p.drawText(bounds(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
+  p.setPen(ink_->now());
+  p.drawText(bounds(), align_ | Qt::AlignVCenter | Qt::TextSingleLine, text_);
 }

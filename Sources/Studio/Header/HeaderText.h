@@ -11,6 +11,8 @@ class HeaderText : public KitView {
   QString text() const { return text_; }
   void setText(const QString& text);
   QFont font() const { return font_; }
+  void setInk(const Token& ink);
+  void setAlignment(Qt::Alignment align) { align_ = align; update(); }
   // The text's size in points, rounded up.
   QSizeF fit() const;
 
@@ -20,5 +22,6 @@ class HeaderText : public KitView {
  private:
   QString text_;
   QFont font_;
-  const Token& ink_;
+  const Token* ink_;
+  Qt::Alignment align_ = Qt::AlignLeft;
 };

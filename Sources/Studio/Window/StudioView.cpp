@@ -72,6 +72,28 @@ void StudioView::restoreArrangement(const json& settings, const json& showRaw) {
   layoutChildren();
 }
 
+void StudioView::toggleMixer() {
+  if (mixerDetached) {
+    mixerWasDetached = true;
+    mixerShown = false;
+    AppSettings::shared().set({"studio", "mixerOpen"}, false);
+    if (closeMixerWindow) closeMixerWindow();
+    else mixerDetached = false;
+    return mixerLayoutChanged();
+  }
+  mixerShown = !mixerShown;
+  AppSettings::shared().set({"studio", "mixerOpen"}, mixerShown);
+  bool reopen = mixerShown && mixerWasDetached;
+  mixerWasDetached = false;
+  if (reopen && detachMixer) return detachMixer();
+  mixerLayoutChanged();
+}
+
+void StudioView::mixerLayoutChanged() {
+  mixer->setVisible(mixerShown && !mixerDetached && view == "studio");
+  layoutChildren();
+}
+
 void StudioView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyZoom();

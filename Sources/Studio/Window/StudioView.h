@@ -39,6 +39,15 @@ class StudioView : public FlatView {
   // Shows the show's name in the header; none shows the current show's.
   void setShowName(const std::optional<std::string>& name = std::nullopt);
 
+  // Shows or hides the mixer (the A key, the "mixer" action, the Mixer tile); a mixer hidden from
+  // its own window comes back in its window.
+  void toggleMixer();
+  // Shows the docked mixer exactly when it is wanted, has no window and the Studio view shows.
+  void mixerLayoutChanged();
+  // Seams of the mixer's own window, filled when the mixer panel lands.
+  std::function<void()> detachMixer;
+  std::function<void()> closeMixerWindow;
+
   // Re-reads the arrangement kept in the settings (side panel, mixer) with the show's fallbacks.
   void restoreArrangement(const json& settings, const json& showRaw);
 
