@@ -8,6 +8,7 @@
 #include "Studio/Header/ShowPill.h"
 #include "Studio/Header/ViewTab.h"
 #include "Studio/Window/CardFrame.h"
+#include "Studio/Window/StudioKeys.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Window/StudioView.h"

@@ -21,6 +21,15 @@ grep -qx 'tile-state Mixer: title=Mixer on=true hidden=false menu=false tip="Sho
   fail "no Mixer tile state" "$work/tiles.out"
 grep -qx "tile-menu Prompter: wired=true" "$work/tiles.out" || fail "Prompter menu not wired" "$work/tiles.out"
 
+cat > "$work/abc.json" <<'JSON'
+{"id":"abc","name":"ABC","kind":"show","savedAt":0,
+ "studio":{"programId":"a","previewId":"b","sources":[],
+  "scenes":[{"id":"a","name":"A"},{"id":"b","name":"B"},{"id":"c","name":"C"}]}}
+JSON
+run keys 1440x1000 --show "$work/abc.json" --eng-script "2:key=shift+return;3:key=3" --quit-at 5
+grep -qx "eng: key shift+return trans=false programChanged=true previewChanged=true" "$work/keys.out" || fail "Shift+Return did not cut" "$work/keys.out"
+grep -qx "eng: key 3 trans=false programChanged=false previewChanged=true" "$work/keys.out" || fail "3 did not preview" "$work/keys.out"
+
 for c in red blue; do
   ffmpeg -loglevel error -f lavfi -i "color=$c:s=320x180" -frames:v 1 "$work/$c.png"
 done

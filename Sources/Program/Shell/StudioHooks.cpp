@@ -17,6 +17,7 @@
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioView.h"
 #include "Engine/Engine.h"
+#include "Engine/EngineScript.h"
 #include "Engine/Compositor.h"
 
 namespace {
@@ -64,7 +65,16 @@ void content(MainWindow& window) {
     if (auto* v = StudioView::shared()) v->setShowName(name);
   };
   view->setShowName();
-  Actions::registerHandler("mixer", [] {
+  EngineScript::add("key", [](Engine& e, const std::string& arg, const std::vector<std::string>&) {
+    auto key = StudioKeys::parse(arg);
+    auto* v = StudioView::shared();
+    if (!key || !v) return Log::line("eng: key " + arg + ": unknown");
+    std::string program = e.programId, preview = e.previewId;
+    v->keyDown(*key);
+    Log::line("eng: key " + arg + " trans=" + (e.trans ? "true" : "false") + " programChanged=" + (e.programId != program ? "true" : "false") +
+              " previewChanged=" + (e.previewId != preview ? "true" : "false"));
+  });
+  Actions::registerDefault("mixer", [] {
     if (auto* v = StudioView::shared()) v->toggleMixer();
   });
   // The preview monitor's frame is a place someone looks at: the engine renders the preview for it.

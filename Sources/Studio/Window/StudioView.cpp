@@ -1,9 +1,13 @@
 #include "Studio/Window/StudioView.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 
+#include "App/Actions/Actions.h"
+#include "Engine/Engine.h"
 #include "Model/AppSettings.h"
 #include "Studio/Window/CardFrame.h"
+#include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/PanelIds.h"
@@ -59,7 +63,11 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   header = new HeaderBar(this);
   dirtyDot = new FlatView(Theme::amber(), 3.5, header);
   dirtyDot->hide();
+  header->onViewTab = [this](const std::string& name) { showView(name); };
+  new EscFilter(this);
   restoreArrangement(AppSettings::shared().data(), json::object());
+  json start = AppSettings::shared().value({"startView"});
+  showView(start.is_string() && start.get<std::string>() == "streamer" ? "streamer" : "studio", true);
 }
 
 void StudioView::restoreArrangement(const json& settings, const json& showRaw) {
@@ -70,6 +78,45 @@ void StudioView::restoreArrangement(const json& settings, const json& showRaw) {
   else panel = PanelIds::normalise(p);
   if (panel) lastPanel = *panel;
   layoutChildren();
+}
+
+bool StudioView::keyDown(const StudioKeys::Input& key) {
+  auto command = StudioKeys::decide(key, view == "streamer");
+  Engine* engine = Engine::shared();
+  if (std::holds_alternative<StudioKeys::Take>(command)) {
+    if (engine) engine->take();
+  } else if (std::holds_alternative<StudioKeys::Cut>(command)) {
+    if (engine) engine->cut();
+  } else if (auto* p = std::get_if<StudioKeys::Preview>(&command)) {
+    previewNumber(p->number);
+  } else if (auto* r = std::get_if<StudioKeys::Run>(&command)) {
+    Actions::run(r->actionId);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool StudioView::previewNumber(int n) {
+  Engine* engine = Engine::shared();
+  auto scenes = Actions::gridScenes();
+  if (!engine || n < 1 || n > int(scenes.size())) return false;
+  engine->setPreview(scenes[size_t(n - 1)].id);
+  return true;
+}
+
+void StudioView::keyPressEvent(QKeyEvent* event) {
+  if (!keyDown(StudioKeys::from(*event))) FlatView::keyPressEvent(event);
+}
+
+void StudioView::showView(const std::string& name, bool initial) {
+  std::string next = name == "streamer" ? "streamer" : "studio";
+  if (next == view && !initial) return;
+  view = next;
+  header->setViewTab(view);
+  mixerLayoutChanged();
+  setFocus();
+  if (onViewChange) onViewChange(view);
 }
 
 void StudioView::toggleMixer() {

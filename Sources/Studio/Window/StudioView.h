@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kit/FlatView.h"
+#include "Studio/Window/StudioKeys.h"
 #include "Studio/Window/StudioLayout.h"
 
 using json = nlohmann::json;
@@ -38,6 +39,15 @@ class StudioView : public FlatView {
   StudioLayout::Input layoutInput() const;
   // Shows the show's name in the header; none shows the current show's.
   void setShowName(const std::optional<std::string>& name = std::nullopt);
+
+  // The studio keys; whether the key was the view's (else it goes on to the window).
+  bool keyDown(const StudioKeys::Input& key);
+  // Puts the n-th scene of the grid (from 1) on preview; false when there is none.
+  bool previewNumber(int n);
+  // Shows "studio" or "streamer": tabs, toolbar, monitors and mixer follow; the view takes the keys.
+  void showView(const std::string& name, bool initial = false);
+  // Called after the shown view changed.
+  std::function<void(const std::string& view)> onViewChange;
 
   // Shows or hides the mixer (the A key, the "mixer" action, the Mixer tile); a mixer hidden from
   // its own window comes back in its window.
@@ -80,6 +90,7 @@ class StudioView : public FlatView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* panelView(const std::string& id);
