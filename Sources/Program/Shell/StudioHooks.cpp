@@ -16,6 +16,7 @@
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioView.h"
+#include "Studio/Window/ViewSide.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineScript.h"
 #include "Engine/Compositor.h"
@@ -49,6 +50,7 @@ std::string size(double w, double h) { return std::to_string((long long)w) + "x"
 namespace StudioHooks {
 void content(MainWindow& window) {
   if (Args::has("--kit-gallery")) return;
+  ViewSide::link();
   auto* view = new StudioView;
   window.setCentralWidget(view);
   window.setProperty("vlContent", QVariant::fromValue<QObject*>(view));
@@ -63,6 +65,12 @@ void content(MainWindow& window) {
   };
   host.setShowName = [](const std::optional<std::string>& name) {
     if (auto* v = StudioView::shared()) v->setShowName(name);
+  };
+  host.onApply = [](const std::string& name) {
+    if (auto* v = StudioView::shared()) v->showView(name);
+  };
+  Actions::toggleView() = [] {
+    if (auto* v = StudioView::shared()) v->showView(v->view == "studio" ? "streamer" : "studio");
   };
   view->setShowName();
   EngineScript::add("key", [](Engine& e, const std::string& arg, const std::vector<std::string>&) {

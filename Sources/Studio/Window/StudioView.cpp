@@ -1,17 +1,24 @@
 #include "Studio/Window/StudioView.h"
 
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
 
 #include "App/Actions/Actions.h"
 #include "Engine/Engine.h"
+#include "Helpers/Args.h"
 #include "Model/AppSettings.h"
+#include "Output/Output.h"
+#include "Output/Relay/RelayManager.h"
 #include "Studio/Window/CardFrame.h"
 #include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/PanelIds.h"
 #include "Studio/Window/PlaceholderCard.h"
+#include "Studio/Window/ViewSide.h"
+#include "Studio/Header/FusionButton.h"
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Toolbar/StudioToolbar.h"
 
@@ -64,6 +71,7 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   dirtyDot = new FlatView(Theme::amber(), 3.5, header);
   dirtyDot->hide();
   header->onViewTab = [this](const std::string& name) { showView(name); };
+  header->fusion->onFlip = [this] { ViewSide::apply(view); };
   new EscFilter(this);
   restoreArrangement(AppSettings::shared().data(), json::object());
   json start = AppSettings::shared().value({"startView"});
@@ -112,9 +120,37 @@ void StudioView::keyPressEvent(QKeyEvent* event) {
 void StudioView::showView(const std::string& name, bool initial) {
   std::string next = name == "streamer" ? "streamer" : "studio";
   if (next == view && !initial) return;
+  if (!initial && ViewSide::focus() && !Output::shared().relays().order().empty()) return askToSwitch(next);
+  switchTo(next, initial);
+}
+
+void StudioView::askToSwitch(const std::string& next) {
+  auto title = [](const std::string& v) { return QString(v == "streamer" ? "Streamer" : "Studio"); };
+  auto* box = new QMessageBox(QMessageBox::Warning, "Varnlight", "You are live from the " + title(view),
+                              QMessageBox::Cancel, window());
+  box->setInformativeText("In Focus, only one view works at a time. Switching to the " + title(next) +
+                          " ends this stream. To switch without stopping, choose Fusion first.");
+  QPushButton* confirm = box->addButton("End stream and switch", QMessageBox::DestructiveRole);
+  // Cancel is the default: Esc or Return never ends a stream.
+  box->setDefaultButton(QMessageBox::Cancel);
+  box->setEscapeButton(QMessageBox::Cancel);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<StudioView> self(this);
+  connect(box, &QMessageBox::finished, this, [self, box, confirm, next] {
+    if (!self || box->clickedButton() != static_cast<QAbstractButton*>(confirm)) return;
+    Output::shared().endStream();
+    self->switchTo(next, false);
+  });
+  box->open();
+}
+
+void StudioView::switchTo(const std::string& next, bool initial) {
   view = next;
   header->setViewTab(view);
+  setShowName();
   mixerLayoutChanged();
+  ViewSide::apply(view);
+  if (!initial && !Args::has("--view")) AppSettings::shared().set({"startView"}, view);
   setFocus();
   if (onViewChange) onViewChange(view);
 }

@@ -94,4 +94,7 @@ class StudioView : public FlatView {
 
  private:
   QWidget* panelView(const std::string& id);
+  // In Focus while streaming: asks before a switch that ends the stream.
+  void askToSwitch(const std::string& next);
+  void switchTo(const std::string& next, bool initial);
 };
