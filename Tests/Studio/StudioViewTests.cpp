@@ -8,6 +8,7 @@
 #include "Studio/Header/ShowPill.h"
 #include "Studio/Header/ViewTab.h"
 #include "Studio/Window/CardFrame.h"
+#include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/StudioKeys.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PlaceholderCard.h"
@@ -92,4 +93,33 @@ TEST(StudioView, HeaderPlacesTheBrandAndShowsTheName) {
   view.header->setViewTab("streamer");
   EXPECT_FALSE(view.header->studioBtn->active);
   EXPECT_TRUE(view.header->streamerBtn->active);
+}
+
+TEST(StudioView, MixerStatesDockedHiddenAndInItsWindow) {
+  StudioView view;
+  view.resize(1440, 900);
+  view.show();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool docked, window, wanted;
+  };
+  const Step steps[] = {
+      {"start", [] {}, true, false, true},
+      {"A hides", [&] { view.toggleMixer(); }, false, false, false},
+      {"A docks again", [&] { view.toggleMixer(); }, true, false, true},
+      {"detach", [&] { MixerWindow::detach(view); }, false, true, true},
+      {"detach twice", [&] { MixerWindow::detach(view); }, false, true, true},
+      {"A closes the window", [&] { view.toggleMixer(); }, false, false, false},
+      {"A reopens the window", [&] { view.toggleMixer(); }, false, true, true},
+      {"its close button docks", [&] { MixerWindow::current()->close(); }, true, false, true},
+  };
+  for (const auto& s : steps) {
+    s.act();
+    EXPECT_EQ(view.mixer->isVisible() && view.mixer->parentWidget() == &view, s.docked) << s.what;
+    EXPECT_EQ(MixerWindow::current() != nullptr, s.window) << s.what;
+    EXPECT_EQ(view.mixerShown, s.wanted) << s.what;
+  }
+  view.showView("streamer");
+  EXPECT_FALSE(view.mixer->isVisible()) << "the Streamer view keeps the docked mixer hidden";
 }

@@ -30,6 +30,12 @@ run keys 1440x1000 --show "$work/abc.json" --eng-script "2:key=shift+return;3:ke
 grep -qx "eng: key shift+return trans=false programChanged=true previewChanged=true" "$work/keys.out" || fail "Shift+Return did not cut" "$work/keys.out"
 grep -qx "eng: key 3 trans=false programChanged=false previewChanged=true" "$work/keys.out" || fail "3 did not preview" "$work/keys.out"
 
+run mixer 1440x1000 --mixer-key-test --quit-at 6
+for want in "mixer-key-test detach: detached=true open=true saved=nil" "mixer-key-test A: detached=false open=false saved=false" \
+  "mixer-key-test A again: detached=true open=true saved=true"; do
+  grep -qx "$want" "$work/mixer.out" || fail "missing: $want" "$work/mixer.out"
+done
+
 for c in red blue; do
   ffmpeg -loglevel error -f lavfi -i "color=$c:s=320x180" -frames:v 1 "$work/$c.png"
 done

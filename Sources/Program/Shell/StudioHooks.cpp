@@ -7,12 +7,14 @@
 #include "App/Actions/Actions.h"
 #include "App/LaunchSwitches.h"
 #include "Helpers/Args.h"
+#include "Model/AppSettings.h"
 #include "Model/ShowHost.h"
 #include "Model/ShowStore.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/MainWindow.h"
 #include "Studio/Header/HeaderBar.h"
+#include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioView.h"
@@ -42,6 +44,11 @@ QImage engineImage(TexturePtr Engine::*which) {
   Engine* e = Engine::shared();
   if (!e || !e->comp || !(e->*which)) return {};
   return e->comp->image(*(e->*which));
+}
+
+void say(const std::string& line) {
+  Log::line(line);
+  std::fflush(stdout);
 }
 
 std::string size(double w, double h) { return std::to_string((long long)w) + "x" + std::to_string((long long)h); }
@@ -123,7 +130,30 @@ std::string zoomLine() {
          " brand x=" + std::to_string((long long)std::floor(bx + 1e-6));
 }
 
+void mixerKeyTest() {
+  auto line = [](const std::string& label) {
+    auto* v = StudioView::shared();
+    if (!v) return;
+    json saved = AppSettings::shared().value({"studio", "mixerOpen"});
+    say("mixer-key-test " + label + ": detached=" + (MixerWindow::current() ? "true" : "false") + " open=" + (v->mixerShown ? "true" : "false") +
+        " saved=" + (saved.is_null() ? std::string("nil") : saved.dump()));
+  };
+  Dispatch::after(1.0, [line] {
+    if (auto* v = StudioView::shared()) MixerWindow::detach(*v);
+    line("detach");
+  });
+  Dispatch::after(2.5, [line] {
+    Actions::run("mixer");
+    line("A");
+  });
+  Dispatch::after(4.0, [line] {
+    Actions::run("mixer");
+    line("A again");
+  });
+}
+
 void launch() {
+  if (Args::has("--mixer-key-test")) mixerKeyTest();
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(Args::all(), "--zoom-print"))) {
     Dispatch::after(*at, [] {
       std::string line = zoomLine();

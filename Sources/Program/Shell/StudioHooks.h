@@ -10,7 +10,7 @@ namespace StudioHooks {
 void content(MainWindow& window);
 // --snapshot <path> [secs]: a picture of the studio view, "snapshot: <path>" once written.
 void snapshotAtStart();
-// --zoom-print <secs>, test runs: the window and zoom geometry.
+// --zoom-print <secs>: the window and zoom geometry; --mixer-key-test: the mixer's window and the A key.
 void launch();
 // "zoom: mode=scale zoom=2.000 page=1440x900 …": the zoom line of the shared studio view.
 std::string zoomLine();

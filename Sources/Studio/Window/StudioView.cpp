@@ -13,6 +13,7 @@
 #include "Output/Relay/RelayManager.h"
 #include "Studio/Window/CardFrame.h"
 #include "Studio/Window/EscFilter.h"
+#include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/PanelIds.h"
@@ -72,6 +73,10 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   dirtyDot->hide();
   header->onViewTab = [this](const std::string& name) { showView(name); };
   header->fusion->onFlip = [this] { ViewSide::apply(view); };
+  detachMixer = [this] { MixerWindow::detach(*this); };
+  closeMixerWindow = [] {
+    if (auto* w = MixerWindow::current()) w->close();
+  };
   new EscFilter(this);
   restoreArrangement(AppSettings::shared().data(), json::object());
   json start = AppSettings::shared().value({"startView"});
@@ -173,7 +178,9 @@ void StudioView::toggleMixer() {
 }
 
 void StudioView::mixerLayoutChanged() {
-  mixer->setVisible(mixerShown && !mixerDetached && view == "studio");
+  if (!mixerDetached) mixer->setVisible(mixerShown && view == "studio");
+  // The mixer's own window steps aside in the Streamer view and comes back with the Studio view.
+  if (auto* w = MixerWindow::current()) w->setVisible(view == "studio");
   layoutChildren();
 }
 
@@ -232,9 +239,9 @@ void StudioView::layoutChildren() {
   }
   scenes->setVisible(f.scenes && studio);
   sceneFrame->setVisible(f.scenes && f.scenesFrameShown);
-  place(mixer, f.mixer);
+  if (!mixerDetached) place(mixer, f.mixer);
   place(mixerFrame, CardFrame::around(f.mixer));
-  mixer->setVisible(f.mixerDocked);
+  if (!mixerDetached) mixer->setVisible(f.mixerDocked);
   mixerFrame->setVisible(f.mixerDocked);
   auto graphics = panelViews.find("graphics");
   bool gfx = graphics != panelViews.end() && graphics->second && graphics->second->isVisibleTo(this);
