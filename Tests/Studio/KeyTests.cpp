@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+#include "FreshSettings.h"
+#include "Model/AppSettings.h"
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Header/ViewTab.h"
 #include "Studio/Window/EscFilter.h"
@@ -72,6 +74,7 @@ TEST(EscFilter, TakesEscOnlyWhenNothingElseWantsIt) {
 }
 
 TEST(StudioView, SwitchingViewsMovesTabsToolbarAndMixer) {
+  freshSettings();
   StudioView view;
   view.resize(1440, 900);
   view.show();
@@ -90,4 +93,6 @@ TEST(StudioView, SwitchingViewsMovesTabsToolbarAndMixer) {
   view.showView("nonsense");
   EXPECT_EQ(view.view, "studio");
   EXPECT_EQ(seen, (std::vector<std::string>{"streamer", "studio"}));
+  EXPECT_EQ(AppSettings::shared().value({"startView"}), "studio") << "the next start opens the view shown last";
+  AppSettings::shared().remove({"startView"});
 }

@@ -7,6 +7,8 @@
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Header/ShowPill.h"
 #include "Studio/Header/ViewTab.h"
+#include "FreshSettings.h"
+#include "Model/AppSettings.h"
 #include "Studio/Window/CardFrame.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/StudioKeys.h"
@@ -15,6 +17,7 @@
 #include "Studio/Window/StudioView.h"
 
 TEST(StudioView, ZoomScalesFramesAndPositions) {
+  freshSettings();
   StudioView view;
   view.resize(2880, 1800);
   view.show();
@@ -34,6 +37,7 @@ TEST(StudioView, ZoomScalesFramesAndPositions) {
 }
 
 TEST(StudioView, CardFramesSitOnePointOutsideAndLetClicksThrough) {
+  freshSettings();
   StudioView view;
   view.resize(1440, 900);
   view.show();
@@ -44,6 +48,7 @@ TEST(StudioView, CardFramesSitOnePointOutsideAndLetClicksThrough) {
 }
 
 TEST(StudioView, ArrangementFromSettingsThenTheShow) {
+  freshSettings();
   struct Case {
     const char* name;
     json settings, show;
@@ -70,6 +75,7 @@ TEST(StudioView, ArrangementFromSettingsThenTheShow) {
 }
 
 TEST(StudioView, HiddenMixerWidensTheScenesCard) {
+  freshSettings();
   StudioView view;
   view.resize(1440, 900);
   view.show();
@@ -82,6 +88,7 @@ TEST(StudioView, HiddenMixerWidensTheScenesCard) {
 }
 
 TEST(StudioView, HeaderPlacesTheBrandAndShowsTheName) {
+  freshSettings();
   StudioView view;
   view.resize(1440, 900);
   view.show();
@@ -96,6 +103,7 @@ TEST(StudioView, HeaderPlacesTheBrandAndShowsTheName) {
 }
 
 TEST(StudioView, MixerStatesDockedHiddenAndInItsWindow) {
+  freshSettings();
   StudioView view;
   view.resize(1440, 900);
   view.show();
@@ -122,4 +130,32 @@ TEST(StudioView, MixerStatesDockedHiddenAndInItsWindow) {
   }
   view.showView("streamer");
   EXPECT_FALSE(view.mixer->isVisible()) << "the Streamer view keeps the docked mixer hidden";
+}
+
+TEST(StudioView, OpeningSidePanels) {
+  freshSettings();
+  StudioView view;
+  view.resize(1440, 900);
+  view.show();
+  view.showView("studio");
+  struct Step {
+    std::optional<std::string> open;
+    std::optional<std::string> panel;
+    std::string last, stored;
+    double centre;  // the scenes card's width with the docked mixer
+  };
+  const Step steps[] = {
+      {"chat", "chat", "chat", "chat", 490},
+      {std::nullopt, std::nullopt, "chat", "", 830},
+      {"last", "chat", "chat", "chat", 490},
+      {"nosuch", "sources", "sources", "sources", 490},
+  };
+  for (const auto& s : steps) {
+    view.openPanel(s.open);
+    EXPECT_EQ(view.panel, s.panel) << s.open.value_or("(none)");
+    EXPECT_EQ(view.lastPanel, s.last) << s.open.value_or("(none)");
+    EXPECT_EQ(AppSettings::shared().value({"studio", "panel"}), s.stored) << s.open.value_or("(none)");
+    EXPECT_EQ(view.scenes->width(), s.centre) << s.open.value_or("(none)");
+    for (auto& [id, v] : view.panelViews) EXPECT_EQ(v->isVisible(), s.panel && id == *s.panel) << id;
+  }
 }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "FreshSettings.h"
 #include "Studio/Toolbar/BarActionButton.h"
 #include "Studio/Toolbar/OutputLook.h"
 #include "Studio/Toolbar/StudioToolbar.h"
@@ -53,6 +54,7 @@ TEST(ToolCatalog, ShortcutsInTooltips) {
 }
 
 TEST(StudioToolbar, TilesShowOnlyWithSomethingToRunAndSeparatorsOnlyBetweenThem) {
+  freshSettings();
   StudioToolbar bar;
   bar.resize(1440, 66);
   bar.show();

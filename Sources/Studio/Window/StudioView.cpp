@@ -160,6 +160,21 @@ void StudioView::switchTo(const std::string& next, bool initial) {
   if (onViewChange) onViewChange(view);
 }
 
+void StudioView::openPanel(const std::optional<std::string>& id) {
+  auto p = PanelIds::normalise(id && *id == "last" ? std::optional<std::string>(lastPanel) : id);
+  if (p) lastPanel = *p;
+  panel = p;
+  AppSettings::shared().set({"studio", "panel"}, p.value_or(""));
+  showPanel(p);
+}
+
+void StudioView::showPanel(const std::optional<std::string>& id) {
+  if (id) panelView(*id);
+  for (auto& [pid, v] : panelViews)
+    if (v) v->setVisible(view == "studio" && id && pid == *id);
+  layoutChildren();
+}
+
 void StudioView::toggleMixer() {
   if (mixerDetached) {
     mixerWasDetached = true;

@@ -49,6 +49,12 @@ class StudioView : public FlatView {
   // Called after the shown view changed.
   std::function<void(const std::string& view)> onViewChange;
 
+  // Opens a side panel (none closes the column) and keeps the choice; an unknown id opens
+  // "sources", "last" the panel open last.
+  void openPanel(const std::optional<std::string>& id);
+  // Shows a panel (or none) without touching the settings.
+  void showPanel(const std::optional<std::string>& id);
+
   // Shows or hides the mixer (the A key, the "mixer" action, the Mixer tile); a mixer hidden from
   // its own window comes back in its window.
   void toggleMixer();
