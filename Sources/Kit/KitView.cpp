@@ -40,8 +40,12 @@ void KitView::setPageZoom(double zoom) {
 
 double KitView::zoom() const {
   double z = pageZoom_;
+  if (zoomRoot_) return z;
   for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (auto* k = qobject_cast<const KitView*>(w)) z *= k->pageZoom_;
+    if (auto* k = qobject_cast<const KitView*>(w)) {
+      z *= k->pageZoom_;
+      if (k->zoomRoot_) break;
+    }
   return z;
 }
 

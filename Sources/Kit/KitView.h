@@ -32,7 +32,10 @@ class KitView : public QWidget {
   // is ignored.
   void setPageZoom(double zoom);
   double pageZoom() const { return pageZoom_; }
-  // The zoom the view is drawn at: its own page zoom times every kit ancestor's.
+  // A view laid out in window pixels by its own host (a sheet over the page): the page zoom of
+  // its ancestors does not reach it or its children.
+  void setZoomRoot(bool root) { zoomRoot_ = root; }
+  // The zoom the view is drawn at: its own page zoom times every kit ancestor's up to a zoom root.
   double zoom() const;
   // The view's rectangle in design points (its pixel size divided by the zoom).
   QRectF bounds() const;
@@ -70,6 +73,7 @@ class KitView : public QWidget {
   std::unique_ptr<Timer> fadeTimer_;
   double pressScale_ = 1;
   double pageZoom_ = 1;
+  bool zoomRoot_ = false;
 };
 
 // Whether a widget is a kit view that owns its clicks, or any Qt control.

@@ -18,7 +18,7 @@ class SheetHost : public KitView {
   // The offset the next sheet opens at (the last drag's); kept for the run.
   static QPointF& savedOffset();
 
-  explicit SheetHost(QWidget* parent = nullptr) : KitView(parent) {}
+  explicit SheetHost(QWidget* parent = nullptr) : KitView(parent) { setZoomRoot(true); }
   virtual void close() = 0;
   virtual void release() = 0;
   virtual QSize cardSize() const = 0;

@@ -159,3 +159,17 @@ TEST(StudioView, OpeningSidePanels) {
     for (auto& [id, v] : view.panelViews) EXPECT_EQ(v->isVisible(), s.panel && id == *s.panel) << id;
   }
 }
+
+TEST(StudioView, ASheetOverTheZoomedPageKeepsItsOwnScale) {
+  freshSettings();
+  StudioView view;
+  view.resize(2880, 1800);
+  view.show();
+  auto* host = new KitView(&view);
+  host->setZoomRoot(true);
+  auto* inside = new KitView(host);
+  inside->resize(100, 40);
+  EXPECT_DOUBLE_EQ(view.header->zoom(), 2.0);
+  EXPECT_DOUBLE_EQ(inside->zoom(), 1.0);
+  EXPECT_EQ(inside->bounds().size(), QSizeF(100, 40));
+}
