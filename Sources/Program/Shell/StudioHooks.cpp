@@ -14,6 +14,7 @@
 #include "Platform/Log/Log.h"
 #include "Program/Shell/MainWindow.h"
 #include "Studio/Header/HeaderBar.h"
+#include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/StudioSnapshot.h"
@@ -63,7 +64,9 @@ void content(MainWindow& window) {
   window.setProperty("vlContent", QVariant::fromValue<QObject*>(view));
   view->showName = [] {
     auto current = ShowStore::current();
-    return current ? current->name : std::string();
+    if (current && !current->name.empty()) return current->name;
+    const Engine* e = Engine::shared();
+    return e ? e->studio.showName : std::string();
   };
   auto& host = ShowStore::host();
   host.view = [] {
@@ -85,7 +88,9 @@ void content(MainWindow& window) {
     auto* v = StudioView::shared();
     if (!key || !v) return Log::line("eng: key " + arg + ": unknown");
     std::string program = e.programId, preview = e.previewId;
-    v->keyDown(*key);
+    // Esc is the window's before it is any view's.
+    if (arg == "esc") EscFilter::press(*v, key->ctrl || key->alt || key->meta);
+    else v->keyDown(*key);
     Log::line("eng: key " + arg + " trans=" + (e.trans ? "true" : "false") + " programChanged=" + (e.programId != program ? "true" : "false") +
               " previewChanged=" + (e.previewId != preview ? "true" : "false"));
   });

@@ -12,6 +12,8 @@ class EscFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Whether an Esc with these facts is the studio's to take.
   static bool takes(bool mainWindow, bool modifiers, bool typing, bool dialogUp, bool studioShown);
+  // Esc pressed in the main window now: true when the studio took it.
+  static bool press(StudioView& view, bool modifiers);
 
  private:
   StudioView* view_;
