@@ -13,6 +13,7 @@
 #include "Studio/Header/HeaderChips.h"
 #include "Studio/Header/HeaderIconButton.h"
 #include "Studio/Header/HeaderText.h"
+#include "Studio/Header/HeaderTools.h"
 #include "Studio/Header/ShowPill.h"
 #include "Studio/Header/ViewTab.h"
 
@@ -43,9 +44,15 @@ HeaderBar::HeaderBar(QWidget* parent) : FlatView(headerFill(), 0, parent), timer
   clock = new HeaderText("00:00:00", KitFont::monoDigits(12, QFont::DemiBold), Theme::fg(), this);
   clock->setToolTip("Time on air");
   clockR = new FlatView(Theme::edge2(), 0, this);
+  hdrTools = new HeaderTools(this);
+  hdrTools->hide();
   menuBtn = new HeaderIconButton("list", "Activity", this);
   gear = new HeaderIconButton("settings", "Settings (Ctrl+,)", this);
   bottomLine = new FlatView(hairline(), 0, this);
+  QPointer<HeaderBar> weak(this);
+  hdrTools->onSize = [weak] {
+    if (weak) weak->layoutChildren();
+  };
   studioBtn->active = true;
   studioBtn->action = [this] { if (onViewTab) onViewTab("studio"); };
   streamerBtn->action = [this] { if (onViewTab) onViewTab("streamer"); };
@@ -64,6 +71,7 @@ HeaderBar::HeaderBar(QWidget* parent) : FlatView(headerFill(), 0, parent), timer
   timer_->repeat(1.0, [this] {
     showAirTime();
     if (chipRow->ticks()) refreshChips();
+    if (hdrTools->isVisible()) hdrTools->refresh();
   });
   showAirTime();
 }
@@ -111,6 +119,8 @@ void HeaderBar::setViewTab(const std::string& view) {
   streamerBtn->active = view == "streamer";
   studioBtn->update();
   streamerBtn->update();
+  hdrTools->setVisible(view != "studio");
+  hdrTools->refresh();
   layoutChildren();
 }
 
@@ -139,6 +149,11 @@ void HeaderBar::layoutChildren() {
   place(gear, gearR);
   place(menuBtn, gearR.translated(-36, 0));
   double R = gearR.left() - 36 - 6;
+  if (!hdrTools->isHidden() && !hdrTools->buttons().empty()) {
+    double w = HeaderTools::widthFor(hdrTools->buttons().size());
+    place(hdrTools, QRectF(R - 2 - w, M - 15, w, 30));
+    R = R - 2 - w - 6;
+  }
   x = fus.right() + 6;
   double c = clock->fit().width(), ch = clock->fit().height();
   double B = R - 4 - (c + 18);

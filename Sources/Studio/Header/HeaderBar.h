@@ -13,6 +13,7 @@
 class FusionButton;
 class HeaderChips;
 class HeaderIconButton;
+class HeaderTools;
 class HeaderText;
 class ShowPill;
 class Timer;
@@ -51,6 +52,7 @@ class HeaderBar : public FlatView {
   HeaderText* clock = nullptr;
   FlatView* clockL = nullptr;
   FlatView* clockR = nullptr;
+  HeaderTools* hdrTools = nullptr;
   HeaderIconButton* menuBtn = nullptr;
   HeaderIconButton* gear = nullptr;
   FlatView* bottomLine = nullptr;
