@@ -13,6 +13,14 @@ run() {
     "$bin" "$@" > "$work/$name.out" 2>&1 || true
 }
 
+# share <png> <x> <y> <w> <h> <r> <g> <b>: the percentage of pixels in the box within 40 of the colour.
+share() {
+  ffmpeg -loglevel error -i "$1" -vf "crop=$4:$5:$2:$3" -f rawvideo -pix_fmt rgb24 - |
+    od -An -v -tu1 -w3 | awk -v R="$6" -v G="$7" -v B="$8" '
+      function d(a, b) { return a > b ? a - b : b - a }
+      { n++; if (d($1, R) <= 40 && d($2, G) <= 40 && d($3, B) <= 40) k++ }
+      END { printf "%d\n", n ? 100 * k / n : 0 }'
+}
 run zoom 3000x2100 --window-size 2880x2000 --zoom-print 2 --quit-at 4
 grep -q "^zoom: mode=scale zoom=2.000 page=1440x.* brand x=16$" "$work/zoom.out" || fail "no zoom line at 2.0" "$work/zoom.out"
 
@@ -50,18 +58,18 @@ run shot 1440x1000 --show "$work/rb.json" --window-size 1440x1000 --snapshot "$w
 grep -qx "snapshot: $work/w.png" "$work/shot.out" || fail "no snapshot line" "$work/shot.out"
 [ -s "$work/w.png" ] || fail "no picture written" "$work/shot.out"
 
-# share <png> <x> <y> <w> <h> <r> <g> <b>: the percentage of pixels in the box within 40 of the colour.
-share() {
-  ffmpeg -loglevel error -i "$1" -vf "crop=$4:$5:$2:$3" -f rawvideo -pix_fmt rgb24 - |
-    od -An -v -tu1 -w3 | awk -v R="$6" -v G="$7" -v B="$8" '
-      function d(a, b) { return a > b ? a - b : b - a }
-      { n++; if (d($1, R) <= 40 && d($2, G) <= 40 && d($3, B) <= 40) k++ }
-      END { printf "%d\n", n ? 100 * k / n : 0 }'
-}
 red=$(share "$work/w.png" 562 152 442 249 255 0 0)
 blue=$(share "$work/w.png" 12 152 442 249 0 0 255)
 [ "$red" -ge 90 ] || fail "program box is $red% red" "$work/shot.out"
 [ "$blue" -ge 90 ] || fail "preview box is $blue% blue" "$work/shot.out"
+
+# --view streamer covers the monitors; --panel none gives the centre the panel's width, so the
+# program monitor moves right (12 + 612 + 108 = 732).
+run views 1440x1000 --show "$work/rb.json" --view streamer --snapshot "$work/v.png" 2 --quit-at 4
+grep -q "^snapshot: " "$work/views.out" || fail "no snapshot in the Streamer view" "$work/views.out"
+[ "$(share "$work/v.png" 562 152 442 249 255 0 0)" -lt 10 ] || fail "the Studio monitors show in the Streamer view" "$work/views.out"
+run nopanel 1440x1000 --show "$work/rb.json" --window-size 1440x1000 --panel none --snapshot "$work/n.png" 3 --quit-at 5
+[ "$(share "$work/n.png" 782 170 500 300 255 0 0)" -ge 90 ] || fail "the program monitor did not take the panel's room" "$work/nopanel.out"
 
 run bad 1440x1000 --window-size 1440x1000 --snapshot "/proc/nowhere/w.png" 2 --quit-at 4
 grep -qx "snapshot failed: /proc/nowhere/w.png" "$work/bad.out" || fail "no failure line for an unwritable path" "$work/bad.out"
