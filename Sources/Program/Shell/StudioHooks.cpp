@@ -97,12 +97,6 @@ void content(MainWindow& window) {
   Actions::registerDefault("mixer", [] {
     if (auto* v = StudioView::shared()) v->toggleMixer();
   });
-  // The preview monitor's frame is a place someone looks at: the engine renders the preview for it.
-  if (Engine* e = Engine::shared())
-    e->addPreviewWatch([] {
-      auto* v = StudioView::shared();
-      return v && v->pvw->isVisible();
-    });
   StudioSnapshot::pictures() = {.preview = [] { return engineImage(&Engine::previewTex); },
                                 .program = [] { return engineImage(&Engine::programTex); }};
 }
@@ -110,6 +104,15 @@ void content(MainWindow& window) {
 void snapshotAtStart() {
   auto shot = LaunchSwitches::snapshot(Args::all());
   if (!shot) return;
+  // The preview is drawn only while someone looks; until the monitors show it on screen, the
+  // picture is what looks, from a second before it is taken.
+  Dispatch::after(std::max(0.0, shot->delay - 1), [] {
+    Engine* e = Engine::shared();
+    int id = e ? e->addPreviewWatch([] { return true; }) : -1;
+    Dispatch::after(1.5, [id] {
+      if (Engine* e = Engine::shared(); e && id >= 0) e->removePreviewWatch(id);
+    });
+  });
   Dispatch::after(shot->delay, [path = shot->path] {
     auto* view = StudioView::shared();
     if (!view) return;
