@@ -48,6 +48,7 @@ bool CardHost::paneDragSurface(QWidget* hit, QWidget* card) {
 
 CardHost::CardHost(QWidget* parent) : FlatView(std::nullopt, 0, parent), backdrop_(this) {
   setFocusPolicy(Qt::StrongFocus);  // the host takes the keyboard while it shows
+  setZoomRoot(true);                // over a zoomed page a host keeps window pixels
   closeB_ = roundButton("close", 16, "Close (Esc)", this);
   popB_ = roundButton("external", 15, kPopTip, this);
   closeB_->action = [self = QPointer<CardHost>(this)] {

@@ -59,7 +59,7 @@ FlatView* FlatView::card(std::optional<double> radius) {
 }
 
 void FlatView::paint(QPainter& p) {
-  QRectF r = rect();
+  QRectF r = bounds();
   // Square views (backgrounds, panes) take the painter's rectangle fill, several times cheaper
   // than rasterising a path of the same size.
   const bool square = !(radius_ > 0);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <cmath>
 
 #include "Kit/Theme.h"
 
@@ -31,6 +32,39 @@ void KitView::setPressScale(double scale) {
   update();
 }
 
+void KitView::setPageZoom(double zoom) {
+  if (!std::isfinite(zoom) || zoom <= 0 || zoom == pageZoom_) return;
+  pageZoom_ = zoom;
+  update();
+  for (auto* kid : findChildren<KitView*>()) kid->update();
+}
+
+double KitView::zoom() const {
+  double z = pageZoom_;
+  if (zoomRoot_) return z;
+  for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* k = qobject_cast<const KitView*>(w)) {
+      z *= k->pageZoom_;
+      if (k->zoomRoot_) break;
+    }
+  return z;
+}
+
+QRectF KitView::bounds() const {
+  double z = zoom();
+  return QRectF(0, 0, width() / z, height() / z);
+}
+
+void KitView::place(QWidget* child, const QRectF& frame) const {
+  // Edges are rounded, not sizes, so neighbours that touch in points touch in pixels.
+  double z = zoom();
+  int x0 = int(std::lround(frame.left() * z)), y0 = int(std::lround(frame.top() * z));
+  int x1 = int(std::lround(frame.right() * z)), y1 = int(std::lround(frame.bottom() * z));
+  child->setGeometry(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+QPointF KitView::toPoints(const QPointF& pixels) const { return pixels / zoom(); }
+
 std::optional<double> KitView::fitHeight(double) { return std::nullopt; }
 
 void KitView::paint(QPainter&) {}
@@ -40,8 +74,9 @@ void KitView::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setOpacity(paintOpacity());
+  if (double z = zoom(); z != 1) p.scale(z, z);
   if (pressScale_ != 1) {
-    QPointF c = QRectF(rect()).center();
+    QPointF c = bounds().center();
     p.translate(c);
     p.scale(pressScale_, pressScale_);
     p.translate(-c);
@@ -65,6 +100,7 @@ void KitView::fadeFromNow(double seconds) {
     QPainter p(&fadeFrom_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(paintOpacity());
+    if (double z = zoom(); z != 1) p.scale(z, z);
     Theme::Drawing appearance(this);
     paint(p);
   }

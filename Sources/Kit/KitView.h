@@ -3,6 +3,9 @@
 // that its kit children inherit (fades never use QGraphicsEffect, which breaks OpenGL children),
 // and the press scale that Motion sets (a paint-time scale about the centre; child widgets are not
 // scaled). It places its children itself in `layoutChildren`, called on every resize.
+// A view may carry a page zoom: frames are then given in design points (`place`, `bounds`), the
+// geometry and painting of it and its kit children are scaled, and mouse positions are divided
+// (`toPoints`). Views that may sit on a zoomed page paint within `bounds`, not `rect`.
 #include <QWidget>
 #include <QPixmap>
 #include <memory>
@@ -24,6 +27,22 @@ class KitView : public QWidget {
   // The press shrink, 1 at rest.
   void setPressScale(double scale);
   double pressScale() const { return pressScale_; }
+
+  // The zoom this view sets on itself and its kit children; 1 = none. Not finite or not above 0
+  // is ignored.
+  void setPageZoom(double zoom);
+  double pageZoom() const { return pageZoom_; }
+  // A view laid out in window pixels by its own host (a sheet over the page): the page zoom of
+  // its ancestors does not reach it or its children.
+  void setZoomRoot(bool root) { zoomRoot_ = root; }
+  // The zoom the view is drawn at: its own page zoom times every kit ancestor's up to a zoom root.
+  double zoom() const;
+  // The view's rectangle in design points (its pixel size divided by the zoom).
+  QRectF bounds() const;
+  // Places a child at a frame in this view's design points.
+  void place(QWidget* child, const QRectF& frame) const;
+  // A position in this view's pixels, in design points.
+  QPointF toPoints(const QPointF& pixels) const;
 
   // The height the view needs at a width, for views that can sit in a stack; nothing for views
   // that keep their own frame height.
@@ -55,6 +74,8 @@ class KitView : public QWidget {
   double fadeDur_ = 0;
   std::unique_ptr<Timer> fadeTimer_;
   double pressScale_ = 1;
+  double pageZoom_ = 1;
+  bool zoomRoot_ = false;
 };
 
 // Whether a widget is a kit view that owns its clicks, or any Qt control.

@@ -42,3 +42,17 @@ TEST(StatusItem, NeverInATestRun) {
   EXPECT_EQ(StatusMenu::statusLine(StatusItem::state()), "On air · 1/2 destinations");
   StatusItem::host() = {};
 }
+
+TEST(MainWindow, RememberedFrameCountsOnlyWithItsTopOnAScreen) {
+  const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+  struct Case {
+    QRect frame;
+    bool usable;
+  };
+  const Case cases[] = {
+      {QRect(100, 100, 1440, 900), true},     {QRect(2000, 50, 1100, 700), true},   {QRect(100, 1060, 1440, 900), false},
+      {QRect(5000, 100, 1440, 900), false},   {QRect(100, -20, 1440, 900), false},  {QRect(1000, 100, 1440, 900), true},
+      {QRect(-1400, 100, 1440, 900), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MainWindow::titleOnScreen(c.frame, screens), c.usable) << c.frame.x() << "," << c.frame.y();
+}

@@ -42,7 +42,11 @@ void restoreFrame(QWidget& w) {
     if (!n) return;
     v[i] = static_cast<int>(*n);
   }
-  if (v[2] >= w.minimumWidth() && v[3] >= w.minimumHeight()) w.setGeometry(v[0], v[1], v[2], v[3]);
+  QRect frame(v[0], v[1], v[2], v[3]);
+  QList<QRect> screens;
+  for (const QScreen* s : QGuiApplication::screens()) screens << s->availableGeometry();
+  // A frame left on a screen that is gone would open the window where nobody can reach it.
+  if (v[2] >= w.minimumWidth() && v[3] >= w.minimumHeight() && MainWindow::titleOnScreen(frame, screens)) w.setGeometry(frame);
 }
 
 // Runs a blocking wait on its own thread and gives up on it after `seconds`; the process ends

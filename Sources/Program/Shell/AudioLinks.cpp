@@ -1,6 +1,7 @@
 #include "Program/Shell/AudioLinks.h"
 
 #include "Audio/AudioEngine.h"
+#include "Studio/Window/ViewSide.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
 #include "Output/Audio/ProgramAudioTap.h"
@@ -43,8 +44,8 @@ void fillMixerHost() {
   };
   host.outputLog = [](const std::string& line, bool error) { Output::shared().addLog("audio", line, error); };
   // The program has one view of the show: nothing sleeps for another side.
-  host.activeSide = [] { return std::string(); };
-  host.sideOf = [](const Source&) { return std::string("both"); };
+  host.activeSide = [] { return ViewSide::active().value_or(""); };
+  host.sideOf = [](const Source& s) { return ViewSide::side(s); };
   host.destinations = [] {
     std::vector<std::string> ids;
     for (const auto& d : OutputSettings::shared().destinations)

@@ -106,7 +106,9 @@ void content(MainWindow& window) {
   fillProviders();
   Theme::apply();
   window.setPalette(Theme::palette(Theme::isLight(&window)));
-  QWidget* content = Args::has("--kit-gallery") ? static_cast<QWidget*>(new KitGallery) : new FlatView(Theme::bg());
+  // Without the gallery the studio view becomes the content a few steps later.
+  if (!Args::has("--kit-gallery")) return;
+  QWidget* content = new KitGallery;
   window.setCentralWidget(content);
   window.setProperty("vlContent", QVariant::fromValue<QObject*>(content));
   KitHost::mainWindowProvider() = [] { return static_cast<QWidget*>(AppDelegate::shared().window.data()); };

@@ -18,6 +18,8 @@
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/KitHooks.h"
 #include "Program/Shell/SheetRows.h"
+#include "Program/Shell/StudioHooks.h"
+#include "Program/Shell/ToolbarHooks.h"
 
 namespace {
 // Every window of the program ignores the real mouse (windows opened later too).
@@ -78,7 +80,8 @@ void AppDelegate::showHooks() {
   // slot: --key-at <keys> <secs> (main window)
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--quit-at")))
     Dispatch::after(*at, [] { QuitSequence::shared().request(); });
-  // slot: --zoom-print <secs> (main window)
+  StudioHooks::launch();  // --zoom-print <secs> (main window)
+  ToolbarHooks::install();  // the end-stream question; --tile-click, --tile-menu, --tile-state (main window)
   // slot: test runs only: --feature, --call-pick, --switch-view
   SheetRows::install();  // --sheet <name> (sheet tour)
   // slot: --settings-scroll <y> (settings drawer)

@@ -32,6 +32,16 @@ bool MainWindow::applySize(const std::string& text) {
   return true;
 }
 
+bool MainWindow::titleOnScreen(const QRect& frame, const QList<QRect>& screens) {
+  QRect top(frame.x(), frame.y(), frame.width(), 30);
+  // Its whole height on a screen, over enough width to take hold of.
+  for (const QRect& screen : screens) {
+    QRect on = screen.intersected(top);
+    if (on.height() >= 30 && on.width() >= std::min(100, top.width())) return true;
+  }
+  return false;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!onClose) return QMainWindow::closeEvent(event);
   event->ignore();

@@ -16,6 +16,10 @@ class MainWindow : public QMainWindow {
   // --window-size: a valid size is set at the origin, anything else is ignored.
   bool applySize(const std::string& text);
 
+  // Whether the top 30 points of a remembered frame lie on one of the screens (so it can be
+  // grabbed and moved).
+  static bool titleOnScreen(const QRect& frame, const QList<QRect>& screens);
+
   // Called when `showing` may have changed, and when the window changed screens.
   std::function<void()> onShowingChanged;
   std::function<void()> onScreenChanged;

@@ -19,6 +19,8 @@
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Studio/Window/StudioView.h"
+#include "Studio/Window/StudioSnapshot.h"
 
 namespace {
 // The studio view until it lands: the window's content (hosts and toasts are its children).
@@ -43,7 +45,9 @@ void snapshot(const std::string& path) {
   auto& app = AppDelegate::shared();
   QWidget* content = studioContent(app.window);
   if (!content) return;
-  bool ok = content->grab().toImage().save(QString::fromStdString(path), "PNG");
+  // The studio view draws its engine pictures into its own; before it exists, a grab of the content.
+  auto* studio = StudioView::shared();
+  bool ok = studio ? StudioSnapshot::write(*studio, path) : content->grab().toImage().save(QString::fromStdString(path), "PNG");
   Log::line((ok ? "snapshot: " : "snapshot failed: ") + path);
   if (ok) app.addSheetToSnapshot(path);
 }

@@ -8,13 +8,18 @@
 #include "Model/FirstRunImport.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Studio/Window/StudioView.h"
 
 void AppDelegate::launchPhase7() {
   // slot: key bindings and system-wide hotkeys (control surfaces)
   // slot: the remote-control server with the automation runtime (control surfaces)
   // slot: the capture service made (output)
-  // slot: --view <name> and --panel <id> (main window)
   std::vector<std::string> args = Args::all();
+  if (auto* studio = StudioView::shared()) {
+    if (auto name = LaunchSwitches::value(args, "--view")) studio->showView(*name);
+    if (auto id = LaunchSwitches::value(args, "--panel"))
+      studio->openPanel(*id == "none" ? std::nullopt : std::optional<std::string>(*id));
+  }
   Dispatch::after(0.6, [args] {
     // slot: --schedule-pick, --settings (settings drawer)
     // slot: --capture <mode> sets "sourceMode", then starts the capture (output)

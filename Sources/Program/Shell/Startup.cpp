@@ -39,6 +39,7 @@
 #include "Program/Shell/AudioLinks.h"
 #include "Program/Shell/AudioShowHost.h"
 #include "Program/Shell/StatusItem.h"
+#include "Program/Shell/StudioHooks.h"
 #include "Program/Shell/UserInputFilter.h"
 
 namespace {
@@ -71,9 +72,8 @@ void AppDelegate::didFinishLaunching() {
   if (!EngineStart::make(*launchStudio, [](const std::string& m) { openGLMissing(m); })) return;  // 10
   AudioShowHost::fill(AudioEngine::shared());  // the mixer's part of the show store's host, beside the engine's
   makeWindow();                                                    // 11
-  // 12 slot: the studio view, made with the engine (main window)
+  StudioHooks::content(*window);                                   // 12, 14: the studio view, the window's content
   // 13 slot: --interface-size, test runs only (main window)
-  // 14 slot: the studio view becomes the window's content (main window)
   if (auto size = LaunchSwitches::value(args, "--window-size")) window->applySize(*size);  // 15
   window->move(window->screen()->availableGeometry().center() - window->rect().center());  // 16
   // 17 slot: the welcome window, --welcome or when wanted (welcome and show library)
@@ -104,6 +104,7 @@ void AppDelegate::didFinishLaunching() {
   EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
+  StudioHooks::snapshotAtStart();                                  // 36: the preview drawn for it
   pictureChecks();                                                 // 36, and the picture checks of test runs
   auto toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };
   Graphics::shared().toast = toast;

@@ -1,0 +1,167 @@
+#include "Program/Shell/StudioHooks.h"
+
+#include <QWindow>
+#include <cstdio>
+#include <set>
+
+#include "App/Actions/Actions.h"
+#include "App/LaunchSwitches.h"
+#include "Helpers/Args.h"
+#include "Model/AppSettings.h"
+#include "Model/ShowHost.h"
+#include "Model/ShowStore.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Log/Log.h"
+#include "Program/Shell/MainWindow.h"
+#include "Studio/Header/HeaderBar.h"
+#include "Studio/Window/EscFilter.h"
+#include "Studio/Window/MixerWindow.h"
+#include "Studio/Window/MonitorPlaceholder.h"
+#include "Studio/Window/StudioSnapshot.h"
+#include "Studio/Window/StudioView.h"
+#include "Studio/Window/ViewSide.h"
+#include "Engine/Engine.h"
+#include "Engine/EngineScript.h"
+#include "Engine/Compositor.h"
+
+namespace {
+// The distinct drawing scales (zoom × device pixels) of the header and every view in it, depth
+// first; a view that is not a kit view counts as 0.
+std::string headerScales(QWidget* header) {
+  std::set<double> scales;
+  std::function<void(QWidget*)> walk = [&](QWidget* w) {
+    auto* kit = qobject_cast<KitView*>(w);
+    scales.insert(kit ? kit->zoom() * w->devicePixelRatioF() : 0.0);
+    for (auto* kid : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) walk(kid);
+  };
+  walk(header);
+  std::string out = "[";
+  for (double s : scales) out += (out.size() > 1 ? ", " : "") + QString::number(s, 'f', 1).toStdString();
+  return out + "]";
+}
+
+// An engine texture read back, or an empty image.
+QImage engineImage(TexturePtr Engine::*which) {
+  Engine* e = Engine::shared();
+  if (!e || !e->comp || !(e->*which)) return {};
+  return e->comp->image(*(e->*which));
+}
+
+void say(const std::string& line) {
+  Log::line(line);
+  std::fflush(stdout);
+}
+
+std::string size(double w, double h) { return std::to_string((long long)w) + "x" + std::to_string((long long)h); }
+}  // namespace
+
+namespace StudioHooks {
+void content(MainWindow& window) {
+  if (Args::has("--kit-gallery")) return;
+  ViewSide::link();
+  auto* view = new StudioView;
+  window.setCentralWidget(view);
+  window.setProperty("vlContent", QVariant::fromValue<QObject*>(view));
+  view->showName = [] {
+    auto current = ShowStore::current();
+    if (current && !current->name.empty()) return current->name;
+    const Engine* e = Engine::shared();
+    return e ? e->studio.showName : std::string();
+  };
+  auto& host = ShowStore::host();
+  host.view = [] {
+    auto* v = StudioView::shared();
+    return v ? v->view : std::string("studio");
+  };
+  host.setShowName = [](const std::optional<std::string>& name) {
+    if (auto* v = StudioView::shared()) v->setShowName(name);
+  };
+  host.onApply = [](const std::string& name) {
+    if (auto* v = StudioView::shared()) v->showView(name);
+  };
+  Actions::toggleView() = [] {
+    if (auto* v = StudioView::shared()) v->showView(v->view == "studio" ? "streamer" : "studio");
+  };
+  view->setShowName();
+  EngineScript::add("key", [](Engine& e, const std::string& arg, const std::vector<std::string>&) {
+    auto key = StudioKeys::parse(arg);
+    auto* v = StudioView::shared();
+    if (!key || !v) return Log::line("eng: key " + arg + ": unknown");
+    std::string program = e.programId, preview = e.previewId;
+    // Esc is the window's before it is any view's.
+    if (arg == "esc") EscFilter::press(*v, key->ctrl || key->alt || key->meta);
+    else v->keyDown(*key);
+    Log::line("eng: key " + arg + " trans=" + (e.trans ? "true" : "false") + " programChanged=" + (e.programId != program ? "true" : "false") +
+              " previewChanged=" + (e.previewId != preview ? "true" : "false"));
+  });
+  Actions::registerDefault("mixer", [] {
+    if (auto* v = StudioView::shared()) v->toggleMixer();
+  });
+  StudioSnapshot::pictures() = {.preview = [] { return engineImage(&Engine::previewTex); },
+                                .program = [] { return engineImage(&Engine::programTex); }};
+}
+
+void snapshotAtStart() {
+  auto shot = LaunchSwitches::snapshot(Args::all());
+  if (!shot) return;
+  // The preview is drawn only while someone looks; until the monitors show it on screen, the
+  // picture is what looks, from a second before it is taken.
+  Dispatch::after(std::max(0.0, shot->delay - 1), [] {
+    Engine* e = Engine::shared();
+    int id = e ? e->addPreviewWatch([] { return true; }) : -1;
+    Dispatch::after(1.5, [id] {
+      if (Engine* e = Engine::shared(); e && id >= 0) e->removePreviewWatch(id);
+    });
+  });
+}
+
+std::string zoomLine() {
+  auto* view = StudioView::shared();
+  QWidget* window = view ? view->window() : nullptr;
+  if (!view || !window) return "";
+  QRectF page = view->bounds();
+  QRectF pic = view->pvw->pictureFrame();
+  double px = view->pvw->zoom() * view->pvw->devicePixelRatioF();
+  QWidget* first = view->header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
+  double bx = first ? first->x() / view->header->zoom() : 0;
+  return "zoom: mode=scale zoom=" + QString::asprintf("%.3f", view->pageZoom()).toStdString() +
+         " page=" + size(page.width(), page.height()) + " content=" + size(view->width(), view->height()) +
+         " window=" + size(window->width(), window->height()) + " header layer scales=" + headerScales(view->header) +
+         " pvw drawable=" + size(pic.width() * px, pic.height() * px) + " on screen=" + size(pic.width() * px, pic.height() * px) +
+         " brand x=" + std::to_string((long long)std::floor(bx + 1e-6));
+}
+
+void mixerKeyTest() {
+  auto line = [](const std::string& label) {
+    auto* v = StudioView::shared();
+    if (!v) return;
+    json saved = AppSettings::shared().value({"studio", "mixerOpen"});
+    say("mixer-key-test " + label + ": detached=" + (MixerWindow::current() ? "true" : "false") + " open=" + (v->mixerShown ? "true" : "false") +
+        " saved=" + (saved.is_null() ? std::string("nil") : saved.dump()));
+  };
+  Dispatch::after(1.0, [line] {
+    if (auto* v = StudioView::shared()) MixerWindow::detach(*v);
+    line("detach");
+  });
+  Dispatch::after(2.5, [line] {
+    Actions::run("mixer");
+    line("A");
+  });
+  Dispatch::after(4.0, [line] {
+    Actions::run("mixer");
+    line("A again");
+  });
+}
+
+void launch() {
+  if (Args::has("--mixer-key-test")) mixerKeyTest();
+  if (auto at = LaunchSwitches::delay(LaunchSwitches::value(Args::all(), "--zoom-print"))) {
+    Dispatch::after(*at, [] {
+      std::string line = zoomLine();
+      if (line.empty()) return;
+      Log::line(line);
+      std::fflush(stdout);
+    });
+  }
+}
+}  // namespace StudioHooks

@@ -1,0 +1,110 @@
+#include "Program/Shell/ToolbarHooks.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+
+#include "App/LaunchSwitches.h"
+#include "Engine/Engine.h"
+#include "Graphics/Graphics.h"
+#include "Helpers/Args.h"
+#include "Helpers/Num.h"
+#include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Log/Log.h"
+#include "Studio/Toolbar/StudioToolbar.h"
+#include "Studio/Toolbar/ToolCatalog.h"
+#include "Studio/Toolbar/ToolTile.h"
+
+namespace {
+void say(const std::string& line) {
+  Log::line(line);
+  std::fflush(stdout);
+}
+
+StudioToolbar* first() {
+  auto all = StudioToolbar::all();
+  return all.empty() ? nullptr : all.front();
+}
+
+std::string stateLine() {
+  const Engine* e = Engine::shared();
+  auto slot = [](const char* id) { return Graphics::shared().slotOn(id) ? "on" : "off"; };
+  return "program=" + (e ? e->programId : "") + " preview=" + (e ? e->previewId : "") + " slot-main=" + slot("main") +
+         " slot-scripture=" + slot("scripture") + " presenting=none music-playing=false lyrics-on=false sheet=none";
+}
+
+std::string menuText(const QString& name) {
+  auto menu = ToolCatalog::menu(name);
+  if (!menu) return "none";
+  if (menu->run) return "runs " + menu->run->first.toStdString();
+  QStringList parts;
+  for (const auto& item : menu->items) parts << (item.action ? item.title : "[" + item.title + "]");
+  return parts.join(" | ").toStdString();
+}
+
+// Every "--tile-menu <name> [secs]" of the arguments.
+void tileMenus(const std::vector<std::string>& args) {
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "--tile-menu") continue;
+    QString name = QString::fromStdString(args[i + 1]);
+    double at = 4;
+    if (i + 2 < args.size())
+      if (auto d = Num::parseWithin(args[i + 2], 0, 86400)) at = *d;
+    Dispatch::after(at, [name] {
+      say("tile-menu " + name.toStdString() + ": " + menuText(name));
+      auto* bar = first();
+      ToolTile* t = bar ? bar->tile(name) : nullptr;
+      say("tile-menu " + name.toStdString() + ": wired=" + (t && t->onMenu ? "true" : "false"));
+    });
+  }
+}
+}  // namespace
+
+namespace ToolbarHooks {
+void install() {
+  // Ending a stream is asked first; the safe answer (Cancel) is the default, so Esc or Return
+  // never ends it by accident.
+  StudioToolbar::askEndStream() = [](std::function<void()> end) {
+    auto* box = new QMessageBox(QMessageBox::Warning, "End the stream?", "Your viewers will see the stream end.",
+                                QMessageBox::Cancel, first() ? first()->window() : nullptr);
+    QPushButton* endButton = box->addButton("End stream", QMessageBox::DestructiveRole);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, endButton, end] {
+      if (box->clickedButton() == static_cast<QAbstractButton*>(endButton)) end();
+    });
+    box->open();
+  };
+  const auto& args = Args::all();
+  if (auto pair = LaunchSwitches::pair(args, "--tile-click")) {
+    if (auto at = Num::parseWithin(pair->second, 0, 86400)) {
+      QString name = QString::fromStdString(pair->first);
+      Dispatch::after(*at, [name] {
+        auto* bar = first();
+        ToolTile* t = bar ? bar->tile(name) : nullptr;
+        if (!t) return;
+        say("tile " + name.toStdString() + " before: " + stateLine() + " hidden=" + (t->isHidden() ? "true" : "false"));
+        if (t->onClick) t->onClick();
+        Dispatch::after(1.2, [name] { say("tile " + name.toStdString() + ": " + stateLine()); });
+      });
+    }
+  }
+  tileMenus(args);
+  if (auto value = LaunchSwitches::value(args, "--tile-state")) {
+    if (auto at = Num::parseWithin(*value, 0, 86400)) {
+      Dispatch::after(*at, [] {
+        auto* bar = first();
+        if (!bar) return;
+        for (const auto& tool : ToolCatalog::tools()) {
+          ToolTile* t = bar->tile(tool.name);
+          if (!t) continue;
+          say("tile-state " + tool.name.toStdString() + ": title=" + t->title.toStdString() + " on=" + (t->on ? "true" : "false") +
+              " hidden=" + (t->isHidden() ? "true" : "false") + " menu=" + (t->onMenu ? "true" : "false") + " tip=\"" +
+              t->toolTip().toStdString() + "\"");
+        }
+      });
+    }
+  }
+}
+}  // namespace ToolbarHooks

@@ -1,0 +1,270 @@
+#include "Studio/Window/StudioView.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "App/Actions/Actions.h"
+#include "Engine/Engine.h"
+#include "Helpers/Args.h"
+#include "Model/AppSettings.h"
+#include "Output/Output.h"
+#include "Output/Relay/RelayManager.h"
+#include "Studio/Window/CardFrame.h"
+#include "Studio/Window/EscFilter.h"
+#include "Studio/Window/MixerWindow.h"
+#include "Studio/Window/MonitorPlaceholder.h"
+#include "Studio/Window/PageZoom.h"
+#include "Studio/Window/PanelIds.h"
+#include "Studio/Window/PlaceholderCard.h"
+#include "Studio/Window/ViewSide.h"
+#include "Studio/Header/FusionButton.h"
+#include "Studio/Header/HeaderBar.h"
+#include "Studio/Toolbar/StudioToolbar.h"
+
+namespace {
+QPointer<StudioView>& sharedView() {
+  static QPointer<StudioView> view;
+  return view;
+}
+
+// A flag at settings path, else the show's key when it is a flag, else `def`.
+bool flagOr(const json& settings, const json& show, const char* group, const char* key, bool def) {
+  if (settings.is_object() && settings.contains(group) && settings[group].is_object()) {
+    const json& g = settings[group];
+    if (g.contains(key) && g[key].is_boolean()) return g[key].get<bool>();
+  }
+  if (show.is_object() && show.contains(key) && show[key].is_boolean()) return show[key].get<bool>();
+  return def;
+}
+
+std::optional<std::string> textOr(const json& settings, const json& show, const char* group, const char* key) {
+  if (settings.is_object() && settings.contains(group) && settings[group].is_object()) {
+    const json& g = settings[group];
+    if (g.contains(key) && g[key].is_string()) return g[key].get<std::string>();
+  }
+  if (show.is_object() && show.contains(key) && show[key].is_string()) return show[key].get<std::string>();
+  return std::nullopt;
+}
+}  // namespace
+
+StudioView* StudioView::shared() { return sharedView().data(); }
+
+StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
+  sharedView() = this;
+  setObjectName("StudioView");
+  setFocusPolicy(Qt::StrongFocus);
+  streamer = new PlaceholderCard("Streamer", this);
+  streamer->hide();
+  sceneFrame = new CardFrame(this);
+  mixerFrame = new CardFrame(this);
+  gfxFrame = new CardFrame(this);
+  gfxFrame->hide();
+  pvw = new MonitorPlaceholder(false, this);
+  tcol = new PlaceholderCard("Transitions", this);
+  pgm = new MonitorPlaceholder(true, this);
+  scenes = new PlaceholderCard("Scenes", this);
+  mixer = new PlaceholderCard("Mixer", this);
+  rail = new PlaceholderCard("Rail", this);
+  toolbar = new StudioToolbar(this);
+  header = new HeaderBar(this);
+  dirtyDot = new FlatView(Theme::amber(), 3.5, header);
+  dirtyDot->hide();
+  header->onViewTab = [this](const std::string& name) { showView(name); };
+  header->fusion->onFlip = [this] { ViewSide::apply(view); };
+  detachMixer = [this] { MixerWindow::detach(*this); };
+  closeMixerWindow = [] {
+    if (auto* w = MixerWindow::current()) w->close();
+  };
+  new EscFilter(this);
+  restoreArrangement(AppSettings::shared().data(), json::object());
+  json start = AppSettings::shared().value({"startView"});
+  showView(start.is_string() && start.get<std::string>() == "streamer" ? "streamer" : "studio", true);
+}
+
+void StudioView::restoreArrangement(const json& settings, const json& showRaw) {
+  mixerShown = flagOr(settings, showRaw, "studio", "mixerOpen", true);
+  std::optional<std::string> p = textOr(settings, showRaw, "studio", "panel");
+  if (!p) panel = "sources";
+  else if (p->empty()) panel = std::nullopt;
+  else panel = PanelIds::normalise(p);
+  if (panel) lastPanel = *panel;
+  layoutChildren();
+}
+
+bool StudioView::keyDown(const StudioKeys::Input& key) {
+  auto command = StudioKeys::decide(key, view == "streamer");
+  Engine* engine = Engine::shared();
+  if (std::holds_alternative<StudioKeys::Take>(command)) {
+    if (engine) engine->take();
+  } else if (std::holds_alternative<StudioKeys::Cut>(command)) {
+    if (engine) engine->cut();
+  } else if (auto* p = std::get_if<StudioKeys::Preview>(&command)) {
+    previewNumber(p->number);
+  } else if (auto* r = std::get_if<StudioKeys::Run>(&command)) {
+    Actions::run(r->actionId);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool StudioView::previewNumber(int n) {
+  Engine* engine = Engine::shared();
+  auto scenes = Actions::gridScenes();
+  if (!engine || n < 1 || n > int(scenes.size())) return false;
+  engine->setPreview(scenes[size_t(n - 1)].id);
+  return true;
+}
+
+void StudioView::keyPressEvent(QKeyEvent* event) {
+  if (!keyDown(StudioKeys::from(*event))) FlatView::keyPressEvent(event);
+}
+
+void StudioView::showView(const std::string& name, bool initial) {
+  std::string next = name == "streamer" ? "streamer" : "studio";
+  if (next == view && !initial) return;
+  if (!initial && ViewSide::focus() && !Output::shared().relays().order().empty()) return askToSwitch(next);
+  switchTo(next, initial);
+}
+
+void StudioView::askToSwitch(const std::string& next) {
+  auto title = [](const std::string& v) { return QString(v == "streamer" ? "Streamer" : "Studio"); };
+  auto* box = new QMessageBox(QMessageBox::Warning, "Varnlight", "You are live from the " + title(view),
+                              QMessageBox::Cancel, window());
+  box->setInformativeText("In Focus, only one view works at a time. Switching to the " + title(next) +
+                          " ends this stream. To switch without stopping, choose Fusion first.");
+  QPushButton* confirm = box->addButton("End stream and switch", QMessageBox::DestructiveRole);
+  // Cancel is the default: Esc or Return never ends a stream.
+  box->setDefaultButton(QMessageBox::Cancel);
+  box->setEscapeButton(QMessageBox::Cancel);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QPointer<StudioView> self(this);
+  connect(box, &QMessageBox::finished, this, [self, box, confirm, next] {
+    if (!self || box->clickedButton() != static_cast<QAbstractButton*>(confirm)) return;
+    Output::shared().endStream();
+    self->switchTo(next, false);
+  });
+  box->open();
+}
+
+void StudioView::switchTo(const std::string& next, bool initial) {
+  view = next;
+  header->setViewTab(view);
+  setShowName();
+  mixerLayoutChanged();
+  ViewSide::apply(view);
+  if (!initial && !Args::has("--view")) AppSettings::shared().set({"startView"}, view);
+  setFocus();
+  if (onViewChange) onViewChange(view);
+}
+
+void StudioView::openPanel(const std::optional<std::string>& id) {
+  auto p = PanelIds::normalise(id && *id == "last" ? std::optional<std::string>(lastPanel) : id);
+  if (p) lastPanel = *p;
+  panel = p;
+  AppSettings::shared().set({"studio", "panel"}, p.value_or(""));
+  showPanel(p);
+}
+
+void StudioView::showPanel(const std::optional<std::string>& id) {
+  if (id) panelView(*id);
+  for (auto& [pid, v] : panelViews)
+    if (v) v->setVisible(view == "studio" && id && pid == *id);
+  layoutChildren();
+}
+
+void StudioView::toggleMixer() {
+  if (mixerDetached) {
+    mixerWasDetached = true;
+    mixerShown = false;
+    AppSettings::shared().set({"studio", "mixerOpen"}, false);
+    if (closeMixerWindow) closeMixerWindow();
+    else mixerDetached = false;
+    return mixerLayoutChanged();
+  }
+  mixerShown = !mixerShown;
+  AppSettings::shared().set({"studio", "mixerOpen"}, mixerShown);
+  bool reopen = mixerShown && mixerWasDetached;
+  mixerWasDetached = false;
+  if (reopen && detachMixer) return detachMixer();
+  mixerLayoutChanged();
+}
+
+void StudioView::mixerLayoutChanged() {
+  if (!mixerDetached) mixer->setVisible(mixerShown && view == "studio");
+  // The mixer's own window steps aside in the Streamer view and comes back with the Studio view.
+  if (auto* w = MixerWindow::current()) w->setVisible(view == "studio");
+  layoutChildren();
+}
+
+void StudioView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyZoom();
+  layoutChildren();
+}
+
+void StudioView::applyZoom() {
+  auto fit = PageZoom::fit(QSizeF(size()));
+  if (!fit) return;
+  if (fit->zoom == KitView::pageZoom()) return;
+  setPageZoom(fit->zoom);
+  for (auto* kid : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) kid->update();
+}
+
+StudioLayout::Input StudioView::layoutInput() const {
+  QRectF b = bounds();
+  return {.width = b.width(), .height = b.height(), .panelOpen = panel.has_value(), .studioShown = view == "studio",
+          .scenesDetached = scenesDetached, .mixerShown = mixerShown, .mixerDetached = mixerDetached};
+}
+
+QWidget* StudioView::panelView(const std::string& id) {
+  auto& slot = panelViews[id];
+  if (!slot) {
+    QString title = QString::fromStdString(id);
+    title[0] = title[0].toUpper();
+    slot = new PlaceholderCard(title, this);
+    slot->stackUnder(rail);
+  }
+  return slot;
+}
+
+void StudioView::layoutChildren() {
+  if (!header) return;
+  auto f = StudioLayout::frames(layoutInput());
+  bool studio = view == "studio";
+  place(header, f.header);
+  place(streamer, f.streamer);
+  streamer->setVisible(!studio);
+  place(toolbar, f.toolbar);
+  toolbar->setVisible(studio);
+  place(rail, f.rail);
+  rail->setVisible(studio);
+  if (panel) place(panelView(*panel), f.panel);
+  for (auto& [id, v] : panelViews)
+    if (v) v->setVisible(studio && panel && id == *panel);
+  for (auto* w : {static_cast<QWidget*>(pvw), static_cast<QWidget*>(tcol), static_cast<QWidget*>(pgm)}) w->setVisible(f.monitorsShown);
+  place(pvw, f.pvw);
+  place(tcol, f.tcol);
+  place(pgm, f.pgm);
+  if (f.scenes) {
+    place(scenes, *f.scenes);
+    place(sceneFrame, CardFrame::around(*f.scenes));
+  }
+  scenes->setVisible(f.scenes && studio);
+  sceneFrame->setVisible(f.scenes && f.scenesFrameShown);
+  if (!mixerDetached) place(mixer, f.mixer);
+  place(mixerFrame, CardFrame::around(f.mixer));
+  if (!mixerDetached) mixer->setVisible(f.mixerDocked);
+  mixerFrame->setVisible(f.mixerDocked);
+  auto graphics = panelViews.find("graphics");
+  bool gfx = graphics != panelViews.end() && graphics->second && graphics->second->isVisibleTo(this);
+  if (gfx) place(gfxFrame, CardFrame::around(f.panel));
+  gfxFrame->setVisible(gfx);
+}
+
+void StudioView::setShowName(const std::optional<std::string>& name) {
+  if (name) header->setShow(*name);
+  else if (showName) header->setShow(showName());
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The main window's content: header, toolbar, monitors with the transition column, the scenes
+// card, the docked mixer, the rail with its side panel, and the Streamer view below the header.
+// It lays them out on a design canvas of about 1440 × 900 points that scales with the window
+// (the page zoom), and keeps the operator's arrangement (side panel, mixer) in the settings.
+// Panels that are not in the program yet hold their frames with placeholder cards.
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Kit/FlatView.h"
+#include "Studio/Window/StudioKeys.h"
+#include "Studio/Window/StudioLayout.h"
+
+using json = nlohmann::json;
+
+class CardFrame;
+class HeaderBar;
+class MonitorPlaceholder;
+class PlaceholderCard;
+class StudioToolbar;
+
+class StudioView : public FlatView {
+  Q_OBJECT
+ public:
+  explicit StudioView(QWidget* parent = nullptr);
+  // The one studio view, or null before it is made and after it is gone.
+  static StudioView* shared();
+
+  // Fits the design canvas to the view's size (the page zoom).
+  void applyZoom();
+  double pageZoom() const { return KitView::pageZoom(); }
+  void layoutChildren() override;
+  // What the layout is given now.
+  StudioLayout::Input layoutInput() const;
+  // Shows the show's name in the header; none shows the current show's.
+  void setShowName(const std::optional<std::string>& name = std::nullopt);
+
+  // The studio keys; whether the key was the view's (else it goes on to the window).
+  bool keyDown(const StudioKeys::Input& key);
+  // Puts the n-th scene of the grid (from 1) on preview; false when there is none.
+  bool previewNumber(int n);
+  // Shows "studio" or "streamer": tabs, toolbar, monitors and mixer follow; the view takes the keys.
+  void showView(const std::string& name, bool initial = false);
+  // Called after the shown view changed.
+  std::function<void(const std::string& view)> onViewChange;
+
+  // Opens a side panel (none closes the column) and keeps the choice; an unknown id opens
+  // "sources", "last" the panel open last.
+  void openPanel(const std::optional<std::string>& id);
+  // Shows a panel (or none) without touching the settings.
+  void showPanel(const std::optional<std::string>& id);
+
+  // Shows or hides the mixer (the A key, the "mixer" action, the Mixer tile); a mixer hidden from
+  // its own window comes back in its window.
+  void toggleMixer();
+  // Shows the docked mixer exactly when it is wanted, has no window and the Studio view shows.
+  void mixerLayoutChanged();
+  // Seams of the mixer's own window, filled when the mixer panel lands.
+  std::function<void()> detachMixer;
+  std::function<void()> closeMixerWindow;
+
+  // Re-reads the arrangement kept in the settings (side panel, mixer) with the show's fallbacks.
+  void restoreArrangement(const json& settings, const json& showRaw);
+
+  // The current show's name (the show store fills it).
+  std::function<std::string()> showName;
+
+  HeaderBar* header = nullptr;
+  StudioToolbar* toolbar = nullptr;
+  MonitorPlaceholder* pvw = nullptr;
+  MonitorPlaceholder* pgm = nullptr;
+  PlaceholderCard* tcol = nullptr;
+  PlaceholderCard* scenes = nullptr;
+  PlaceholderCard* mixer = nullptr;
+  PlaceholderCard* rail = nullptr;
+  PlaceholderCard* streamer = nullptr;
+  CardFrame* sceneFrame = nullptr;
+  CardFrame* mixerFrame = nullptr;
+  CardFrame* gfxFrame = nullptr;
+  FlatView* dirtyDot = nullptr;
+
+  std::optional<std::string> panel = "sources";
+  std::string lastPanel = "sources";
+  std::string view = "studio";
+  bool mixerShown = true;
+  bool mixerWasDetached = false;
+  // Seams of the detached windows: set by the scenes and mixer windows when they land.
+  bool scenesDetached = false;
+  bool mixerDetached = false;
+  std::map<std::string, QPointer<QWidget>> panelViews;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* panelView(const std::string& id);
+  // In Focus while streaming: asks before a switch that ends the stream.
+  void askToSwitch(const std::string& next);
+  void switchTo(const std::string& next, bool initial);
+};

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The studio window from the command line: the zoom line of a large window, and a window picture
+# of a show with a red program and a blue preview, read back from the PNG; an unwritable path
+# says the picture failed.
+set -euo pipefail
+source "$(dirname "$0")/../Support/script.sh"
+
+# run <name> <screen> <switches…>: one short run under its own 24-bit screen.
+run() {
+  local name="$1" screen="$2"
+  shift 2
+  VL_DATA_DIR="$work/$name.data" LIBGL_ALWAYS_SOFTWARE=1 timeout 90 xvfb-run -a -s "-screen 0 ${screen}x24 +extension GLX" \
+    "$bin" "$@" > "$work/$name.out" 2>&1 || true
+}
+
+# share <png> <x> <y> <w> <h> <r> <g> <b>: the percentage of pixels in the box within 40 of the colour.
+share() {
+  ffmpeg -loglevel error -i "$1" -vf "crop=$4:$5:$2:$3" -f rawvideo -pix_fmt rgb24 - |
+    od -An -v -tu1 -w3 | awk -v R="$6" -v G="$7" -v B="$8" '
+      function d(a, b) { return a > b ? a - b : b - a }
+      { n++; if (d($1, R) <= 40 && d($2, G) <= 40 && d($3, B) <= 40) k++ }
+      END { printf "%d\n", n ? 100 * k / n : 0 }'
+}
+run zoom 3000x2100 --window-size 2880x2000 --zoom-print 2 --quit-at 4
+grep -q "^zoom: mode=scale zoom=2.000 page=1440x.* brand x=16$" "$work/zoom.out" || fail "no zoom line at 2.0" "$work/zoom.out"
+
+run tiles 1440x1000 --tile-state 2 --tile-menu Prompter 2 --quit-at 4
+grep -qx 'tile-state Mixer: title=Mixer on=true hidden=false menu=false tip="Show or hide the audio mixer · A"' "$work/tiles.out" ||
+  fail "no Mixer tile state" "$work/tiles.out"
+grep -qx "tile-menu Prompter: wired=true" "$work/tiles.out" || fail "Prompter menu not wired" "$work/tiles.out"
+
+cat > "$work/abc.json" <<'JSON'
+{"id":"abc","name":"ABC","kind":"show","savedAt":0,
+ "studio":{"programId":"a","previewId":"b","sources":[],
+  "scenes":[{"id":"a","name":"A"},{"id":"b","name":"B"},{"id":"c","name":"C"}]}}
+JSON
+run keys 1440x1000 --show "$work/abc.json" --eng-script "2:key=shift+return;3:key=3" --quit-at 5
+grep -qx "eng: key shift+return trans=false programChanged=true previewChanged=true" "$work/keys.out" || fail "Shift+Return did not cut" "$work/keys.out"
+grep -qx "eng: key 3 trans=false programChanged=false previewChanged=true" "$work/keys.out" || fail "3 did not preview" "$work/keys.out"
+
+run mixer 1440x1000 --mixer-key-test --quit-at 6
+for want in "mixer-key-test detach: detached=true open=true saved=nil" "mixer-key-test A: detached=false open=false saved=false" \
+  "mixer-key-test A again: detached=true open=true saved=true"; do
+  grep -qx "$want" "$work/mixer.out" || fail "missing: $want" "$work/mixer.out"
+done
+
+for c in red blue; do
+  ffmpeg -loglevel error -f lavfi -i "color=$c:s=320x180" -frames:v 1 "$work/$c.png"
+done
+cat > "$work/rb.json" <<JSON
+{"id":"rb","name":"Red and blue","kind":"show","savedAt":0,
+ "studio":{"programId":"s1","previewId":"s2",
+  "sources":[{"id":"r","type":"image","name":"Red","path":"$work/red.png"},{"id":"b","type":"image","name":"Blue","path":"$work/blue.png"}],
+  "scenes":[{"id":"s1","name":"Red","layers":[{"id":"L1","src":"r","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]},
+            {"id":"s2","name":"Blue","layers":[{"id":"L2","src":"b","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]}]}}
+JSON
+run shot 1440x1000 --show "$work/rb.json" --window-size 1440x1000 --snapshot "$work/w.png" 3 --quit-at 5
+grep -qx "snapshot: $work/w.png" "$work/shot.out" || fail "no snapshot line" "$work/shot.out"
+[ -s "$work/w.png" ] || fail "no picture written" "$work/shot.out"
+
+red=$(share "$work/w.png" 562 152 442 249 255 0 0)
+blue=$(share "$work/w.png" 12 152 442 249 0 0 255)
+[ "$red" -ge 90 ] || fail "program box is $red% red" "$work/shot.out"
+[ "$blue" -ge 90 ] || fail "preview box is $blue% blue" "$work/shot.out"
+
+# --view streamer covers the monitors; --panel none gives the centre the panel's width, so the
+# program monitor moves right (12 + 612 + 108 = 732).
+run views 1440x1000 --show "$work/rb.json" --view streamer --snapshot "$work/v.png" 2 --quit-at 4
+grep -q "^snapshot: " "$work/views.out" || fail "no snapshot in the Streamer view" "$work/views.out"
+[ "$(share "$work/v.png" 562 152 442 249 255 0 0)" -lt 10 ] || fail "the Studio monitors show in the Streamer view" "$work/views.out"
+run nopanel 1440x1000 --show "$work/rb.json" --window-size 1440x1000 --panel none --snapshot "$work/n.png" 3 --quit-at 5
+[ "$(share "$work/n.png" 782 170 500 300 255 0 0)" -ge 90 ] || fail "the program monitor did not take the panel's room" "$work/nopanel.out"
+
+run bad 1440x1000 --window-size 1440x1000 --snapshot "/proc/nowhere/w.png" 2 --quit-at 4
+grep -qx "snapshot failed: /proc/nowhere/w.png" "$work/bad.out" || fail "no failure line for an unwritable path" "$work/bad.out"
+grep -q "^snapshot: " "$work/bad.out" && fail "a success line for an unwritable path" "$work/bad.out"
+echo "ok"
