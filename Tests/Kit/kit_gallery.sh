@@ -51,11 +51,12 @@ near "light switch track" "$light" $(inside "$log" SwitchView.on 6 9) 28CD41
 near "dark card" "$dark" $(inside "$log" Card -20 -20) 1B1E25
 near "light card" "$light" $(inside "$log" Card -20 -20) F0F0F3
 
-# Run two: another appearance word, a tip card over the tipped button, then a held press.
+# Run two: another appearance word, a tip card over the tipped button (a second after the
+# appearance changes, so the restyle's hover events do not take it away), then a held press.
 log2="$work/two.log"
 tip=($(inside "$log" SmallButton.primary 47 16))
 VL_DATA_DIR="$work/data2" VL_TIP_PNG="$work/tip.png" "$bin" --kit-gallery "$work/g2" --theme-at 2 sepia \
-  --tip-at 2 "${tip[0]},${tip[1]}" --quit-at 8 > "$log2" 2>&1 &
+  --tip-at 3 "${tip[0]},${tip[1]}" --quit-at 8 > "$log2" 2>&1 &
 pids+=($!)
 wait_for "$log2" "^tip-at:" 1 40 || fail "no tip line" "$log2"
 grep -qx "theme: sepia app=dark window=dark" "$log2" || fail "an unknown word is not dark" "$log2"
