@@ -102,7 +102,23 @@ int64_t FeedReader::target(const AudioFeed& feed, int n) {
   double ratio = feed.rate.load(std::memory_order_relaxed) / AudioFeed::kRate;
   int64_t maxChunk = feed.maxChunk.load(std::memory_order_relaxed);
   int64_t delay = feed.syncDelay.load(std::memory_order_relaxed);
-  return std::max<int64_t>(512, int64_t(1.5 * ratio * n + 1.25 * double(maxChunk))) + int64_t(double(delay) * ratio);
+  int64_t want = std::max<int64_t>(512, int64_t(1.5 * ratio * n + 1.25 * double(maxChunk))) + int64_t(double(delay) * ratio);
+  // The writer stops once less than a chunk is free, so a fill above capacity − maxChunk may
+  // never come: a target above it would keep the reader silent for good.
+  return std::min(want, std::max<int64_t>(1, feed.capacity - maxChunk));
+}
+
+void FeedReader::skipTo(AudioFeed& feed, int64_t pos) {
+  if (pos <= feed.rPriv) return;
+  // The history takes the frames just before the new position, so the interpolation never spans
+  // the cut (a cubic through a jump swings past both sides). Frames before the old position may
+  // already be overwritten: only frames from there on are taken.
+  for (int64_t p = std::max(feed.rPriv, pos - 4); p < pos; ++p) {
+    const float* f = feed.frame(p);
+    shiftIn(hl, f[0]);
+    shiftIn(hr, f[1]);
+  }
+  feed.rPriv = pos;
 }
 
 bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
@@ -130,7 +146,8 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
       primed = false;  // silent until the larger target has filled
     } else {
       publish(feed);
-      if (feed.wSeen - feed.rPriv > T) feed.rPriv = feed.wSeen - T;
+      if (primed) skipTo(feed, feed.wSeen - T);
+      else feed.rPriv = std::max(feed.rPriv, feed.wSeen - T);
     }
     delayIn = delay;
   }
@@ -149,7 +166,10 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
     std::fill(std::begin(hr), std::end(hr), 0.0f);
   }
 
-  if (fill > std::max(2 * T, T + 4800) || fill > feed.capacity * 3 / 4) feed.rPriv = feed.wSeen - T;
+  // Skipping ahead only ever moves forward: a target above three quarters of the ring (a large
+  // lip-sync delay on a high-rate producer) must not move the read position back over frames
+  // already played, which the writer may have overwritten since.
+  if (fill > std::max(2 * T, T + 4800) || fill > feed.capacity * 3 / 4) skipTo(feed, feed.wSeen - T);
 
   publish(feed);
   int64_t avail = feed.wSeen - feed.rPriv;

@@ -24,7 +24,8 @@ struct FeedReader {
   // Fills n frames into left and right. True when it produced sound, false when it wrote zeros.
   bool read(AudioFeed& feed, float* left, float* right, int n);
 
-  // The target fill in source frames for blocks of n frames.
+  // The target fill in source frames for blocks of n frames, at most what the writer can always
+  // reach (capacity − maxChunk).
   static int64_t target(const AudioFeed& feed, int n);
   // The ring position of the frame due at host time `host`, when the producer stamps due times.
   static std::optional<double> duePosition(const AudioFeed& feed, double host);
@@ -35,6 +36,8 @@ struct FeedReader {
   static constexpr double kLeap = 0.25;
 
  private:
+  // Moves the read position forward to `pos` (never back) while primed.
+  void skipTo(AudioFeed& feed, int64_t pos);
   bool readTimed(AudioFeed& feed, float* left, float* right, int n, double due);
   void resample(AudioFeed& feed, float* left, float* right, int n, double step);
 };

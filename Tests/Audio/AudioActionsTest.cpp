@@ -4,6 +4,7 @@
 
 #include "App/Actions/Actions.h"
 #include "Audio/AudioActions.h"
+#include "Audio/AudioClock.h"
 #include "Audio/AudioEngine.h"
 #include "Model/AppSettings.h"
 #include "Platform/AudioDevice/NullAudio.h"
@@ -32,5 +33,9 @@ TEST(AudioActionsCheck, everyActionTakesEffectAndIsUndone) {
   EXPECT_TRUE(has(", indicator called 2x)"));
   EXPECT_TRUE(has("audio-actions: meeting feed frames in 0.5 s = "));
   EXPECT_FALSE(engine.streamMuted);
+  // The shared mixer's render thread would otherwise go on writing the process-wide block time
+  // that later tests of the feed reader set themselves.
+  engine.stopOutput();
+  AudioClock::blockHost.store(0.0);
   engine.host = {};
 }
