@@ -53,10 +53,13 @@ void Dynamics::run(float* l, float* r, int n) {
   } else {
     std::fill(red_, red_ + n, 0.0f);
   }
+  // Switched off, every wish is 0 and the reduction only decays. The coefficient is picked by
+  // arithmetic, not a branch: which one applies flips with every wave of the sound.
   float v = red;
+  const float d = att - rel, lo = rel;
   for (int i = 0; i < n; ++i) {
     float want = red_[i];
-    if (on || v > 0) v += (want - v) * (want > v ? att : rel);
+    v += (want - v) * (lo + d * float(want > v));
     red_[i] = v;
   }
   red = v;

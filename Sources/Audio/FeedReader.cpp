@@ -193,19 +193,27 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
 void FeedReader::resample(AudioFeed& feed, float* left, float* right, int n, double step) {
   double phase = frac;
   int64_t pos = feed.rPriv;
+  // The ring index follows the position without a division per frame, and the histories stay
+  // in registers for the block.
+  int64_t at = pos % feed.capacity;
+  const float* ring = feed.frame(0);
+  float l[4] = {hl[0], hl[1], hl[2], hl[3]}, r[4] = {hr[0], hr[1], hr[2], hr[3]};
   for (int i = 0; i < n; ++i) {
     while (phase >= 1.0) {
-      const float* f = feed.frame(pos);
-      shiftIn(hl, f[0]);
-      shiftIn(hr, f[1]);
+      const float* f = ring + 2 * at;
+      shiftIn(l, f[0]);
+      shiftIn(r, f[1]);
+      if (++at == feed.capacity) at = 0;
       ++pos;
       phase -= 1.0;
     }
     float x = float(phase);
-    left[i] = cubic(hl, x);
-    right[i] = cubic(hr, x);
+    left[i] = cubic(l, x);
+    right[i] = cubic(r, x);
     phase += step;
   }
+  std::copy(l, l + 4, hl);
+  std::copy(r, r + 4, hr);
   frac = phase;
   feed.rPriv = pos;
   running = true;
