@@ -38,7 +38,6 @@ struct Fault {
 void runCase(const FeedCase& c, Fault& fault, int64_t& sounding, int64_t& outFrames) {
   AudioFeed feed("threads", c.seconds);
   feed.syncDelay.store(c.syncDelay);
-  std::atomic<int64_t> written{0};
   std::atomic<bool> done{false};       // the reader stops the producer
   std::atomic<bool> producing{true};
   std::thread writer([&] {
@@ -52,12 +51,8 @@ void runCase(const FeedCase& c, Fault& fault, int64_t& sounding, int64_t& outFra
       feed.stamp(double(pos) / c.rate);
       int64_t before = feed.overflows.load();
       feed.pushInterleaved(chunk.data(), c.chunk, 2, c.rate);
-      if (feed.overflows.load() == before) {
-        pos += c.chunk;
-        written.store(pos, std::memory_order_release);
-      } else {
-        std::this_thread::yield();
-      }
+      if (feed.overflows.load() == before) pos += c.chunk;
+      else std::this_thread::yield();
     }
     producing = false;
   });
@@ -76,13 +71,14 @@ void runCase(const FeedCase& c, Fault& fault, int64_t& sounding, int64_t& outFra
     }
     bool fresh = !reader.primed;
     bool sound = reader.read(feed, l.data(), r.data(), c.block);
-    int64_t bound = written.load(std::memory_order_acquire);
+    // What the writer has published by now.
+    int64_t bound = feed.wPub.load(std::memory_order_acquire);
     if (sound) {
       ++sounding;
       for (int i = fresh ? settle : 0; i < c.block && fault.at < 0; ++i) {
         float v = l[size_t(i)];
         const char* what = !(v > last)                 ? "not after the last value"
-                           : v > float(bound)          ? "a frame not yet written"
+                           : v > float(bound - 1)      ? "a frame not yet written"
                            : r[size_t(i)] != -v        ? "left and right from different frames"
                                                        : nullptr;
         if (what) fault = {outFrames + i, last, v, what};
