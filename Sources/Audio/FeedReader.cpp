@@ -102,10 +102,7 @@ int64_t FeedReader::target(const AudioFeed& feed, int n) {
   double ratio = feed.rate.load(std::memory_order_relaxed) / AudioFeed::kRate;
   int64_t maxChunk = feed.maxChunk.load(std::memory_order_relaxed);
   int64_t delay = feed.syncDelay.load(std::memory_order_relaxed);
-  int64_t want = std::max<int64_t>(512, int64_t(1.5 * ratio * n + 1.25 * double(maxChunk))) + int64_t(double(delay) * ratio);
-  // The writer stops once less than a chunk is free, so a fill above capacity − maxChunk may
-  // never come: a target above it would keep the reader silent for good.
-  return std::min(want, std::max<int64_t>(1, feed.capacity - maxChunk));
+  return std::max<int64_t>(512, int64_t(1.5 * ratio * n + 1.25 * double(maxChunk))) + int64_t(double(delay) * ratio);
 }
 
 void FeedReader::skipTo(AudioFeed& feed, int64_t pos) {
@@ -154,7 +151,10 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
   int64_t fill = feed.wSeen - feed.rPriv;
 
   if (!primed) {
-    if (fill < T) {
+    // The writer stops once less than its largest chunk is free: a ring filled beyond
+    // capacity − maxChunk may never reach a target above that, and starts as it is.
+    int64_t full = feed.capacity - feed.maxChunk.load(std::memory_order_relaxed);
+    if (fill < T && fill <= full) {
       silence(left, right, n);
       running = false;
       return false;

@@ -24,8 +24,7 @@ struct FeedReader {
   // Fills n frames into left and right. True when it produced sound, false when it wrote zeros.
   bool read(AudioFeed& feed, float* left, float* right, int n);
 
-  // The target fill in source frames for blocks of n frames, at most what the writer can always
-  // reach (capacity − maxChunk).
+  // The target fill in source frames for blocks of n frames.
   static int64_t target(const AudioFeed& feed, int n);
   // The ring position of the frame due at host time `host`, when the producer stamps due times.
   static std::optional<double> duePosition(const AudioFeed& feed, double host);

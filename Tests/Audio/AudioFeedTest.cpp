@@ -40,7 +40,6 @@ TEST(AudioFeed, targetFollowsRateChunkAndDelay) {
       {44100, 441, 512, 0, 1256},       // trunc(1.5·0.91875·512 + 551.25) = 705 + 551
       {48000, 480, 512, 4800, 6168},    // lip-sync delay adds to the target
       {96000, 960, 512, 4800, 12336},   // delay counted in source frames
-      {96000, 960, 4096, 28800, 47040}, // never above capacity − maxChunk, which the writer always reaches
   };
   for (const auto& c : cases) {
     AudioFeed feed("t", 1.0);
