@@ -150,11 +150,14 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
   }
   int64_t fill = feed.wSeen - feed.rPriv;
 
+  // A writer refused since the last read has filled the ring as far as it can: a target above
+  // that fill would never come, so the reader starts as it is.
+  int64_t overflows = feed.overflows.load(std::memory_order_relaxed);
+  bool refused = overflows != overflowsSeen;
+  overflowsSeen = overflows;
+
   if (!primed) {
-    // The writer stops once less than its largest chunk is free: a ring filled beyond
-    // capacity − maxChunk may never reach a target above that, and starts as it is.
-    int64_t full = feed.capacity - feed.maxChunk.load(std::memory_order_relaxed);
-    if (fill < T && fill <= full) {
+    if (fill < T && !refused) {
       silence(left, right, n);
       running = false;
       return false;

@@ -20,6 +20,7 @@ struct FeedReader {
   int64_t delayIn = 0;
   bool running = false;
   int64_t underruns = 0;
+  int64_t overflowsSeen = 0;  // the feed's refused chunks at the last read
 
   // Fills n frames into left and right. True when it produced sound, false when it wrote zeros.
   bool read(AudioFeed& feed, float* left, float* right, int n);
