@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
     engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
     shade = uint8_t(shade + 50);
   }
+  // The program is drawn in full every time, as when its pictures move; an unchanged scene's
+  // render is skipped and would measure nothing.
+  engine->comp->fullRenders = true;
   auto program = GpuTexture::make(1920, 1080);
   auto scene = engine->drawable("a");
   auto render = [&] {

@@ -1,6 +1,9 @@
 #include "Audio/Dynamics.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "Audio/FastMath.h"
 
 void Dynamics::lookahead(double ms) {
   laN = int(ms / 1000.0 * 48000.0);
@@ -21,25 +24,47 @@ void Dynamics::set(float threshold, float knee, float ratio, float attack, float
 float Dynamics::coefficient(double seconds) { return float(1.0 - std::exp(-1.0 / (seconds * 48000.0))); }
 
 void Dynamics::process(float* l, float* r, int n) {
-  float* buf = la.get();
-  for (int i = 0; i < n; ++i) {
-    if (on) {
-      float peak = std::fmax(std::fabs(l[i]), std::fabs(r[i]));
-      float want = 0;
-      if (peak > 0.0001f) {
-        float x = 20.0f * std::log10(peak);
-        float d = x - T;
-        float out;
-        if (2 * d < -W) out = x;
-        else if (W > 0 && 2 * std::fabs(d) <= W) out = x + (1 / R - 1) * (d + W / 2) * (d + W / 2) / (2 * W);
-        else out = T + d / R;
-        want = std::fmax(x - out, 0.0f);
-      }
-      red += (want - red) * (want > red ? att : rel);
-    } else if (red > 0) {
-      red += (0 - red) * rel;
+  for (int at = 0; at < n; at += kBlock) run(l + at, r + at, std::min(kBlock, n - at));
+}
+
+// Three passes so only the smoothing, which needs the sample before, runs one sample at a time:
+// the gain computer's wish per sample, the attack and release smoothing, then the gain (after
+// the look-ahead delay). The wish and the gain loops have no branches or calls, so the compiler
+// runs them several samples at once.
+void Dynamics::run(float* l, float* r, int n) {
+  float* red_ = work.get();
+  constexpr float kLog2ToDb = 6.020599913279624f;     // 20·log10(2)
+  constexpr float kDbToLog2 = -0.16609640474436813f;  // −log2(10) / 20
+  if (on) {
+    const float t = T, w = W, ratio = R, slope = 1 / R - 1, halfW = W / 2, knee = W > 0 ? 1 / (2 * W) : 0;
+    for (int i = 0; i < n; ++i) {
+      float al = std::fabs(l[i]), ar = std::fabs(r[i]);
+      float peak = al > ar ? al : ar;
+      float x = kLog2ToDb * FastMath::log2(peak > 0.0001f ? peak : 0.0001f);
+      float d = x - t;
+      float inKnee = x + slope * (d + halfW) * (d + halfW) * knee;
+      float above = t + d / ratio;
+      float out = (w > 0) & (2 * std::fabs(d) <= w) ? inKnee : above;
+      out = 2 * d < -w ? x : out;
+      float want = x - out;
+      // NaN and silence (at most −80 dBFS) ask for nothing.
+      red_[i] = (peak > 0.0001f) & (want > 0.0f) ? want : 0.0f;
     }
-    if (buf) {
+  } else {
+    std::fill(red_, red_ + n, 0.0f);
+  }
+  // Switched off, every wish is 0 and the reduction only decays. The coefficient is picked by
+  // arithmetic, not a branch: which one applies flips with every wave of the sound.
+  float v = red;
+  const float d = att - rel, lo = rel;
+  for (int i = 0; i < n; ++i) {
+    float want = red_[i];
+    v += (want - v) * (lo + d * float(want > v));
+    red_[i] = v;
+  }
+  red = v;
+  if (float* buf = la.get()) {
+    for (int i = 0; i < n; ++i) {
       float dl = buf[2 * laPos], dr = buf[2 * laPos + 1];
       buf[2 * laPos] = l[i];
       buf[2 * laPos + 1] = r[i];
@@ -47,8 +72,11 @@ void Dynamics::process(float* l, float* r, int n) {
       r[i] = dr;
       if (++laPos >= laN) laPos = 0;
     }
-    float g = red > 0.0001f ? std::pow(10.0f, -red / 20.0f) : 1.0f;
-    if (on) g *= makeup;
+  }
+  const float gain = on ? makeup : 1.0f;
+  for (int i = 0; i < n; ++i) {
+    float q = red_[i];
+    float g = (q > 0.0001f ? FastMath::exp2(q * kDbToLog2) : 1.0f) * gain;
     l[i] *= g;
     r[i] *= g;
   }

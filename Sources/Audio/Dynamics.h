@@ -14,6 +14,10 @@ struct Dynamics {
   bool on = false;
   float red = 0;  // present gain reduction, dB
   std::unique_ptr<float[]> la;  // look-ahead stereo frames, interleaved
+  // Per-sample reductions of the block being run, made with the record so the render thread
+  // never allocates.
+  static constexpr int kBlock = 1024;
+  std::unique_ptr<float[]> work{new float[kBlock]};
   int laN = 0;
   int laPos = 0;
 
@@ -28,4 +32,7 @@ struct Dynamics {
 
   // A coefficient for a time constant of `seconds` at 48 kHz.
   static float coefficient(double seconds);
+
+ private:
+  void run(float* l, float* r, int n);  // at most kBlock frames
 };

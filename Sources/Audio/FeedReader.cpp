@@ -105,6 +105,19 @@ int64_t FeedReader::target(const AudioFeed& feed, int n) {
   return std::max<int64_t>(512, int64_t(1.5 * ratio * n + 1.25 * double(maxChunk))) + int64_t(double(delay) * ratio);
 }
 
+void FeedReader::skipTo(AudioFeed& feed, int64_t pos) {
+  if (pos <= feed.rPriv) return;
+  // The history takes the frames just before the new position, so the interpolation never spans
+  // the cut (a cubic through a jump swings past both sides). Frames before the old position may
+  // already be overwritten: only frames from there on are taken.
+  for (int64_t p = std::max(feed.rPriv, pos - 4); p < pos; ++p) {
+    const float* f = feed.frame(p);
+    shiftIn(hl, f[0]);
+    shiftIn(hr, f[1]);
+  }
+  feed.rPriv = pos;
+}
+
 bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
   if (n <= 0) return false;
   if (feed.flushRequest.exchange(false, std::memory_order_acq_rel)) {
@@ -137,14 +150,21 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
       primed = false;  // silent until the larger target has filled
     } else {
       publish(feed);
-      if (feed.wSeen - feed.rPriv > T) feed.rPriv = feed.wSeen - T;
+      if (primed) skipTo(feed, feed.wSeen - T);
+      else feed.rPriv = std::max(feed.rPriv, feed.wSeen - T);
     }
     delayIn = delay;
   }
   int64_t fill = feed.wSeen - feed.rPriv;
 
+  // A writer refused since the last read has filled the ring as far as it can: a target above
+  // that fill would never come, so the reader starts as it is.
+  int64_t overflows = feed.overflows.load(std::memory_order_relaxed);
+  bool refused = overflows != overflowsSeen;
+  overflowsSeen = overflows;
+
   if (!primed) {
-    if (fill < T) {
+    if (fill < T && !refused) {
       silence(left, right, n);
       running = false;
       return false;
@@ -156,7 +176,10 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
     std::fill(std::begin(hr), std::end(hr), 0.0f);
   }
 
-  if (fill > std::max(2 * T, T + 4800) || fill > feed.capacity * 3 / 4) feed.rPriv = feed.wSeen - T;
+  // Skipping ahead only ever moves forward: a target above three quarters of the ring (a large
+  // lip-sync delay on a high-rate producer) must not move the read position back over frames
+  // already played, which the writer may have overwritten since.
+  if (fill > std::max(2 * T, T + 4800) || fill > feed.capacity * 3 / 4) skipTo(feed, feed.wSeen - T);
 
   publish(feed);
   int64_t avail = feed.wSeen - feed.rPriv;
@@ -180,19 +203,27 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
 void FeedReader::resample(AudioFeed& feed, float* left, float* right, int n, double step) {
   double phase = frac;
   int64_t pos = feed.rPriv;
+  // The ring index follows the position without a division per frame, and the histories stay
+  // in registers for the block.
+  int64_t at = pos % feed.capacity;
+  const float* ring = feed.frame(0);
+  float l[4] = {hl[0], hl[1], hl[2], hl[3]}, r[4] = {hr[0], hr[1], hr[2], hr[3]};
   for (int i = 0; i < n; ++i) {
     while (phase >= 1.0) {
-      const float* f = feed.frame(pos);
-      shiftIn(hl, f[0]);
-      shiftIn(hr, f[1]);
+      const float* f = ring + 2 * at;
+      shiftIn(l, f[0]);
+      shiftIn(r, f[1]);
+      if (++at == feed.capacity) at = 0;
       ++pos;
       phase -= 1.0;
     }
     float x = float(phase);
-    left[i] = cubic(hl, x);
-    right[i] = cubic(hr, x);
+    left[i] = cubic(l, x);
+    right[i] = cubic(r, x);
     phase += step;
   }
+  std::copy(l, l + 4, hl);
+  std::copy(r, r + 4, hr);
   frac = phase;
   feed.rPriv = pos;
   running = true;

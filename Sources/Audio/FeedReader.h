@@ -21,6 +21,7 @@ struct FeedReader {
   bool running = false;
   int64_t underruns = 0;
   double nextHost = 0;  // the output time the next block should have
+  int64_t overflowsSeen = 0;  // the feed's refused chunks at the last read
 
   // Fills n frames into left and right. True when it produced sound, false when it wrote zeros.
   bool read(AudioFeed& feed, float* left, float* right, int n);
@@ -38,6 +39,8 @@ struct FeedReader {
   static constexpr double kOutputJump = 0.001;
 
  private:
+  // Moves the read position forward to `pos` (never back) while primed.
+  void skipTo(AudioFeed& feed, int64_t pos);
   bool readTimed(AudioFeed& feed, float* left, float* right, int n, double due);
   void resample(AudioFeed& feed, float* left, float* right, int n, double step);
 };

@@ -37,9 +37,21 @@ inline void addRamped(float* dst, const float* src, int n, float a, float b) {
   for (int i = 0; i < n; ++i) dst[i] += src[i] * (a + float(i) * d);
 }
 
+// The largest magnitude; NaN samples are passed over. Four running maxima (compares, not the
+// library's fmax call) keep the loop short on the render thread.
 inline float peak(const float* x, int n) {
-  float p = 0;
-  for (int i = 0; i < n; ++i) p = std::fmax(p, std::fabs(x[i]));
-  return p;
+  float p[4] = {0, 0, 0, 0};
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (int k = 0; k < 4; ++k) {
+      float v = std::fabs(x[i + k]);
+      p[k] = v > p[k] ? v : p[k];
+    }
+  for (; i < n; ++i) {
+    float v = std::fabs(x[i]);
+    p[0] = v > p[0] ? v : p[0];
+  }
+  float a = p[0] > p[1] ? p[0] : p[1], b = p[2] > p[3] ? p[2] : p[3];
+  return a > b ? a : b;
 }
 }  // namespace Smoothing

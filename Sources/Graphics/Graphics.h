@@ -143,8 +143,11 @@ class Graphics {
   Slot* slot(const std::string& id);
   void drawSlots(const Frame& f);
   void drawLower(const Frame& f);
+  // Registers "countdown", "gfx:countdown" and "gfx:clear" for this renderer (part of `install`).
+  void registerActions();
   std::weak_ptr<Engine*> engine_;
   bool installed_ = false;
+  std::shared_ptr<Graphics*> self_ = std::make_shared<Graphics*>(this);  // what the actions hold weakly
 };
 
 // Values of `over` laid onto `base` (theirs win on a clash).

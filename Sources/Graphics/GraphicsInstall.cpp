@@ -1,5 +1,6 @@
 // Binding the renderer to the engine, once: its frame hooks, the show identity check, the
-// engine's links and the show store's host.
+// engine's links, the show store's host and the graphics actions.
+#include "App/Actions/Actions.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
 #include "Graphics/Graphics.h"
@@ -28,4 +29,27 @@ void Graphics::install(Engine& engine) {
   host.graphicsJSON = [this] { return toJSON(); };
   host.graphicsReload = [this] { reloadFromShow(); };
   host.onGraphicsChange = [this](std::function<void()> fn) { onChange.push_back(std::move(fn)); };
+  registerActions();
+}
+
+namespace {
+// The renderer bound to the engine last; the actions act on it while it exists.
+std::weak_ptr<Graphics*>& boundRenderer() {
+  static std::weak_ptr<Graphics*> g;
+  return g;
+}
+
+std::function<void()> onBound(void (Graphics::*fn)()) {
+  return [fn] {
+    if (auto g = boundRenderer().lock()) ((*g)->*fn)();
+  };
+}
+}  // namespace
+
+void Graphics::registerActions() {
+  boundRenderer() = self_;
+  // "countdown" is the renderer's own; the streamer group's ids keep an owner they already have.
+  Actions::registerHandler("countdown", onBound(&Graphics::toggleCountdowns));
+  Actions::registerDefault("gfx:countdown", onBound(&Graphics::toggleCountdowns));
+  Actions::registerDefault("gfx:clear", onBound(&Graphics::clearAll));
 }

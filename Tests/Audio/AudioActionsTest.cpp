@@ -4,6 +4,7 @@
 
 #include "App/Actions/Actions.h"
 #include "Audio/AudioActions.h"
+#include "Audio/AudioClock.h"
 #include "Audio/AudioEngine.h"
 #include "Model/AppSettings.h"
 #include "Platform/AudioDevice/NullAudio.h"

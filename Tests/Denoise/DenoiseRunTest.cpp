@@ -30,7 +30,7 @@ TEST(DenoiseRun, measuresEachModeAndWritesFourFiles) {
   TestSupport::TempDir dir;
   ASSERT_TRUE(makeFixture(dir.path()));
   TestSupport::LogCapture log;
-  DenoiseTest::run(dir.file("noisy.wav"), dir.file("clean.wav"), dir.path());
+  EXPECT_TRUE(DenoiseTest::run(dir.file("noisy.wav"), dir.file("clean.wav"), dir.path()));
   std::vector<std::string> lines;
   for (auto& l : log.lines())
     if (l.rfind("denoise-test:", 0) == 0) lines.push_back(l);
@@ -73,7 +73,7 @@ TEST(DenoiseRun, unreadableOrMismatchedFilesGiveOneLine) {
   ASSERT_TRUE(Files::writeAtomic(dir.file("d.wav"), "RIFF\xff\xff\xff\x7fWAVEfmt \xff\xff\xff\x7f") == std::nullopt);
   for (auto [a, b] : {std::pair{"a.wav", "b.wav"}, {"a.wav", "c.wav"}, {"a.wav", "missing.wav"}, {"d.wav", "a.wav"}}) {
     TestSupport::LogCapture log;
-    DenoiseTest::run(dir.file(a), dir.file(b), std::nullopt);
+    EXPECT_FALSE(DenoiseTest::run(dir.file(a), dir.file(b), std::nullopt)) << a << b;
     EXPECT_EQ(log.lines(), std::vector<std::string>{"denoise-test: could not read the two 48 kHz files (same length)"}) << a << b;
   }
 }

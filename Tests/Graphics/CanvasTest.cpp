@@ -232,21 +232,31 @@ TEST(Canvas, PathsGradientsAndAlphaMatchCairo) {
 }
 
 TEST(Canvas, ShadowEdgeFollowsTheGaussianProfile) {
-  QImage img = blank(200, 100);
-  {
-    GCanvas c(img);
-    c.shadowColor("#000");
-    c.shadowBlur(8);  // sigma 4
-    c.shadowOffsetX(100);
-    c.fillRect(10, 20, 40, 60);
+  // Blurs above 4 pixels of sigma are made on a reduced copy; the profile still holds.
+  struct Case {
+    double blur, tolerance;
+  } cases[] = {{8, 0.02}, {18, 0.02}, {40, 0.02}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.blur);
+    QImage img = blank(320, 160);
+    {
+      GCanvas c(img);
+      c.shadowColor("#000");
+      c.shadowBlur(k.blur);
+      c.shadowOffsetX(150);
+      c.fillRect(10, 20, 40, 120);
+    }
+    double sigma = k.blur / 2;
+    double worst = 0;
+    for (int x = 120; x <= 250; ++x) {
+      double cx = x + 0.5;
+      double expected = 0.5 * (std::erf((cx - 160) / (sigma * std::sqrt(2.0))) - std::erf((cx - 200) / (sigma * std::sqrt(2.0))));
+      if (sigma > 12) expected *= 0.5 * (std::erf(60 / (sigma * std::sqrt(2.0))) - std::erf(-60 / (sigma * std::sqrt(2.0))));
+      worst = std::max(worst, std::fabs(qAlpha(img.pixel(x, 80)) / 255.0 - expected));
+    }
+    EXPECT_LT(worst, k.tolerance);
+    EXPECT_EQ(px(img, 30, 80)[3], 255);  // the shape itself stays on top
   }
-  double sigma = 4;
-  for (int x = 96; x <= 164; ++x) {
-    double cx = x + 0.5;
-    double expected = 0.5 * (std::erf((cx - 110) / (sigma * std::sqrt(2.0))) - std::erf((cx - 150) / (sigma * std::sqrt(2.0))));
-    EXPECT_NEAR(qAlpha(img.pixel(x, 50)) / 255.0, expected, 0.02) << "x " << x;
-  }
-  EXPECT_EQ(px(img, 30, 50)[3], 255);  // the shape itself stays on top
 }
 
 TEST(Canvas, ShadowOffsetAndColourRules) {

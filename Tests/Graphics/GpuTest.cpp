@@ -5,6 +5,7 @@
 #include <QOpenGLExtraFunctions>
 #include <cmath>
 
+#include "App/Actions/Actions.h"
 #include "Engine/EngineFixture.h"
 #include "Engine/GpuFixture.h"
 #include "Graphics/Canvas/GCanvas.h"
@@ -301,6 +302,33 @@ struct FrameFixture : ::testing::Test {
   TexturePtr target;
 };
 }  // namespace
+
+TEST_F(FrameFixture, GraphicsActionsReachTheBoundRenderer) {
+  int toggled = 0;
+  g.countdowns = [&] { return std::vector<std::function<void()>>{[&] { ++toggled; }}; };
+  for (const char* id : {"countdown", "gfx:countdown", "gfx:clear"}) EXPECT_TRUE(Actions::has(id)) << id;
+  EXPECT_TRUE(Actions::run("countdown"));
+  EXPECT_TRUE(Actions::run("gfx:countdown"));
+  EXPECT_EQ(toggled, 2);
+  g.setLower({{"on", true}, {"name", "A"}});
+  g.setGfx("banner", {{"on", true}, {"text", "B"}});
+  EXPECT_TRUE(Actions::run("gfx:clear"));
+  EXPECT_FALSE(g.lower.on);
+  EXPECT_FALSE(g.banner.on);
+  {
+    // A renderer that is gone leaves the actions doing nothing rather than reaching freed memory.
+    auto otherEngine = EngineFixture::make(EngineFixture::threeScenes());
+    ASSERT_TRUE(otherEngine);
+    Graphics other;
+    other.install(*otherEngine);
+    other.setLower({{"on", true}, {"name", "C"}});
+    EXPECT_TRUE(Actions::run("gfx:clear"));
+    EXPECT_FALSE(other.lower.on);
+  }
+  EXPECT_TRUE(Actions::run("gfx:clear"));
+  EXPECT_TRUE(Actions::run("countdown"));
+  EXPECT_EQ(toggled, 2);
+}
 
 TEST_F(FrameFixture, NothingOnAirOpensNoPass) {
   setMs(10000);

@@ -91,9 +91,9 @@ void install() {
     std::optional<std::string> folder;
     if (i + 3 < args.size() && args[i + 3].rfind("-", 0) != 0) folder = args[i + 3];
     Dispatch::after(1.0, [noisy, clean, folder] {
-      run(noisy, clean, folder);
+      bool ok = run(noisy, clean, folder);
       std::fflush(stdout);
-      std::_Exit(0);
+      std::_Exit(ok ? 0 : 1);
     });
     return;
   }
@@ -139,12 +139,13 @@ std::pair<std::vector<float>, int64_t> through(const std::vector<float>& x, cons
   return {std::move(y), ns};
 }
 
-void run(const std::string& noisyPath, const std::string& cleanPath, const std::optional<std::string>& folder) {
+bool run(const std::string& noisyPath, const std::string& cleanPath, const std::optional<std::string>& folder) {
   auto noisy = read(noisyPath), clean = read(cleanPath);
   if (!noisy || !clean || noisy->size() != clean->size()) {
     Log::line("denoise-test: could not read the two 48 kHz files (same length)");
-    return;
+    return false;
   }
+  bool ok = true;
   const auto& x = *noisy;
   const auto& c = *clean;
   size_t n = x.size();
@@ -202,10 +203,15 @@ void run(const std::string& noisyPath, const std::string& cleanPath, const std::
                    label.c_str(), reduction, speech, snrOut, snrOut - snrIn, int(d), us, share));
     if (folder) {
       std::string file = std::string("denoise-") + r.mode + (r.mix == 100 ? "" : std::to_string(r.mix)) + ".wav";
-      WaveFile::write(Files::join(*folder, file), y, 48000);
+      std::string path = Files::join(*folder, file);
+      if (!WaveFile::write(path, y, 48000)) {
+        Log::line("denoise-test: could not write " + path);
+        ok = false;
+      }
     }
   }
   Log::line(line("denoise-test: model latency %d samples (%.1f ms)", int(vldn_latency()), vldn_latency() / 48.0));
   Log::line(line("denoise-test: strong model latency %d samples (%.1f ms)", int(vlgt_latency()), vlgt_latency() / 48.0));
+  return ok;
 }
 }  // namespace DenoiseTest

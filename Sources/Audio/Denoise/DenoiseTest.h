@@ -3,7 +3,8 @@
 // stand-alone mixer channel with voice cleaning off, "light", "strong" and "light" at 50 %,
 // compares each result with the clean speech (noise removed, speech level, SNR, added
 // delay, channel processor time), prints one line per run, writes the results as WAVE files
-// into FOLDER when given, and ends the process.
+// into FOLDER when given, and ends the process (status 1 when a file could not be read or
+// written).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,8 +14,8 @@
 namespace DenoiseTest {
 // Schedules the measurement 1 s after start when the switch has its two files.
 void install();
-// The whole measurement; prints its lines.
-void run(const std::string& noisy, const std::string& clean, const std::optional<std::string>& folder);
+// The whole measurement; prints its lines. False when a file could not be read or written.
+bool run(const std::string& noisy, const std::string& clean, const std::optional<std::string>& folder);
 // The first channel of a 48 kHz WAVE file, or nothing.
 std::optional<std::vector<float>> read(const std::string& path);
 // One signal through a fresh channel with the given voice mode and mix: the output and the

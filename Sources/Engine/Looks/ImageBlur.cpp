@@ -5,7 +5,6 @@
 #include <vector>
 
 namespace ImageBlur {
-namespace {
 std::vector<float> kernel(double sigma) {
   int n = std::max(1, int(std::ceil(3 * sigma)));
   std::vector<float> k(2 * n + 1);
@@ -15,6 +14,7 @@ std::vector<float> kernel(double sigma) {
   return k;
 }
 
+namespace {
 // One direction over rows of 4 floats a pixel; `count` pixels a line, `lines` lines, `stride`
 // between neighbours and `lineStride` between lines (in pixels).
 void pass(const std::vector<float>& in, std::vector<float>& out, int count, int lines, int stride, int lineStride,

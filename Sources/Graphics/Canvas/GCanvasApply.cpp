@@ -4,8 +4,8 @@
 // which QPainter lacks and is blended here per pixel.
 #include <cmath>
 
-#include "Engine/Looks/ImageBlur.h"
 #include "Graphics/Canvas/GCanvas.h"
+#include "Graphics/Canvas/GShadow.h"
 
 namespace {
 QPainter::CompositionMode qtMode(GCanvas::Comp c) {
@@ -62,24 +62,6 @@ void blendColor(QImage& dst, const QImage& src, QPoint at, double opacity) {
   }
 }
 
-// The shadow of a layer: its alpha tinted with the shadow colour, padded by `margin` on every
-// side and blurred.
-QImage shadowOf(const QImage& layer, int margin, double sigma, const GColor& colour) {
-  QImage padded(layer.width() + 2 * margin, layer.height() + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-  padded.fill(0);
-  double ca = std::clamp(colour.a, 0.0, 1.0);
-  double r = std::clamp(colour.r, 0.0, 1.0), g = std::clamp(colour.g, 0.0, 1.0), b = std::clamp(colour.b, 0.0, 1.0);
-  for (int y = 0; y < layer.height(); ++y) {
-    const QRgb* s = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-    QRgb* d = reinterpret_cast<QRgb*>(padded.scanLine(y + margin)) + margin;
-    for (int x = 0; x < layer.width(); ++x) {
-      double a = qAlpha(s[x]) * ca;
-      if (a > 0) d[x] = qRgba(int(std::lround(r * a)), int(std::lround(g * a)), int(std::lround(b * a)), int(std::lround(a)));
-    }
-  }
-  // Large blurs are made on a reduced copy: a shadow needs no more detail than its blur leaves.
-  return ImageBlur::soft(padded, sigma);
-}
 }  // namespace
 
 bool GCanvas::shadowActive() const {
@@ -123,7 +105,7 @@ void GCanvas::drawLayered(const std::function<void(QPainter&)>& draw, const QRec
     if (painter_.hasClipping()) lp.setClipPath(painter_.clipPath());
     draw(lp);
   }
-  QImage shade = shadow ? shadowOf(layer, margin, sigma, st_.shColor) : QImage();
+  QImage shade = shadow ? GShadow::of(layer, margin, sigma, st_.shColor) : QImage();
   QPointF shadeAt(area.x() - margin + st_.shX, area.y() - margin + st_.shY);
   if (st_.comp == Comp::color) {
     if (shadow) blendColor(*image_, shade, shadeAt.toPoint(), st_.alpha);
