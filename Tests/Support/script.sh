@@ -4,7 +4,10 @@
 # windows never meet other tests' windows; `own_screen` (1280x720x24) sets its screen.
 if [ -n "${own_display:-}" ] && [ -z "${VL_OWN_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
   export VL_OWN_DISPLAY=1
-  exec xvfb-run -n $((300 + $$ % 600)) -s "-screen 0 ${own_screen:-1280x720x24} +extension GLX" bash "$0" "$@"
+  # A number no X server holds yet (another test's, or a stale lock of a killed one).
+  n=$((300 + $$ % 600))
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  exec xvfb-run -n "$n" -s "-screen 0 ${own_screen:-1280x720x24} +extension GLX" bash "$0" "$@"
 fi
 bin="${VL_BIN:?}/varnlight"
 work="$(mktemp -d)"
