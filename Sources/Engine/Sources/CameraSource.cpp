@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "Engine/Engine.h"
 #include "Engine/Sources/CameraFrames.h"
 #include "Engine/Sources/CameraMatch.h"
 #include "Engine/Sources/CameraResolution.h"
@@ -66,7 +67,67 @@ std::shared_ptr<CameraSource> CameraSource::shared(const Source& spec) {
   }
   auto res = spec.raw.find("res");
   capture->ask(spec.id, res == spec.raw.end() ? json() : *res);
+  watchPlugs();
+  settleSoon();
   return capture;
+}
+
+void CameraSource::watchPlugs() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  CapturePlugs::listen([](CapturePlugs::Change c) {
+    if (c == CapturePlugs::Change::added) Dispatch::after(1.0, rebindPlugged);
+  });
+}
+
+void CameraSource::rebindPlugged() {
+  Engine* engine = Engine::shared();
+  if (!engine) return;
+  std::set<std::string> ids(standIns().begin(), standIns().end());
+  for (const auto& [k, weak] : byDevice())
+    if (k.rfind("missing-", 0) == 0)
+      if (auto s = engine->studio.source(k.substr(8)); s && CameraMatch::isPhone(*s)) ids.insert(s->id);
+  const auto devices = CaptureDevices::list();
+  for (auto it = ids.begin(); it != ids.end();) {
+    auto s = engine->studio.source(*it);
+    it = s && CameraMatch::match(*s, devices) ? std::next(it) : ids.erase(it);
+  }
+  if (ids.empty()) return;
+  const double now = Clock::shared().wall();
+  engine->edit([&](Studio& st) {
+    for (auto& s : st.sources)
+      if (ids.count(s.id)) s.raw["plugged"] = now;
+  });
+}
+
+// Once an engine exists, every change of the show drops the asks of cameras it no longer has.
+void CameraSource::settleSoon() {
+  static Engine* observing = nullptr;  // the engine whose change list holds the pass
+  static bool settling = false;
+  if ((observing && observing == Engine::shared()) || settling) return;
+  settling = true;
+  Dispatch::main([] {
+    settling = false;
+    Engine* engine = Engine::shared();
+    if (!engine) {
+      Dispatch::after(0.2, settleSoon);
+      return;
+    }
+    auto run = [] {
+      Engine* e = Engine::shared();
+      if (!e) return;
+      std::set<std::string> ids;
+      for (const auto& s : e->studio.sources)
+        if (s.type == "camera") ids.insert(s.id);
+      for (const auto& s : e->studio.bgSources())
+        if (s.type == "camera") ids.insert(s.id);
+      settle(ids);
+    };
+    observing = engine;
+    engine->onStudioChange.push_back(run);
+    run();
+  });
 }
 
 void CameraSource::settle(const std::set<std::string>& cameraIds) {

@@ -32,6 +32,10 @@ class CameraSource : public LiveSource, public std::enable_shared_from_this<Came
   static std::set<std::string>& standIns();
   // Drops the asks of sources that are no longer camera sources of the show.
   static void settle(const std::set<std::string>& cameraIds);
+  // Installed by the first `shared`: 1 s after any capture device is plugged in, the sources
+  // served by a stand-in whose own camera is now there get a new "plugged" time in one show
+  // edit, which makes the engine open them again on their own device.
+  static void watchPlugs();
 
   ~CameraSource() override;
 
@@ -50,6 +54,8 @@ class CameraSource : public LiveSource, public std::enable_shared_from_this<Came
     json res;
   };
   CameraSource(Source spec, std::optional<CaptureDevice> device, std::string key);
+  static void settleSoon();
+  static void rebindPlugged();
   void ask(const std::string& id, const json& res);
   void decide();
   void openStream();
