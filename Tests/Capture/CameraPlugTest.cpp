@@ -19,6 +19,27 @@ std::string keyOf(Engine& e, const std::string& id) {
 }
 }  // namespace
 
+TEST(CameraPlugs, aNameWithTheUsbSuffixTakesTheDevicesNameAndId) {
+  TestSupport::TempDir dir;
+  TestSupport::writeFile(dir.file("cameras"), "Desk Cam|VendorID_1133 ProductID_2142|usb-desk||white");
+  ::setenv("VL_FAKE_CAMERAS", ("@" + dir.file("cameras")).c_str(), 1);
+  VideoSources::install();
+  EngineLinks::shared() = EngineLinks{};
+  auto engine = Engine::make(Studio::fromJSON(json::parse(R"js({"resolution":"64x36",
+    "sources":[{"id":"old","type":"camera","name":"Webcam (046d:085e)"},
+               {"id":"mine","type":"camera","name":"Pulpit","nativeId":"usb-desk"}],
+    "scenes":[{"id":"a","name":"A","layers":[{"id":"l1","src":"old"},{"id":"l2","src":"mine"}]}],"programId":"a","previewId":"a"})js")));
+  ASSERT_TRUE(engine);
+  Engine::setShared(engine.get());
+  struct Unset {
+    ~Unset() { Engine::setShared(nullptr); }
+  } unset;
+  waitUntil([&] { return engine->studio.source("old")->name == "Desk Cam"; }, 2);
+  EXPECT_EQ(engine->studio.source("old")->name, "Desk Cam");
+  EXPECT_EQ(engine->studio.source("old")->raw.value("nativeId", ""), "usb-desk");
+  EXPECT_EQ(engine->studio.source("mine")->name, "Pulpit");
+}
+
 TEST(CameraPlugs, aStandInGivesWayWhenTheOwnCameraIsPluggedIn) {
   TestSupport::TempDir dir;
   TestSupport::VirtualTime time;

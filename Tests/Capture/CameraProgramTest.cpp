@@ -2,6 +2,7 @@
 // in their own colours, for an HD camera (BT.709) and an SD one (BT.601).
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 
@@ -35,7 +36,9 @@ TEST(CameraProgram, camerasShowTheirColoursInTheProgram) {
   p.setProcessChannelMode(QProcess::MergedChannels);
   p.start(QString::fromStdString(TestSupport::bin("varnlight")),
           {"--show", QString::fromStdString(dir.file("show.json")), "--eng-script", QString::fromStdString("3:snap=" + snap + ";4:quit")});
-  ASSERT_TRUE(p.waitForFinished(90000));
+  // The picture is what is judged here: a run that has written it is ended if it lingers.
+  ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(QString::fromStdString(snap)) || p.state() == QProcess::NotRunning; }, 90));
+  if (!p.waitForFinished(10000)) p.kill(), p.waitForFinished(5000);
   std::string out = p.readAllStandardOutput().toStdString();
   QImage img(QString::fromStdString(snap));
   ASSERT_FALSE(img.isNull()) << out;

@@ -1,6 +1,8 @@
 #include "Engine/Sources/CameraSource.h"
 
+#include <QRegularExpression>
 #include <cerrno>
+#include <cstdlib>
 
 #include "Engine/Engine.h"
 #include "Engine/Sources/CameraFrames.h"
@@ -40,6 +42,7 @@ std::set<std::string>& CameraSource::standIns() {
 std::shared_ptr<CameraSource> CameraSource::shared(const Source& spec) {
   const auto devices = CaptureDevices::list();
   auto device = CameraMatch::match(spec, devices);
+  if (device) renameToDevice(spec, *device);
   standIns().erase(spec.id);
   if (!device && !CameraMatch::isPhone(spec)) {
     device = CameraMatch::stand(devices);
@@ -56,6 +59,16 @@ std::shared_ptr<CameraSource> CameraSource::shared(const Source& spec) {
         other->decide();
       }
     }
+  // The program may end through exit() with the engine still holding its pictures: the stream
+  // threads are joined before the statics they use are torn down.
+  static const bool joinAtExit = [] {
+    std::atexit([] {
+      for (auto& [k, weak] : byDevice())
+        if (auto c = weak.lock()) c->closeStream();
+    });
+    return true;
+  }();
+  (void)joinAtExit;
   std::shared_ptr<CameraSource> capture = byDevice()[key].lock();
   if (!capture) {
     capture.reset(new CameraSource(spec, device, key));
@@ -70,6 +83,28 @@ std::shared_ptr<CameraSource> CameraSource::shared(const Source& spec) {
   watchPlugs();
   settleSoon();
   return capture;
+}
+
+// A name still carrying the USB id suffix of an earlier edition is replaced by the device's own
+// name, and the device's unique id is stored so the next match is direct. A name the user chose
+// is never touched.
+void CameraSource::renameToDevice(const Source& spec, const CaptureDevice& device) {
+  static const QRegularExpression suffix("\\s*\\([0-9a-fA-F]{4}:[0-9a-fA-F]{4}\\)$");
+  const QString name = QString::fromStdString(spec.name);
+  if (QString(name).remove(suffix) == name) return;
+  Dispatch::main([id = spec.id, device] {
+    Engine* engine = Engine::shared();
+    if (!engine || !engine->studio.source(id)) return;
+    engine->edit([&](Studio& st) {
+      for (auto& s : st.sources)
+        if (s.id == id) {
+          s.raw["nativeId"] = device.uniqueId;
+          s.name = device.name;
+          s.raw["name"] = device.name;
+          break;
+        }
+    });
+  });
 }
 
 void CameraSource::watchPlugs() {
@@ -220,6 +255,7 @@ void CameraSource::closeStream() {
   streaming_ = false;
   halt_ = true;
   if (thread_.joinable()) thread_.join();
+  generation_ += 1;  // what the stopped stream still queued is ignored
 }
 
 std::string CameraSource::deviceName() const { return device_ ? device_->name : spec.name; }

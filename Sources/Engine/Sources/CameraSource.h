@@ -55,6 +55,7 @@ class CameraSource : public LiveSource, public std::enable_shared_from_this<Came
   };
   CameraSource(Source spec, std::optional<CaptureDevice> device, std::string key);
   static void settleSoon();
+  static void renameToDevice(const Source& spec, const CaptureDevice& device);
   static void rebindPlugged();
   void ask(const std::string& id, const json& res);
   void decide();
