@@ -83,3 +83,44 @@ TEST(Frames, MalformedFrameIsRefused) {
   FrameUploader up;
   EXPECT_FALSE(up.upload(f));
 }
+
+// Packed 4:2:2 holds two pixels in four bytes: each pixel keeps its own luma and the pair's
+// chroma, in the byte order of its format and the matrix the frame names.
+TEST(Frames, PackedFourTwoTwoPixelsKeepTheirOwnLuma) {
+  REQUIRE_GPU();
+  struct Case {
+    CpuFrame::Format format;
+    CpuFrame::Matrix matrix;
+    int y0, y1, u, v;
+    Bgra even, odd;
+  } cases[] = {
+      {CpuFrame::Format::YUYV, CpuFrame::Matrix::BT709, 235, 16, 128, 128, {255, 255, 255, 255}, {0, 0, 0, 255}},
+      {CpuFrame::Format::UYVY, CpuFrame::Matrix::BT709, 16, 235, 128, 128, {0, 0, 0, 255}, {255, 255, 255, 255}},
+      {CpuFrame::Format::YUYV, CpuFrame::Matrix::BT709, 63, 63, 102, 240, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {CpuFrame::Format::UYVY, CpuFrame::Matrix::BT601, 81, 81, 90, 240, {0, 0, 255, 255}, {0, 0, 255, 255}},
+      {CpuFrame::Format::YUYV, CpuFrame::Matrix::BT601, 41, 41, 240, 110, {255, 0, 0, 255}, {255, 0, 0, 255}},
+  };
+  for (const auto& c : cases) {
+    auto pool = FramePool::make();
+    auto f = pool->get(c.format, 8, 4);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->strides[0], 16);
+    f->matrix = c.matrix;
+    const bool yuyv = c.format == CpuFrame::Format::YUYV;
+    for (size_t i = 0; i < f->planes[0].size(); i += 4) {
+      uint8_t* p = &f->planes[0][i];
+      if (yuyv) p[0] = static_cast<uint8_t>(c.y0), p[1] = static_cast<uint8_t>(c.u), p[2] = static_cast<uint8_t>(c.y1), p[3] = static_cast<uint8_t>(c.v);
+      else p[0] = static_cast<uint8_t>(c.u), p[1] = static_cast<uint8_t>(c.y0), p[2] = static_cast<uint8_t>(c.v), p[3] = static_cast<uint8_t>(c.y1);
+    }
+    FrameUploader up;
+    auto tex = up.upload(*f);
+    ASSERT_TRUE(tex);
+    ASSERT_EQ(tex->width(), 8);
+    auto px = tex->readBGRA();
+    for (int x = 0; x < 8; ++x) {
+      auto got = at(px, 8, x, 1);
+      Bgra want = x % 2 ? c.odd : c.even;
+      EXPECT_TRUE(near(got, want, 4)) << "x " << x << ": " << text(got) << " want " << text(want);
+    }
+  }
+}

@@ -1,75 +1,41 @@
 #include "Platform/Capture/CaptureDevices.h"
 
-#include <fcntl.h>
-#include <linux/videodev2.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "Platform/Capture/CaptureLayer.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <map>
-
-namespace fs = std::filesystem;
-
-namespace {
-std::string text(const __u8* bytes, size_t size) {
-  const char* s = reinterpret_cast<const char*>(bytes);
-  return std::string(s, ::strnlen(s, size));
-}
-
-// by-id links name a device by maker, model and serial, and survive re-plugging.
-std::map<std::string, std::string> byId(const std::string& folder) {
-  std::map<std::string, std::string> ids;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder + "/v4l/by-id", ec)) {
-    auto target = fs::canonical(entry.path(), ec);
-    if (!ec) ids.emplace(target.string(), entry.path().filename().string());
-  }
-  return ids;
-}
-
-int nodeNumber(const std::string& name) {
-  try {
-    return std::stoi(name.substr(5));
-  } catch (...) {
-    return 1 << 30;
-  }
-}
-}  // namespace
 
 namespace CaptureDevices {
 
-std::vector<CaptureDevice> list(const std::string& folder) {
-  std::vector<std::string> nodes;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.rfind("video", 0) == 0 && name.size() > 5) nodes.push_back(name);
+std::vector<CaptureDevice> list() {
+  const auto& layer = CaptureLayer::shared();
+  if (!layer.usable()) return {};
+  std::vector<vl_capture_device> raw(16);
+  int n = layer.list(raw.data(), static_cast<int>(raw.size()));
+  if (n > static_cast<int>(raw.size())) {  // more than guessed: ask again with room for all
+    raw.resize(static_cast<size_t>(n));
+    n = layer.list(raw.data(), n);
   }
-  std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return nodeNumber(a) < nodeNumber(b); });
-  auto ids = byId(folder);
   std::vector<CaptureDevice> out;
-  for (const auto& node : nodes) {
-    std::string path = folder + "/" + node;
-    int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    v4l2_capability cap{};
-    bool ok = ::ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0;
-    ::close(fd);
-    if (!ok) continue;
-    __u32 caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
-    if (!(caps & (V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_VIDEO_CAPTURE_MPLANE))) continue;
-    CaptureDevice d;
-    d.name = text(cap.card, sizeof cap.card);
-    std::string bus = text(cap.bus_info, sizeof cap.bus_info);
-    d.model = text(cap.driver, sizeof cap.driver) + (bus.empty() ? "" : " " + bus);
-    auto canonical = fs::canonical(path, ec);
-    auto id = ids.find(ec ? path : canonical.string());
-    d.uniqueId = id != ids.end() ? id->second : (bus.empty() ? node : bus);
-    d.path = path;
-    out.push_back(std::move(d));
+  for (int i = 0; i < n && i < static_cast<int>(raw.size()); ++i) {
+    const auto& r = raw[static_cast<size_t>(i)];
+    out.push_back({std::string(r.name, ::strnlen(r.name, sizeof r.name)),
+                   std::string(r.model, ::strnlen(r.model, sizeof r.model)),
+                   std::string(r.unique_id, ::strnlen(r.unique_id, sizeof r.unique_id)), r.removable == 0});
   }
+  return out;
+}
+
+std::vector<vl_capture_format> formats(const std::string& uniqueId) {
+  const auto& layer = CaptureLayer::shared();
+  if (!layer.usable()) return {};
+  std::vector<vl_capture_format> out(64);
+  int n = layer.formats(uniqueId.c_str(), out.data(), static_cast<int>(out.size()));
+  if (n > static_cast<int>(out.size())) {
+    out.resize(static_cast<size_t>(n));
+    n = layer.formats(uniqueId.c_str(), out.data(), n);
+  }
+  out.resize(static_cast<size_t>(std::max(0, std::min(n, static_cast<int>(out.size())))));
   return out;
 }
 

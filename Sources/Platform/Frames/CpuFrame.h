@@ -1,14 +1,15 @@
 #pragma once
 // A picture in CPU memory as decoders, painters and capture devices hand it over: BGRA
-// (premultiplied, 4 bytes a pixel), NV12 (Y plane + interleaved UV at half size) or planar
-// YUV 4:2:0. Row 0 is the top. Frames come from a FramePool and go back to it when released.
+// (premultiplied, 4 bytes a pixel), NV12 (Y plane + interleaved UV at half size), planar
+// YUV 4:2:0, or packed 4:2:2 as cameras and cards deliver it (YUYV: Y0 U Y1 V for each pair of
+// pixels; UYVY: U Y0 V Y1). Row 0 is the top. Frames come from a FramePool and go back to it when released.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 struct CpuFrame {
-  enum class Format { BGRA, NV12, YUV420 };
+  enum class Format { BGRA, NV12, YUV420, YUYV, UYVY };
   // Colour matrix of YUV frames (limited range).
   enum class Matrix { BT601, BT709 };
 
@@ -20,12 +21,16 @@ struct CpuFrame {
   std::array<std::vector<uint8_t>, 3> planes;
   std::array<int, 3> strides{};  // bytes a row
 
-  int planeCount() const { return format == Format::BGRA ? 1 : format == Format::NV12 ? 2 : 3; }
-  // Size in pixels of plane i (chroma planes are half size, rounded up).
-  int planeWidth(int i) const { return i == 0 ? width : (width + 1) / 2; }
+  bool packed422() const { return format == Format::YUYV || format == Format::UYVY; }
+  int planeCount() const { return format == Format::BGRA || packed422() ? 1 : format == Format::NV12 ? 2 : 3; }
+  // Size in elements of plane i: chroma planes are half size, rounded up; a packed 4:2:2
+  // plane holds one 4-byte element for each pair of pixels.
+  int planeWidth(int i) const { return i == 0 && !packed422() ? width : (width + 1) / 2; }
   int planeHeight(int i) const { return i == 0 ? height : (height + 1) / 2; }
-  // Bytes a pixel of plane i.
-  int planeBytes(int i) const { return format == Format::BGRA ? 4 : (format == Format::NV12 && i == 1) ? 2 : 1; }
+  // Bytes an element of plane i.
+  int planeBytes(int i) const {
+    return format == Format::BGRA || packed422() ? 4 : (format == Format::NV12 && i == 1) ? 2 : 1;
+  }
 };
 
 using FramePtr = std::shared_ptr<CpuFrame>;

@@ -19,7 +19,8 @@ void main() {
 }
 )";
 
-// Limited-range YUV to RGB; `nv12` reads the chroma pair from one two-channel plane.
+// Limited-range YUV to RGB. opts.x: 0 planar, 1 NV12 (chroma pair in one two-channel plane),
+// 2 YUYV and 3 UYVY (one BGRA texel holds two pixels; opts.y is the frame's width in pixels).
 const char* kFragment = R"(#version 430 core
 in vec2 uv;
 out vec4 color;
@@ -28,8 +29,22 @@ layout(binding = 1) uniform sampler2D planeU;
 layout(binding = 2) uniform sampler2D planeV;
 layout(std140, binding = 0) uniform YuvU { vec4 m0; vec4 m1; vec4 m2; ivec4 opts; };
 void main() {
-  float y = (texture(planeY, uv).r - 16.0 / 255.0) * (255.0 / 219.0);
-  vec2 c = opts.x == 1 ? texture(planeU, uv).rg : vec2(texture(planeU, uv).r, texture(planeV, uv).r);
+  float y;
+  vec2 c;
+  if (opts.x >= 2) {
+    // Packed pixels are read whole: filtering would blend a luma with its chroma.
+    ivec2 size = textureSize(planeY, 0);
+    int px = clamp(int(uv.x * float(opts.y)), 0, opts.y - 1);
+    vec4 t = texelFetch(planeY, ivec2(px / 2, clamp(int(uv.y * float(size.y)), 0, size.y - 1)), 0);
+    // Bytes b0 b1 b2 b3 arrive as the texel's b, g, r, a.
+    bool odd = (px & 1) == 1;
+    if (opts.x == 2) { y = odd ? t.r : t.b; c = vec2(t.g, t.a); }
+    else { y = odd ? t.a : t.g; c = vec2(t.b, t.r); }
+  } else {
+    y = texture(planeY, uv).r;
+    c = opts.x == 1 ? texture(planeU, uv).rg : vec2(texture(planeU, uv).r, texture(planeV, uv).r);
+  }
+  y = (y - 16.0 / 255.0) * (255.0 / 219.0);
   c = (c - 128.0 / 255.0) * (255.0 / 224.0);
   vec3 yuv = vec3(y, c);
   color = vec4(clamp(vec3(dot(m0.xyz, yuv), dot(m1.xyz, yuv), dot(m2.xyz, yuv)), 0.0, 1.0), 1.0);
@@ -67,6 +82,7 @@ bool FrameUploader::ready(const CpuFrame& frame) {
     size_t need = static_cast<size_t>(frame.strides[i]) * static_cast<size_t>(frame.planeHeight(i) - 1) +
                   static_cast<size_t>(frame.planeWidth(i) * frame.planeBytes(i));
     if (frame.strides[i] < frame.planeWidth(i) * frame.planeBytes(i) || frame.planes[i].size() < need) return false;
+    if (frame.planeBytes(i) == 4 && frame.strides[i] % 4) return false;  // rows are counted in whole texels
   }
   if (frame.format == format_ && frame.width == w_ && frame.height == h_ && out_) return true;
   format_ = frame.format;
@@ -76,7 +92,9 @@ bool FrameUploader::ready(const CpuFrame& frame) {
   for (auto& p : planes_) p.reset();
   if (frame.format != CpuFrame::Format::BGRA) {
     for (int i = 0; i < frame.planeCount(); ++i) {
-      auto f = frame.planeBytes(i) == 2 ? GpuTexture::Format::RG8 : GpuTexture::Format::R8;
+      auto f = frame.planeBytes(i) == 4   ? GpuTexture::Format::BGRA8
+               : frame.planeBytes(i) == 2 ? GpuTexture::Format::RG8
+                                          : GpuTexture::Format::R8;
       planes_[i] = GpuTexture::make(frame.planeWidth(i), frame.planeHeight(i), f);
       if (!planes_[i]) return false;
     }
@@ -113,14 +131,18 @@ bool FrameUploader::convert(const CpuFrame& frame) {
     float m[3][4] = {{1, 0, 1.5748f, 0}, {1, -0.187324f, -0.468124f, 0}, {1, 1.8556f, 0, 0}};
     std::memcpy(u.m0, m[0], 16), std::memcpy(u.m1, m[1], 16), std::memcpy(u.m2, m[2], 16);
   }
-  u.opts[0] = frame.format == CpuFrame::Format::NV12 ? 1 : 0;
+  u.opts[0] = frame.format == CpuFrame::Format::NV12   ? 1
+              : frame.format == CpuFrame::Format::YUYV ? 2
+              : frame.format == CpuFrame::Format::UYVY ? 3
+                                                       : 0;
+  u.opts[1] = frame.width;
   RenderPass pass(*cb, *out_, RenderPass::Load::Keep);
   if (!pass.valid()) return false;
   pass.setPipeline(*p);
   pass.setUniforms(&u, sizeof u);
   pass.setTexture(0, planes_[0].get());
-  pass.setTexture(1, planes_[1].get());
-  pass.setTexture(2, planes_[2] ? planes_[2].get() : planes_[1].get());
+  pass.setTexture(1, planes_[1] ? planes_[1].get() : planes_[0].get());
+  pass.setTexture(2, planes_[2] ? planes_[2].get() : planes_[1] ? planes_[1].get() : planes_[0].get());
   pass.drawStrip();
   pass.end();
   cb->commit();
