@@ -99,6 +99,12 @@ class Watch {
       poll_->start(50);
     }
   }
+  bool signal(int sig) {
+    if (done_) return false;
+    if (fd_ >= 0) return ::syscall(SYS_pidfd_send_signal, fd_, sig, nullptr, 0) == 0;
+    // Without a pidfd: the child is not reaped yet (done_ is unset), so its pid is still its own.
+    return ::kill(pid_, sig) == 0;
+  }
   ~Watch() {
     notifier_.reset();
     if (fd_ >= 0) ::close(fd_);
@@ -125,5 +131,7 @@ class Watch {
 std::shared_ptr<Watch> watch(pid_t pid, std::function<void(int)> onExit) {
   return std::make_shared<Watch>(pid, std::move(onExit));
 }
+
+bool signal(Watch& watch, int sig) { return watch.signal(sig); }
 
 }  // namespace ChildProcess

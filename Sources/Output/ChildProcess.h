@@ -31,4 +31,7 @@ int exitCode(int status);
 // stops when the returned handle is dropped.
 class Watch;
 std::shared_ptr<Watch> watch(pid_t pid, std::function<void(int code)> onExit);
+// Sends a signal to the watched child while it has not been reaped: through its pidfd, so a
+// reused pid never gets it. False when the child has ended or cannot be signalled.
+bool signal(Watch& watch, int sig);
 }  // namespace ChildProcess

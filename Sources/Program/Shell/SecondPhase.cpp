@@ -6,18 +6,22 @@
 #include "Kit/Toast.h"
 #include "Model/AppSettings.h"
 #include "Model/FirstRunImport.h"
+#include "Output/Capture/Capture.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
 
 void AppDelegate::launchPhase7() {
   // slot: key bindings and system-wide hotkeys (control surfaces)
   // slot: the remote-control server with the automation runtime (control surfaces)
-  // slot: the capture service made (output)
+  Capture::shared();  // the capture service; a saved encoder ingest starts listening
   // slot: --view <name> and --panel <id> (main window)
   std::vector<std::string> args = Args::all();
   Dispatch::after(0.6, [args] {
     // slot: --schedule-pick, --settings (settings drawer)
-    // slot: --capture <mode> sets "sourceMode", then starts the capture (output)
+    if (auto mode = LaunchSwitches::value(args, "--capture")) {
+      AppSettings::shared().set({"sourceMode"}, *mode);
+      Dispatch::after(0.5, [] { Capture::shared().start(); });
+    }
     // slot: --click-at, --show-name, --press-audit (main window, streamer, view kit)
     // slot: --shows, --shortcuts, --versions (welcome and show library, control surfaces)
     // slot: --studio-video, --call-layout, --bring-video, --view-at (add-source menu, streamer)
