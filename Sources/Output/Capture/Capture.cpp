@@ -120,9 +120,7 @@ void Capture::log(const std::string& line, bool error) { Output::shared().addLog
 
 std::shared_ptr<AudioFeed> Capture::newSound(const std::string& id) {
   auto feed = std::make_shared<AudioFeed>(id, kFeedSeconds);
-  auto link = std::make_shared<Sound>();
-  link->feed = feed;
-  sound_.store(link);
+  sound_.attach(feed);
   return feed;
 }
 
@@ -167,7 +165,7 @@ void Capture::start() {
     }
     // The camera's microphone has no capture of its own yet: its sound is silence.
     std::shared_ptr<AudioFeed> feed;
-    if (camera) sound_.store(std::make_shared<Sound>());
+    if (camera) sound_.attach(nullptr);
     else feed = newSound(id);
     source = input->second(record, feed);
   } else if (m == "test") {
@@ -218,7 +216,7 @@ void Capture::stop() {
   source.reset();
   if (ingest) ingest->stop();
   ingest.reset();
-  sound_.store(nullptr);
+  sound_.detach();
   setStatus(Status::idle);
   auto& out = Output::shared();
   if (out.running) out.stop();
@@ -252,21 +250,4 @@ TexturePtr Capture::outputTexture() {
   return black_;
 }
 
-std::optional<AudioChunk> Capture::audio(const AudioChunk& program) {
-  auto link = sound_.load();
-  if (!link) return std::nullopt;
-  int n = std::min(std::max(program.frames, 0), kMaxFrames);
-  auto data = std::make_shared<std::vector<float>>(size_t(n) * 2, 0.0f);
-  if (link->feed && n > 0 && link->reader.read(*link->feed, link->left.data(), link->right.data(), n)) {
-    for (int i = 0; i < n; ++i) {
-      (*data)[size_t(i) * 2] = link->left[size_t(i)];
-      (*data)[size_t(i) * 2 + 1] = link->right[size_t(i)];
-    }
-  }
-  AudioChunk chunk;
-  chunk.data = std::move(data);
-  chunk.frames = n;
-  chunk.pts = program.pts;
-  chunk.silence = false;
-  return chunk;
-}
+std::optional<AudioChunk> Capture::audio(const AudioChunk& program) { return sound_.chunk(program); }

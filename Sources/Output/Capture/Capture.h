@@ -5,10 +5,7 @@
 // the output encodes and sends changes. The mode is the setting "sourceMode".
 //
 // Threads: everything runs on the main thread except `audio`, which runs on the "Program audio"
-// thread. The sound link (feed, its reader and scratch buffers) is made whole on the main
-// thread and handed over in one atomic swap; the audio thread is its only user afterwards.
-#include <array>
-#include <atomic>
+// thread and reads only the sound link (CaptureSound).
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Audio/FeedReader.h"
 #include "Output/AudioChunk.h"
+#include "Output/Capture/CaptureSound.h"
 
 using json = nlohmann::json;
 class AudioFeed;
@@ -74,14 +71,8 @@ class Capture {
   std::string kind;  // the mode the running capture started in; empty when idle
   std::shared_ptr<LiveSource> source;
   std::shared_ptr<Ingest> ingest;
-  static constexpr int kMaxFrames = 8192;
 
  private:
-  struct Sound {
-    std::shared_ptr<AudioFeed> feed;  // none: silence
-    FeedReader reader;
-    std::array<float, kMaxFrames> left{}, right{};
-  };
   void changed();
   void setStatus(Status next);
   void log(const std::string& line, bool error);
@@ -89,7 +80,7 @@ class Capture {
   void startIngest(const json& record, bool listen);
   void encoderLeft();
 
-  std::atomic<std::shared_ptr<Sound>> sound_;
+  CaptureSound sound_;
   std::string lastMode_;
   TexturePtr black_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
