@@ -77,7 +77,10 @@ std::optional<pid_t> spawn(const Spec& spec) {
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   cleanup();
-  if (rc != 0) return std::nullopt;
+  if (rc != 0) {
+    errno = rc;  // callers report the reason as an error number
+    return std::nullopt;
+  }
   return pid;
 }
 

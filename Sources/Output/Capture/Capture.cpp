@@ -1,5 +1,6 @@
 #include "Output/Capture/Capture.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,10 +31,20 @@ std::string Capture::text(Status status) {
   return "idle";
 }
 
+namespace {
+std::atomic<Capture*> made{nullptr};
+}
+
 Capture& Capture::shared() {
-  static Capture* capture = new Capture();
+  static Capture* capture = [] {
+    auto* c = new Capture();
+    made = c;
+    return c;
+  }();
   return *capture;
 }
+
+Capture* Capture::ifMade() { return made.load(); }
 
 Capture::Capture() {
   auto& out = Output::shared();

@@ -31,6 +31,8 @@ class Capture {
 
   // Made on first use; tells the output to ask it for pictures and sound.
   static Capture& shared();
+  // The shared capture when it has been made, else nothing (the quit path makes none).
+  static Capture* ifMade();
   Capture();
   ~Capture();
 

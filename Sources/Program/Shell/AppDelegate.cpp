@@ -159,7 +159,9 @@ void AppDelegate::installQuitPaths() {
     if (window && !window->isVisible()) bringToFront();
   };
   quit.afterConsent.push_back([] { AppSettings::shared().save(false); });
-  quit.stopCapture.push_back([] { Capture::shared().stop(); });
+  quit.stopCapture.push_back([] {
+    if (auto* capture = Capture::ifMade()) capture->stop();
+  });
   quit.saveShow.push_back([] { ShowStore::tick(); });
   // The settings are handed to their writer here and waited for with the other queued writes,
   // so a stuck disk can hold the quit for 2 s at most.
