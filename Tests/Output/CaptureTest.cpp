@@ -13,6 +13,7 @@
 #include "Output/Capture/Capture.h"
 #include "Output/Capture/Ingest.h"
 #include "Output/Output.h"
+#include "Platform/Capture/CaptureDevices.h"
 #include "Support/TestSupport.h"
 
 using namespace TestSupport;
@@ -103,6 +104,13 @@ TEST(Capture, SizeSettingAndIngestAddress) {
   EXPECT_EQ(Capture::ingestAddr(false, "19350"), "rtmp://127.0.0.1:1935/live");  // only a test run moves it
   EXPECT_EQ(Capture::ingestAddr(true, ""), "rtmp://127.0.0.1:1935/live");
   EXPECT_EQ(Capture::label("rtmp"), "Encoder ingest");
+  // The program's own virtual devices never show as cameras, whatever their case.
+  std::vector<CaptureDevice> devices = {{"HD Webcam", "", "", "/dev/video0"},
+                                        {"varnlight virtual camera", "", "", "/dev/video2"},
+                                        {"Varnlight Virtual Mic", "", "", "/dev/video3"},
+                                        {"My Varnlight loop", "", "", "/dev/video4"},
+                                        {"varnlight clone", "", "", "/dev/video5"}};
+  EXPECT_EQ(Capture::cameras(devices), (std::vector<std::string>{"HD Webcam", "varnlight clone"}));
   EXPECT_EQ(Capture::label("other"), "other");
 }
 

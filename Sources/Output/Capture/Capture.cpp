@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <regex>
 
 #include "Audio/AudioFeed.h"
 #include "Engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "Output/Capture/Ingest.h"
 #include "Output/Output.h"
 #include "Output/Record/Recorder.h"
+#include "Platform/Capture/CaptureDevices.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Gpu/CommandBuffer.h"
 #include "Platform/Gpu/GpuTexture.h"
@@ -86,6 +88,16 @@ const std::string& Capture::ingestAddr() {
   static const std::string addr = ingestAddr(DataRoot::isTest(), std::getenv("VARNLIGHT_INGEST_PORT"));
   return addr;
 }
+
+std::vector<std::string> Capture::cameras(const std::vector<CaptureDevice>& devices) {
+  static const std::regex own("^Varnlight Virtual (Camera|Mic)", std::regex::icase);
+  std::vector<std::string> names;
+  for (const auto& d : devices)
+    if (!std::regex_search(d.name, own) && d.name.find("Varnlight") == std::string::npos) names.push_back(d.name);
+  return names;
+}
+
+std::vector<std::string> Capture::cameras() { return cameras(CaptureDevices::list()); }
 
 std::string Capture::label(const std::string& mode) {
   static const std::map<std::string, std::string> labels = {

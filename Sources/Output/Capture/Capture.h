@@ -19,6 +19,7 @@
 
 using json = nlohmann::json;
 class AudioFeed;
+struct CaptureDevice;
 class GpuTexture;
 class Ingest;
 class LiveSource;
@@ -41,6 +42,10 @@ class Capture {
   // "rtmp://127.0.0.1:<port>/live": port 1935, or VARNLIGHT_INGEST_PORT in a test run.
   static const std::string& ingestAddr();
   static std::string ingestAddr(bool testRun, const char* port);
+  // The names of the cameras a capture may use, in device order: the program's own virtual
+  // camera and anything else named after it are left out.
+  static std::vector<std::string> cameras();
+  static std::vector<std::string> cameras(const std::vector<CaptureDevice>& devices);
   // The output log's label of a mode ("Encoder ingest"…); the mode itself when it has none.
   static std::string label(const std::string& mode);
   // The camera record's "res" of a "size" setting ("1280x720"), when it holds exactly two
