@@ -77,7 +77,10 @@ std::optional<pid_t> spawn(const Spec& spec) {
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   cleanup();
-  if (rc != 0) return std::nullopt;
+  if (rc != 0) {
+    errno = rc;  // callers report the reason as an error number
+    return std::nullopt;
+  }
   return pid;
 }
 
@@ -98,6 +101,12 @@ class Watch {
       });
       poll_->start(50);
     }
+  }
+  bool signal(int sig) {
+    if (done_) return false;
+    if (fd_ >= 0) return ::syscall(SYS_pidfd_send_signal, fd_, sig, nullptr, 0) == 0;
+    // Without a pidfd: the child is not reaped yet (done_ is unset), so its pid is still its own.
+    return ::kill(pid_, sig) == 0;
   }
   ~Watch() {
     notifier_.reset();
@@ -125,5 +134,7 @@ class Watch {
 std::shared_ptr<Watch> watch(pid_t pid, std::function<void(int)> onExit) {
   return std::make_shared<Watch>(pid, std::move(onExit));
 }
+
+bool signal(Watch& watch, int sig) { return watch.signal(sig); }
 
 }  // namespace ChildProcess

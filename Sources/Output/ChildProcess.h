@@ -19,7 +19,7 @@ struct Spec {
   // other descriptor is closed in the child.
   std::vector<std::pair<int, int>> fds;
 };
-// The child's pid, or nothing when it could not be started.
+// The child's pid, or nothing when it could not be started (errno then says why).
 std::optional<pid_t> spawn(const Spec& spec);
 // Waits for the child and returns its exit code: the exit status (0-255), or minus the signal
 // number when a signal ended it; -1 when it cannot be waited for.
@@ -31,4 +31,7 @@ int exitCode(int status);
 // stops when the returned handle is dropped.
 class Watch;
 std::shared_ptr<Watch> watch(pid_t pid, std::function<void(int code)> onExit);
+// Sends a signal to the watched child while it has not been reaped: through its pidfd, so a
+// reused pid never gets it. False when the child has ended or cannot be signalled.
+bool signal(Watch& watch, int sig);
 }  // namespace ChildProcess

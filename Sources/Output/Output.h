@@ -98,6 +98,9 @@ class Output {
   using AudioOverride = std::function<std::optional<AudioChunk>(const AudioChunk&)>;
   std::function<TexturePtr(GpuTexture& program)> frameOverride;
   void setAudioOverride(AudioOverride fn);
+  // The streamer capture's picture and sound, asked after the slate's and before the program.
+  std::function<TexturePtr()> captureFrame;
+  void setCaptureAudio(AudioOverride fn);
   std::optional<double> frameDue;
   // Stream mix row per destination id and for the recording ("rec"), from the audio engine's
   // routing; 0 (the main mix) for anything not listed. Running feeds and the recorder follow.
@@ -164,5 +167,6 @@ class Output {
   std::map<std::string, int> mixes_;
   std::mutex overrideLock_;
   std::shared_ptr<const AudioOverride> audioOverride_;  // swapped whole under overrideLock_
+  std::shared_ptr<const AudioOverride> captureAudio_;   // the same
   std::shared_ptr<Activity> awake_;  // the streaming keep-awake activity, held while relays exist
 };

@@ -139,6 +139,7 @@ void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
       replaced = frameOverride(*program);
       frameDue.reset();
     }
+    if (!replaced && captureFrame) replaced = captureFrame();
     return convertProgram(replaced ? *replaced : *program, *cb, enc, frame, due, replaced);
   }
   paintPattern(enc, frame, due);
@@ -224,14 +225,22 @@ void Output::setAudioOverride(AudioOverride fn) {
   audioOverride_ = std::move(next);
 }
 
+void Output::setCaptureAudio(AudioOverride fn) {
+  auto next = fn ? std::make_shared<const AudioOverride>(std::move(fn)) : nullptr;
+  std::lock_guard<std::mutex> hold(overrideLock_);
+  captureAudio_ = std::move(next);
+}
+
 void Output::programAudio(const AudioChunk& received) {
-  std::shared_ptr<const AudioOverride> override;
+  std::shared_ptr<const AudioOverride> override, capture;
   {
     std::lock_guard<std::mutex> hold(overrideLock_);
     override = audioOverride_;
+    capture = captureAudio_;
   }
   std::optional<AudioChunk> replaced;
   if (override) replaced = (*override)(received);
+  if (!replaced && capture) replaced = (*capture)(received);
   const AudioChunk& chunk = replaced ? *replaced : received;
   auto feeds = relays_->feedsCopy();
   mux_->async([this, chunk, feeds, alive = std::weak_ptr<bool>(alive_)] {

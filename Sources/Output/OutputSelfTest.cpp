@@ -13,6 +13,7 @@
 #include "Helpers/Num.h"
 #include "Model/DataRoot.h"
 #include "Model/JSONSafe.h"
+#include "Audio/AudioEngine.h"
 #include "Output/Audio/ProgramAudio.h"
 #include "Output/Autopilot/Autopilot.h"
 #include "Output/Encode/VideoEncoder.h"
@@ -235,6 +236,20 @@ void outputState(std::vector<double>& quits) {
   });
   quits.push_back(4.5);
 }
+// Mutes the stream's sound for a stretch and unmutes it.
+void streamMute() {
+  auto at = num("--stream-mute", 1, 0, 86400);
+  if (!at) return;
+  double length = num("--stream-mute", 2, 0, 86400).value_or(3);
+  Dispatch::after(*at, [] {
+    AudioEngine::shared().setStreamMuted(true);
+    Log::line("stream-mute: on");
+  });
+  Dispatch::after(*at + length, [] {
+    AudioEngine::shared().setStreamMuted(false);
+    Log::line("stream-mute: off");
+  });
+}
 // A simulated upload for the autopilot: one live relay at 0.8 of the speed it needs, then at
 // full speed from 4.5 s; every encoder bitrate change is reported as it happens.
 void autopilotTest(std::vector<double>& quits) {
@@ -297,6 +312,7 @@ void install() {
   historyTest(quits);
   isoTest(quits);
   multitrackTest(quits);
+  streamMute();
   autopilotTest(quits);
   // The autopilot's script runs to its own end, whatever the other tests ask for.
   if (Args::has("--autopilot-test")) quits = {34};

@@ -1,7 +1,7 @@
 #pragma once
 // The output's scripted self-checks, each switched on by a launch switch ("--record",
 // "--rtmp-test" with "--rtmp-key -" for a key on standard input, "--output-secs", "--bitrate-at", "--keychain-test", "--history-test",
-// "--json-nan-test", "--output-state", and in RecordSelfTest.cpp "--iso-test", "--multitrack-test"). Steps run on the main queue at fixed delays from
+// "--json-nan-test", "--output-state", "--stream-mute", "--autopilot-test", and in RecordSelfTest.cpp "--iso-test", "--multitrack-test"). Steps run on the main queue at fixed delays from
 // `install`; each prints "name: key=value…" lines. When several tests set a time to quit, the
 // run ends at the latest of them, so no test is cut short by another.
 #include <optional>

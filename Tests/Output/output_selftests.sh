@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The output's self-test switches print what they read: --output-state reports the live output
 # (running, the encoder's size and rate as changed by --bitrate-at), --output-secs counts frames,
-# --history-test finds its session in the stream history, --json-nan-test shows every JSON
-# writer turning values JSON cannot hold into something it can.
+# --stream-mute mutes and unmutes the stream, --history-test finds its session in the stream
+# history, --json-nan-test shows every JSON writer turning values JSON cannot hold into something
+# it can; a test run says it opens no monitors and starts no SDI output.
 set -euo pipefail
 own_display=1
 source "$(dirname "$0")/../Support/script.sh"
@@ -16,7 +17,7 @@ run() {  # name, switches…
 }
 
 # A running output: the state line at 4 s sees it running at the rate set at 2.5 s.
-run live --output-secs 4 --output-state --bitrate-at 1 3000 --json-nan-test
+run live --output-secs 4 --output-state --bitrate-at 1 3000 --json-nan-test --stream-mute 1 1
 # Nothing takes the pictures (no destination, no recording), so the encoder is handed none.
 grep -qx "output-secs: frames=0 skipped=0" "$work/out" || fail_run "output-secs line"
 grep -qx "bitrate-at: 3000 kbps ok=true" "$work/out" || fail_run "bitrate-at on a running encoder"
@@ -26,9 +27,17 @@ grep -Eq "$state" "$work/out" || fail_run "output-state of the running output"
 grep -qx 'json-nan-test: settings.json readable=true ui.wp53Nan={"inf":0,"nan":0}' "$work/out" || fail_run "json-nan-test: settings line"
 grep -qx 'json-nan-test: wp53-nan.json={"inf":0,"nan":0,"ok":1}' "$work/out" || fail_run "json-nan-test: output store line"
 grep -qx 'json-nan-test: highlights={"clips":\[{"at":0}\]}' "$work/out" || fail_run "json-nan-test: highlights line"
+# A test run opens no monitors and starts no SDI output by itself, and says so.
+for line in "monitors: not opened in a test run" "sdi: no auto-start in a test run (--sdi-auto to run it)" \
+  "stream-mute: on" "stream-mute: off" "monitors: openWindows=0"; do
+  grep -qxF "$line" "$work/out" || fail_run "no line '$line'"
+done
+[ "$(grep -n "stream-mute: on" "$work/out" | cut -d: -f1)" -lt "$(grep -n "stream-mute: off" "$work/out" | cut -d: -f1)" ] ||
+  fail_run "stream-mute: off before on"
 
-# An idle output, and a rate out of range refused.
-run idle --output-state --bitrate-at 0 99
+# An idle output, and a rate out of range refused; --no-sdi-auto: not even the SDI line.
+run idle --output-state --bitrate-at 0 99 --no-sdi-auto
+! grep -q "^sdi:" "$work/out" || fail_run "an SDI line despite --no-sdi-auto"
 grep -Eq "^output-state: .* running=false destinations=0 .* encoder=360p30 · [0-9.]+ Mbps · H\.264$" "$work/out" || fail_run "output-state of the idle output"
 grep -qx "bitrate-at: 99 kbps ok=false" "$work/out" || fail_run "bitrate-at out of range"
 

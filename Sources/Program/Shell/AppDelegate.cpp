@@ -14,6 +14,7 @@
 #include "App/RunLog.h"
 #include "Engine/Engine.h"
 #include "Graphics/SpriteCache.h"
+#include "Output/Capture/Capture.h"
 #include "Output/Output.h"
 #include "Output/Record/IsoRecorder.h"
 #include "Helpers/Dictionary.h"
@@ -162,7 +163,9 @@ void AppDelegate::installQuitPaths() {
     if (window && !window->isVisible()) bringToFront();
   };
   quit.afterConsent.push_back([] { AppSettings::shared().save(false); });
-  // slot: the streamer capture stops first (output)
+  quit.stopCapture.push_back([] {
+    if (auto* capture = Capture::ifMade()) capture->stop();
+  });
   quit.saveShow.push_back([] { ShowStore::tick(); });
   // The settings are handed to their writer here and waited for with the other queued writes,
   // so a stuck disk can hold the quit for 2 s at most.

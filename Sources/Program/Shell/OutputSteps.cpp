@@ -1,5 +1,5 @@
 // The start-up steps that reach the output: the frame-rate cap follows its changes, the status
-// item and the Output menu act on it through its actions, and --output-at runs it for a while.
+// item reads it, and --output-at runs it for a while.
 #include <cmath>
 #include <cstdio>
 
@@ -7,25 +7,21 @@
 #include "Helpers/Args.h"
 #include "Output/Output.h"
 #include "Output/Record/IsoRecorder.h"
-#include "Output/Record/Multitrack.h"
 #include "Output/Record/Recorder.h"
 #include "Output/Relay/RelayManager.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
-#include "Program/Shell/OutputActions.h"
 #include "Program/Shell/StatusItem.h"
 
 void AppDelegate::wireOutput() {
   Output::shared().onChange.push_back([] { shared().capFrameRate(); });
   IsoRecorder::shared().onChange.push_back([] { shared().capFrameRate(); });
-  Multitrack::shared().install();  // follows the recorders and the "multitrack" setting
   StatusItem::Host& status = StatusItem::host();
   status.relays = [] { return static_cast<int>(Output::shared().relays().order().size()); };
   status.live = [] { return Output::shared().relays().liveCount(); };
   status.outputRunning = [] { return Output::shared().running; };
   status.recording = [] { return Output::shared().recorder().armed(); };
-  OutputActions::install();
 }
 
 void AppDelegate::outputAt() {

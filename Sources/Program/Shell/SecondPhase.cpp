@@ -6,6 +6,7 @@
 #include "Kit/Toast.h"
 #include "Model/AppSettings.h"
 #include "Model/FirstRunImport.h"
+#include "Output/Capture/Capture.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Studio/Window/StudioView.h"
@@ -13,7 +14,7 @@
 void AppDelegate::launchPhase7() {
   // slot: key bindings and system-wide hotkeys (control surfaces)
   // slot: the remote-control server with the automation runtime (control surfaces)
-  // slot: the capture service made (output)
+  Capture::shared();  // the capture service; a saved encoder ingest starts listening
   std::vector<std::string> args = Args::all();
   if (auto* studio = StudioView::shared()) {
     if (auto name = LaunchSwitches::value(args, "--view")) studio->showView(*name);
@@ -22,7 +23,10 @@ void AppDelegate::launchPhase7() {
   }
   Dispatch::after(0.6, [args] {
     // slot: --schedule-pick, --settings (settings drawer)
-    // slot: --capture <mode> sets "sourceMode", then starts the capture (output)
+    if (auto mode = LaunchSwitches::value(args, "--capture")) {
+      AppSettings::shared().set({"sourceMode"}, *mode);
+      Dispatch::after(0.5, [] { Capture::shared().start(); });
+    }
     // slot: --click-at, --show-name, --press-audit (main window, streamer, view kit)
     // slot: --shows, --shortcuts, --versions (welcome and show library, control surfaces)
     // slot: --studio-video, --call-layout, --bring-video, --view-at (add-source menu, streamer)

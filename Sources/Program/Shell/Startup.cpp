@@ -31,13 +31,12 @@
 #include "Model/DataRoot.h"
 #include "Model/LayoutEdits.h"
 #include "Model/ShowStore.h"
-#include "Output/Autopilot/Autopilot.h"
 #include "Output/Output.h"
-#include "Output/OutputSelfTest.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/AudioLinks.h"
 #include "Program/Shell/AudioShowHost.h"
+#include "Program/Shell/OutputHooks.h"
 #include "Program/Shell/StatusItem.h"
 #include "Program/Shell/StudioHooks.h"
 #include "Program/Shell/UserInputFilter.h"
@@ -92,8 +91,7 @@ void AppDelegate::didFinishLaunching() {
   if (auto fps = LaunchSwitches::value(args, "--preview-fps"))     // 27
     if (auto n = Num::parseCount(*fps, -1000000, 1000000)) setPreviewFps(static_cast<int>(*n));
   window->onShowingChanged = [this] { capFrameRate(); };          // 28
-  Autopilot::shared().install(LaunchSwitches::has(args, "--autopilot-test") ? 0.1 : 2.0);
-  OutputSelfTest::install();                                       // 29 (the output self-test switches)
+  OutputHooks::install();                                          // 29 (output features and self-test switches)
   LaunchClock::mark("engine and outputs ready");                   // 30
   AudioEngine::logFromArgs();  // --audio-log: the mixer runs and prints one line a second (audio)
   launchPhase7();                                                  // 31
