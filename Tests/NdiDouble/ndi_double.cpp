@@ -59,7 +59,8 @@ std::map<std::string, std::shared_ptr<Sender>> senders;  // by name
 std::vector<Receiver*> receivers;
 Clock::time_point started = Clock::now();
 int liveFinders = 0, findersDestroyed = 0, nextPort = 5961;
-int64_t framesOut = 0;
+int64_t framesOut = 0, flushes = 0, audioSamples = 0, audioChannels = 0, audioStride = 0;
+float audioRight0 = 0;
 
 double since() { return std::chrono::duration<double>(Clock::now() - started).count(); }
 
@@ -137,6 +138,11 @@ __attribute__((visibility("default"))) int64_t vlndi_stat(const char* what) {
   if (w == "finders") return liveFinders;
   if (w == "findersDestroyed") return findersDestroyed;
   if (w == "frames") return framesOut;
+  if (w == "flushes") return flushes;
+  if (w == "audioSamples") return audioSamples;
+  if (w == "audioChannels") return audioChannels;
+  if (w == "audioStride") return audioStride;
+  if (w == "audioRight0x1000") return int64_t(audioRight0 * 1000);
   return -1;
 }
 __attribute__((visibility("default"))) const char* vlndi_variant() {
@@ -289,9 +295,12 @@ void NDIlib_send_destroy(Instance si) {
   delete s;
 }
 void NDIlib_send_send_video_async_v2(Instance si, const VideoFrameV2* v) {
-  if (!v || !v->data) return;  // a flush
   auto& s = *static_cast<std::shared_ptr<Sender>*>(si);
   std::lock_guard<std::mutex> g(m);
+  if (!v || !v->data) {
+    flushes += 1;
+    return;
+  }
   s->w = v->xres;
   s->h = v->yres;
   s->stride = 0;
@@ -307,7 +316,13 @@ void NDIlib_send_send_video_async_v2(Instance si, const VideoFrameV2* v) {
     }
   s->sent += 1;
 }
-void NDIlib_send_send_audio_v2(Instance, const AudioFrameV2*) {}
+void NDIlib_send_send_audio_v2(Instance, const AudioFrameV2* a) {
+  std::lock_guard<std::mutex> g(m);
+  audioSamples = a->samples;
+  audioChannels = a->channels;
+  audioStride = a->channelStride;
+  audioRight0 = a->data[a->channelStride / 4];
+}
 int NDIlib_send_get_no_connections(Instance si, uint32_t) {
   auto& s = *static_cast<std::shared_ptr<Sender>*>(si);
   std::lock_guard<std::mutex> g(m);
