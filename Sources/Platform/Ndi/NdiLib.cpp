@@ -2,11 +2,14 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
 namespace Ndi {
 namespace {
+std::atomic<bool> testLibrary{false};
+
 template <typename F>
 bool bindFn(void* handle, const char* name, F& out) {
   out = reinterpret_cast<F>(dlsym(handle, name));
@@ -14,9 +17,12 @@ bool bindFn(void* handle, const char* name, F& out) {
 }
 }  // namespace
 
+void allowTestLibrary() { testLibrary.store(true); }
+
 std::vector<std::string> Lib::searchPaths() {
   std::vector<std::string> paths;
-  if (const char* test = std::getenv("VL_NDI_LIB"); test && *test) paths.emplace_back(test);
+  const char* test = std::getenv("VL_NDI_LIB");
+  if (testLibrary.load() && test && *test) paths.emplace_back(test);
   for (const char* file : {"libndi.so.6", "libndi.so.5"}) {
     paths.push_back(std::string("/usr/local/lib/") + file);
     paths.push_back(std::string("/usr/lib/") + file);

@@ -2,7 +2,8 @@
 // The NDI runtime, found and bound at run time. The program does not carry the runtime: it is
 // looked for as libndi.so.6, then libndi.so.5, in /usr/local/lib, /usr/lib and the loader's
 // own search, bound by name and initialised once per process. Without it every NDI feature
-// reports that the runtime is missing. A test run may name a stand-in library in VL_NDI_LIB.
+// reports that the runtime is missing. A test run may name a stand-in library in VL_NDI_LIB;
+// other runs never load it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct Lib {
   // reached by the address alone. None when both are empty or the runtime refuses.
   Instance connect(const std::string& name, const std::string& url) const;
 };
+
+// Lets VL_NDI_LIB name the runtime: called at start-up of a test run, before the first `lib`.
+void allowTestLibrary();
 
 // The process-wide runtime, decided on first use from any thread; never unloaded or retried.
 const Lib* lib();
