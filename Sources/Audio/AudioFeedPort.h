@@ -16,6 +16,9 @@ class AudioFeedPort : public SoundFeed {
   void setSyncDelay(int64_t frames) override { feed_->syncDelay.store(frames); }
   double heardItem() const override { return feed_->heardItem.load(); }
   double heardHost() const override { return feed_->heardHost.load(); }
+  void writeLive(const float* const* planes, int planeCount, int count, double rate) override {
+    feed_->pushPlanar(planes, planeCount, count, rate);
+  }
   const std::shared_ptr<AudioFeed>& feed() const { return feed_; }
 
   // Start-up: picture sources reach the registered feeds (AudioFeed::named) through ports.

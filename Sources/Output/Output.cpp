@@ -14,6 +14,7 @@
 #include "Output/Encode/FramePool.h"
 #include "Output/Encode/ProgramConverter.h"
 #include "Output/FFmpegFeed.h"
+#include "Output/Ndi/NDIOutput.h"
 #include "Output/Encode/TestPattern.h"
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/Record/Recorder.h"
@@ -50,7 +51,8 @@ Output& Output::shared() {
 }
 
 Output::Output()
-    : mux_(std::make_unique<SerialQueue>("output.mux")),
+    : ndi(std::make_unique<NDIOutput>(OutputSettings::shared())),
+      mux_(std::make_unique<SerialQueue>("output.mux")),
       convert_(std::make_unique<SerialQueue>("output.convert")),
       relays_(std::make_unique<RelayManager>()),
       pool_(std::make_shared<FramePool>(AV_PIX_FMT_NV12)),
@@ -216,6 +218,7 @@ bool Output::start(std::optional<int> bitrate) {
   ProgramAudio::shared().add(sink_);
   ProgramAudio::shared().acquire("output");
   startClock();
+  ndi->sync(true);
   relays_->reroute();
   if (recorder_->armed()) recorder_->reroute();
   addLog("output", "Output started: " + std::to_string(w) + "x" + std::to_string(h) + "p" + std::to_string(fps) + ", " +
@@ -242,6 +245,7 @@ void Output::stop() {
     // Ended after the frames already queued for conversion and fan-out.
     convert_->async([this, enc] { mux_->async([enc] { enc->invalidate(); }); });
   }
+  ndi->sync(false);
   relays_->reroute();
   if (recorder_->armed()) recorder_->reroute();
   addLog("output", "Output stopped", false);

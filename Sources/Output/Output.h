@@ -28,6 +28,7 @@ class VideoEncoder;
 class FramePool;
 class TestPattern;
 class ProgramConverter;
+class NDIOutput;
 class CommandBuffer;
 class GpuTexture;
 using TexturePtr = std::shared_ptr<GpuTexture>;
@@ -68,6 +69,8 @@ class Output {
   void stopRecording();
 
   RelayManager& relays() { return *relays_; }
+  // The program sent to NDI; synced when the output starts and stops, fed every paced frame.
+  const std::unique_ptr<NDIOutput> ndi;
   Recorder& recorder();
   SerialQueue& mux() { return *mux_; }
   std::shared_ptr<VideoEncoder> encoder() const;

@@ -10,6 +10,7 @@
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/FFmpegFeed.h"
 #include "Output/Output.h"
+#include "Output/Ndi/NDIOutput.h"
 #include "Output/Record/Recorder.h"
 #include "Output/Relay/RelayManager.h"
 #include "Platform/Gpu/CommandBuffer.h"
@@ -107,6 +108,7 @@ void Output::programFrame(double now, CommandBuffer* cb, GpuTexture* program) {
     converter_ = ProgramConverter::make();
     if (!converter_) return;
   }
+  if (program && cb && ndi->active()) ndi->frame(*program, *converter_, *cb);
   if (!enc || !enc->hasSession()) return;
   bool idle = relays_->empty() && !relays_->hasFeeds() && !recorder_->armed();
   if (idle) {
@@ -242,6 +244,7 @@ void Output::programAudio(const AudioChunk& received) {
   if (override) replaced = (*override)(received);
   if (!replaced && capture) replaced = (*capture)(received);
   const AudioChunk& chunk = replaced ? *replaced : received;
+  ndi->audio(chunk);
   auto feeds = relays_->feedsCopy();
   mux_->async([this, chunk, feeds, alive = std::weak_ptr<bool>(alive_)] {
     if (!alive.lock()) return;

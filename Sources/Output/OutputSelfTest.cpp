@@ -17,6 +17,7 @@
 #include "Output/Audio/ProgramAudio.h"
 #include "Output/Autopilot/Autopilot.h"
 #include "Output/Encode/VideoEncoder.h"
+#include "Output/Ndi/NDIOutput.h"
 #include "Output/Output.h"
 #include "Output/Record/Recorder.h"
 #include "Output/Relay/RelayManager.h"
@@ -224,13 +225,13 @@ void jsonNanTest(std::vector<double>& quits) {
 }
 
 // What the output can read of itself now; parts of the output that are not in the program yet
-// (monitor windows, NDI, SDI) print "n/a".
+// (monitor windows, SDI) print "n/a".
 void outputState(std::vector<double>& quits) {
   if (!Args::has("--output-state")) return;
   Dispatch::after(4, [] {
     auto& out = Output::shared();
-    Log::line(std::string("output-state: monitorWindows=n/a monitorsCfg=n/a ndiActive=n/a ndiName=n/a sdiOn=n/a running=") +
-              yes(out.running) + " destinations=" + std::to_string(OutputSettings::shared().destinations.size()) +
+    Log::line(std::string("output-state: monitorWindows=n/a monitorsCfg=n/a ndiActive=") + yes(out.ndi->active()) +
+              " ndiName=" + out.ndi->sendName() + " sdiOn=n/a running=" + yes(out.running) + " destinations=" + std::to_string(OutputSettings::shared().destinations.size()) +
               " recordingDir=" + OutputSettings::recordingDir() + " dataDir=" + OutputStore::dir() +
               " bitrate=" + std::to_string(OutputSettings::bitrate()) + " encoder=" + out.statusTip());
   });
@@ -302,6 +303,7 @@ void autopilotTest(std::vector<double>& quits) {
 
 void install() {
   std::vector<double> quits;
+  ndiOutTest();
   recordTest(quits);
   rtmpTest(quits);
   outputSecs(quits);

@@ -1,7 +1,7 @@
 #pragma once
 // The output's scripted self-checks, each switched on by a launch switch ("--record",
 // "--rtmp-test" with "--rtmp-key -" for a key on standard input, "--output-secs", "--bitrate-at", "--keychain-test", "--history-test",
-// "--json-nan-test", "--output-state", "--stream-mute", "--autopilot-test", and in RecordSelfTest.cpp "--iso-test", "--multitrack-test"). Steps run on the main queue at fixed delays from
+// "--json-nan-test", "--output-state", "--stream-mute", "--autopilot-test", "--ndi-out", and in RecordSelfTest.cpp "--iso-test", "--multitrack-test"). Steps run on the main queue at fixed delays from
 // `install`; each prints "name: key=value…" lines. When several tests set a time to quit, the
 // run ends at the latest of them, so no test is cut short by another.
 #include <optional>
@@ -17,6 +17,8 @@ std::optional<double> num(const std::string& name, int n, double lo, double hi);
 // The recording checks: each schedules its steps and adds its quit time when switched on.
 void isoTest(std::vector<double>& quits);
 void multitrackTest(std::vector<double>& quits);
+// "--ndi-out" (Ndi/NDIOutSelfTest.cpp): leaves the run open.
+void ndiOutTest();
 // A list printed as ["a", "b"], with backslash escapes inside the quotes.
 std::string listText(const std::vector<std::string>& items);
 // The quit time of a set of tests (the latest), or nothing when none asked to quit.

@@ -21,7 +21,7 @@ run live --output-secs 4 --output-state --bitrate-at 1 3000 --json-nan-test --st
 # Nothing takes the pictures (no destination, no recording), so the encoder is handed none.
 grep -qx "output-secs: frames=0 skipped=0" "$work/out" || fail_run "output-secs line"
 grep -qx "bitrate-at: 3000 kbps ok=true" "$work/out" || fail_run "bitrate-at on a running encoder"
-state="^output-state: monitorWindows=n/a monitorsCfg=n/a ndiActive=n/a ndiName=n/a sdiOn=n/a running=true destinations=0"
+state="^output-state: monitorWindows=n/a monitorsCfg=n/a ndiActive=false ndiName=Varnlight Native Program sdiOn=n/a running=true destinations=0"
 state+=" recordingDir=$VL_DATA_DIR/Recordings dataDir=$VL_DATA_DIR bitrate=[0-9]+ encoder=360p30 · 3\.0 Mbps · .+$"
 grep -Eq "$state" "$work/out" || fail_run "output-state of the running output"
 grep -qx 'json-nan-test: settings.json readable=true ui.wp53Nan={"inf":0,"nan":0}' "$work/out" || fail_run "json-nan-test: settings line"

@@ -69,6 +69,20 @@ void OutputSettings::load() {
   }
 }
 
+json OutputSettings::ndiOut() const {
+  if (ndiOutOverride) return *ndiOutOverride;
+  auto it = j.find("ndiOut");
+  if (it != j.end() && it->is_object()) return *it;
+  return {{"enabled", false}, {"name", "Varnlight Native Program"}};
+}
+
+void OutputSettings::setNdiOut(const json& record) {
+  ndiOutOverride.reset();
+  j["ndiOut"] = record;
+  saveOutput();
+  changed();
+}
+
 void OutputSettings::saveOutput() { OutputStore::write(j, "output.json"); }
 
 void OutputSettings::changed() {

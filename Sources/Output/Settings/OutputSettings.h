@@ -4,6 +4,7 @@
 // Main thread.
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ class OutputSettings {
   static std::function<std::set<std::string>()> keyHolders;
   // What a failed key save tells the user (a toast in the program; tests listen here).
   static std::function<void(const std::string&)> onKeyError;
+
+  // The NDI program output record ("enabled", "name"): the override when set, else the stored
+  // "ndiOut" object, else the defaults. Setting it clears the override, stores and notifies.
+  json ndiOut() const;
+  void setNdiOut(const json& record);
+  std::optional<json> ndiOutOverride;  // in memory only ("--ndi-out")
 
   void saveDestinations(std::vector<Destination> list, bool keepKeys);
   void saveOutput();

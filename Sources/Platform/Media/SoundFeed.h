@@ -22,6 +22,9 @@ class SoundFeed : public SoundSink {
   // Media time of the last sound handed to the output, and the host time it will be heard.
   virtual double heardItem() const = 0;
   virtual double heardHost() const = 0;
+  // A live producer's sound: `count` frames of one plane a channel (one or two used) at its
+  // own `rate`, untimed (the reader follows the fill level). Dropped when the feed has no room.
+  virtual void writeLive(const float* const* planes, int planeCount, int count, double rate) = 0;
 
   using Maker = std::function<std::shared_ptr<SoundFeed>(const std::string& id)>;
   static void install(Maker maker);
