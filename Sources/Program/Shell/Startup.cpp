@@ -38,6 +38,7 @@
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/AudioLinks.h"
 #include "Program/Shell/AudioShowHost.h"
+#include "Program/Shell/SlidesImportTest.h"
 #include "Program/Shell/StatusItem.h"
 #include "Program/Shell/UserInputFilter.h"
 
@@ -104,6 +105,7 @@ void AppDelegate::didFinishLaunching() {
   EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
+  SlidesImportTest::install();  // --slides-import-test <file>
   pictureChecks();                                                 // 36, and the picture checks of test runs
   auto toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };
   Graphics::shared().toast = toast;
