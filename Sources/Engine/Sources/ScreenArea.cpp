@@ -22,10 +22,12 @@ QRect ScreenArea::part(const nlohmann::json& frame, int W, int H) {
 }
 
 QSize ScreenArea::output(double width, double height) {
+  if (!std::isfinite(width)) width = 0;
+  if (!std::isfinite(height)) height = 0;
   double longer = height >= width ? height : width;
   double scale = longer < 1 ? 1 : std::min(3840 / longer, 1.0);
   auto side = [scale](double v) {
-    double s = std::isfinite(v) ? std::clamp(v * scale, 0.0, 1e6) : 0;
+    double s = std::clamp(v * scale, 0.0, 1e6);
     int i = static_cast<int>(s);
     return i < 3 ? 2 : i - i % 2;
   };
