@@ -13,8 +13,12 @@
 #include "Engine/Sources/Latency.h"
 #include "Engine/Sources/LiveSource.h"
 #include "Engine/Sources/NDISource.h"
+#include "Engine/Sources/ScreenSource.h"
+#include "Engine/Sources/SlidesSource.h"
 #include "Engine/Sources/TestSource.h"
 #include "Engine/Sources/VideoSource.h"
+#include "Engine/Sources/WhiteboardSource.h"
+#include "Engine/Sources/Whiteboards.h"
 
 void VideoSources::install() {
   PictureKinds::add("video", [](const Source& s) -> PicturePtr { return std::make_shared<VideoSource>(s); });
@@ -22,6 +26,15 @@ void VideoSources::install() {
   PictureKinds::add("camera", [](const Source& s) -> PicturePtr { return CameraSource::shared(s); });
   PictureKinds::add("ndi", [](const Source& s) -> PicturePtr { return std::make_shared<NDISource>(s); });
   PictureKinds::add("test", [](const Source& s) -> PicturePtr { return std::make_shared<TestSource>(s); });
+  PictureKinds::add("slides", [](const Source& s) -> PicturePtr {
+    Engine* e = Engine::shared();
+    int W = e && e->comp ? e->comp->W : 1920, H = e && e->comp ? e->comp->H : 1080;
+    return SlidesSource::make(s, W, H);
+  });
+  PictureKinds::add("screen", [](const Source& s) -> PicturePtr { return std::make_shared<ScreenSource>(s); });
+  PictureKinds::add("whiteboard", [](const Source& s) -> PicturePtr { return std::make_shared<WhiteboardSource>(s); });
+  // Every board change also repaints the ink over slides.
+  Whiteboards::listeners()[nullptr] = [] { SlidesSource::inkChanged(); };
   LiveSource::frameArrived() = [] { Engine::frameArrived(); };
   Latency::shared().engineFrames = [] { return Engine::shared() ? static_cast<int64_t>(Engine::shared()->frameCount) : 0; };
   MediaGate::install();

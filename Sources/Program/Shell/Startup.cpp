@@ -37,6 +37,7 @@
 #include "Program/Shell/AudioLinks.h"
 #include "Program/Shell/AudioShowHost.h"
 #include "Program/Shell/OutputHooks.h"
+#include "Program/Shell/SlidesImportTest.h"
 #include "Program/Shell/StatusItem.h"
 #include "Program/Shell/StudioHooks.h"
 #include "Program/Shell/UserInputFilter.h"
@@ -103,6 +104,7 @@ void AppDelegate::didFinishLaunching() {
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
   StudioHooks::snapshotAtStart();                                  // 36: the preview drawn for it
+  SlidesImportTest::install();  // --slides-import-test <file>
   pictureChecks();                                                 // 36, and the picture checks of test runs
   auto toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };
   Graphics::shared().toast = toast;

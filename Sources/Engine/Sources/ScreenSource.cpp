@@ -1,0 +1,106 @@
+#include "Engine/Sources/ScreenSource.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Engine/Sources/ScreenArea.h"
+#include "Helpers/Dictionary.h"
+#include "Helpers/Num.h"
+#include "Platform/Dispatch/Dispatch.h"
+
+ScreenSource::ScreenSource(Source spec) : LiveSource(std::move(spec)) { setStatus("Screen not shared"); }
+
+ScreenSource::~ScreenSource() {
+  stop();
+  *gen_ = -1;  // status hops still queued find the source gone
+}
+
+std::optional<ScreenSource::Target> ScreenSource::find(const Source& spec,
+                                                       const std::vector<ScreenCapture::Display>& displays,
+                                                       const std::vector<ScreenCapture::Window>& windows) {
+  json memo = Dictionary::obj(spec.raw, "screen");
+  std::string kind = Dictionary::str(memo, "kind");
+  if (kind == "window" || kind == "app") {
+    std::string app = Dictionary::str(memo, "app"), title = Dictionary::str(memo, "title");
+    std::vector<ScreenCapture::Window> mine;
+    for (const auto& w : windows)
+      if (w.app == app) mine.push_back(w);
+    const ScreenCapture::Window* pick = nullptr;
+    if (kind == "app") {
+      // X11 cannot hide the other applications: the app's largest window stands for it.
+      for (const auto& w : mine)
+        if (!pick || int64_t(w.width) * w.height > int64_t(pick->width) * pick->height) pick = &w;
+    }
+    if (!pick) {
+      for (const auto& w : mine)
+        if (w.title == title) pick = pick ? pick : &w;
+      if (!pick && !title.empty())
+        for (const auto& w : mine)
+          if (w.title.rfind(title, 0) == 0) pick = pick ? pick : &w;
+      if (!pick && title.empty() && !mine.empty()) pick = &mine.front();
+    }
+    if (!pick) return std::nullopt;
+    return Target{pick->id, {}, ScreenArea::output(pick->width, pick->height)};
+  }
+  if (displays.empty()) return std::nullopt;
+  // A displayId that is not a whole 32-bit number names no display: the first one is taken.
+  const ScreenCapture::Display* d = &displays.front();
+  if (std::optional<double> id = Num::within(Dictionary::num(memo, "displayId", -1), 0, 4294967295.0))
+    for (const auto& c : displays)
+      if (c.id == static_cast<uint32_t>(*id)) d = &c;
+  // Only a memo that names a display takes a part of it.
+  QRect area = ScreenArea::part(kind == "display" ? Dictionary::obj(spec.raw, "frame") : json(), d->width, d->height);
+  area.translate(d->x, d->y);
+  return Target{std::nullopt, area, ScreenArea::output(area.width(), area.height())};
+}
+
+void ScreenSource::start() {
+  if (thread_.joinable()) return;
+  int64_t g = ++*gen_;
+  if (!spec.raw.contains("screen")) {
+    setStatus("Screen not shared");
+    return;
+  }
+  quit_ = false;
+  thread_ = std::thread([this, g] { run(g); });
+}
+
+void ScreenSource::stop() {
+  ++*gen_;
+  quit_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void ScreenSource::say(int64_t gen, std::string text) {
+  auto token = gen_;
+  Dispatch::main([this, token, gen, text = std::move(text)] {
+    if (*token == gen) setStatus(text);
+  });
+}
+
+void ScreenSource::run(int64_t gen) {
+  std::optional<Target> t = find(spec, ScreenCapture::displays(), ScreenCapture::windows());
+  if (!t) return say(gen, "Choose this screen or window again");
+  std::unique_ptr<ScreenCapture::Grabber> grabber =
+      t->window ? ScreenCapture::openWindow(*t->window)
+                : ScreenCapture::openArea(t->area.x(), t->area.y(), t->area.width(), t->area.height());
+  if (!grabber) return say(gen, "Screen capture failed");
+  say(gen, std::to_string(t->out.width()) + "×" + std::to_string(t->out.height()));
+  auto interval = std::chrono::microseconds(Dictionary::boolean(spec.raw, "motion") ? 16667 : 33333);
+  auto next = std::chrono::steady_clock::now();
+  int failures = 0;
+  while (!quit_) {
+    if (FramePtr f = grabber->grab(*pool_)) {
+      failures = 0;
+      push(std::move(f), 0);
+    } else if (++failures == 30) {
+      // A window that closed (or a display that went) reads nothing any more.
+      return say(gen, "Screen sharing stopped");
+    }
+    next += interval;
+    auto now = std::chrono::steady_clock::now();
+    if (next < now) next = now;
+    // Short sleeps so that stop never waits long.
+    while (!quit_ && std::chrono::steady_clock::now() < next) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The picture of a "screen" source: one display (or part of it), one window or the largest
+// window of one application, found again from the source's memo ("screen": "kind",
+// "displayId", "app", "title") and read on a capture thread of its own at 30 frames a second
+// (60 with "motion"). Frames carry no time: they are shown at the next regular tick.
+#include <QRect>
+#include <QSize>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "Engine/Sources/LiveSource.h"
+#include "Platform/ScreenCapture/ScreenCapture.h"
+
+class ScreenSource : public LiveSource {
+ public:
+  explicit ScreenSource(Source spec);
+  ~ScreenSource() override;
+  void start() override;
+  void stop() override;
+  bool capturing() const { return thread_.joinable(); }
+
+  // What the memo names among what is there now: a display area, or a window. Nothing when
+  // the saved choice cannot be found.
+  struct Target {
+    std::optional<uint32_t> window;
+    QRect area;  // root coordinates (display kind)
+    QSize out;   // the configured output size
+  };
+  static std::optional<Target> find(const Source& spec, const std::vector<ScreenCapture::Display>& displays,
+                                    const std::vector<ScreenCapture::Window>& windows);
+
+ private:
+  void run(int64_t gen);
+  // Sets the status on the main thread while `gen` is still current.
+  void say(int64_t gen, std::string text);
+  std::thread thread_;
+  std::atomic<bool> quit_{false};
+  std::shared_ptr<std::atomic<int64_t>> gen_ = std::make_shared<std::atomic<int64_t>>(0);
+  std::shared_ptr<FramePool> pool_ = FramePool::make(3);
+};

@@ -1,0 +1,240 @@
+// The X11 backend of the screen capture layer. One xcb connection per grabber (a grabber is
+// used from one capture thread); the lists open a short-lived connection of their own.
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/composite.h>
+#include <xcb/randr.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Platform/ScreenCapture/ScreenCapture.h"
+
+namespace {
+struct Conn {
+  xcb_connection_t* c = nullptr;
+  xcb_screen_t* screen = nullptr;
+  Conn() {
+    int n = 0;
+    c = xcb_connect(nullptr, &n);
+    if (xcb_connection_has_error(c)) return;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < n && it.rem; i++) xcb_screen_next(&it);
+    screen = it.rem ? it.data : nullptr;
+  }
+  ~Conn() {
+    if (c) xcb_disconnect(c);
+  }
+  bool ok() const { return c && !xcb_connection_has_error(c) && screen; }
+  xcb_atom_t atom(const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    std::free(r);
+    return a;
+  }
+  // The property's bytes (at most 64 KiB), empty when missing.
+  std::string property(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 16384), nullptr);
+    std::string out;
+    if (r && r->type != XCB_ATOM_NONE) {
+      int len = xcb_get_property_value_length(r);
+      out.assign(static_cast<const char*>(xcb_get_property_value(r)), len > 0 ? len : 0);
+    }
+    std::free(r);
+    return out;
+  }
+};
+
+ScreenCapture::Window describe(Conn& x, xcb_window_t w) {
+  ScreenCapture::Window out;
+  out.id = w;
+  out.title = x.property(w, x.atom("_NET_WM_NAME"), x.atom("UTF8_STRING"));
+  if (out.title.empty()) out.title = x.property(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+  // WM_CLASS holds "instance\0class\0".
+  std::string cls = x.property(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+  size_t nul = cls.find('\0');
+  if (nul != std::string::npos) out.app = cls.substr(nul + 1, cls.find('\0', nul + 1) - nul - 1);
+  std::string pid = x.property(w, x.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+  if (pid.size() >= 4) std::memcpy(&out.pid, pid.data(), 4);
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, w), nullptr);
+  if (g) {
+    out.width = g->width;
+    out.height = g->height;
+  }
+  std::free(g);
+  return out;
+}
+
+// Reads a drawable's area through one shared memory segment sized for it.
+class ShmGrabber : public ScreenCapture::Grabber {
+ public:
+  ShmGrabber(std::unique_ptr<Conn> x, xcb_drawable_t drawable, int sx, int sy, int w, int h, xcb_pixmap_t pixmap)
+      : x_(std::move(x)), drawable_(drawable), sx_(sx), sy_(sy), w_(w), h_(h), pixmap_(pixmap) {
+    size_t bytes = static_cast<size_t>(w) * h * 4;
+    shmId_ = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (shmId_ < 0) return;
+    void* at = shmat(shmId_, nullptr, 0);
+    shmctl(shmId_, IPC_RMID, nullptr);  // goes away with the last detach, also after a crash
+    if (at == reinterpret_cast<void*>(-1)) return;
+    data_ = static_cast<uint8_t*>(at);
+    seg_ = xcb_generate_id(x_->c);
+    xcb_generic_error_t* e = xcb_request_check(x_->c, xcb_shm_attach_checked(x_->c, seg_, shmId_, 0));
+    attached_ = !e;
+    std::free(e);
+  }
+  ~ShmGrabber() override {
+    if (attached_) xcb_shm_detach(x_->c, seg_);
+    if (pixmap_) xcb_free_pixmap(x_->c, pixmap_);
+    xcb_flush(x_->c);
+    if (data_) shmdt(data_);
+  }
+  bool ready() const { return attached_; }
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  FramePtr grab(FramePool& pool) override {
+    if (!attached_) return nullptr;
+    xcb_shm_get_image_reply_t* r = xcb_shm_get_image_reply(
+        x_->c, xcb_shm_get_image(x_->c, drawable_, sx_, sy_, w_, h_, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, seg_, 0), nullptr);
+    if (!r) return nullptr;
+    std::free(r);
+    FramePtr f = pool.get(CpuFrame::Format::BGRA, w_, h_);
+    if (!f) return nullptr;
+    // 24-bit visuals leave the fourth byte undefined: every pixel is made opaque.
+    for (int y = 0; y < h_; y++) {
+      const uint32_t* src = reinterpret_cast<const uint32_t*>(data_ + static_cast<size_t>(y) * w_ * 4);
+      uint32_t* dst = reinterpret_cast<uint32_t*>(f->planes[0].data() + static_cast<size_t>(y) * f->strides[0]);
+      for (int i = 0; i < w_; i++) dst[i] = src[i] | 0xff000000u;
+    }
+    return f;
+  }
+
+ private:
+  std::unique_ptr<Conn> x_;
+  xcb_drawable_t drawable_;
+  int sx_, sy_, w_, h_;
+  xcb_pixmap_t pixmap_;
+  int shmId_ = -1;
+  uint8_t* data_ = nullptr;
+  xcb_shm_seg_t seg_ = 0;
+  bool attached_ = false;
+};
+
+bool hasShm(Conn& x) {
+  xcb_shm_query_version_reply_t* r = xcb_shm_query_version_reply(x.c, xcb_shm_query_version(x.c), nullptr);
+  bool ok = r != nullptr;
+  std::free(r);
+  return ok;
+}
+}  // namespace
+
+std::vector<ScreenCapture::Display> ScreenCapture::displays() {
+  std::vector<Display> out;
+  Conn x;
+  if (!x.ok()) return out;
+  xcb_randr_get_screen_resources_current_reply_t* res = xcb_randr_get_screen_resources_current_reply(
+      x.c, xcb_randr_get_screen_resources_current(x.c, x.screen->root), nullptr);
+  if (res) {
+    xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(res);
+    int n = xcb_randr_get_screen_resources_current_outputs_length(res);
+    for (int i = 0; i < n; i++) {
+      xcb_randr_get_output_info_reply_t* info =
+          xcb_randr_get_output_info_reply(x.c, xcb_randr_get_output_info(x.c, outputs[i], res->config_timestamp), nullptr);
+      if (info && info->crtc != XCB_NONE) {
+        xcb_randr_get_crtc_info_reply_t* crtc =
+            xcb_randr_get_crtc_info_reply(x.c, xcb_randr_get_crtc_info(x.c, info->crtc, res->config_timestamp), nullptr);
+        if (crtc && crtc->width > 0 && crtc->height > 0) {
+          Display d;
+          d.id = outputs[i];
+          d.name.assign(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info)),
+                        xcb_randr_get_output_info_name_length(info));
+          d.x = crtc->x;
+          d.y = crtc->y;
+          d.width = crtc->width;
+          d.height = crtc->height;
+          out.push_back(d);
+        }
+        std::free(crtc);
+      }
+      std::free(info);
+    }
+    std::free(res);
+  }
+  if (out.empty()) {  // no RandR outputs (a bare server): the whole root is one display
+    Display d;
+    d.name = "screen";
+    d.width = x.screen->width_in_pixels;
+    d.height = x.screen->height_in_pixels;
+    out.push_back(d);
+  }
+  return out;
+}
+
+std::vector<ScreenCapture::Window> ScreenCapture::windows() {
+  std::vector<Window> out;
+  Conn x;
+  if (!x.ok()) return out;
+  std::string list = x.property(x.screen->root, x.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+  std::vector<xcb_window_t> ids(list.size() / 4);
+  if (!ids.empty()) std::memcpy(ids.data(), list.data(), ids.size() * 4);
+  if (ids.empty()) {
+    // No window manager: the root's mapped children that carry a name.
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(x.c, xcb_query_tree(x.c, x.screen->root), nullptr);
+    if (tree) {
+      xcb_window_t* kids = xcb_query_tree_children(tree);
+      for (int i = 0; i < xcb_query_tree_children_length(tree); i++) {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(x.c, xcb_get_window_attributes(x.c, kids[i]), nullptr);
+        if (a && a->map_state == XCB_MAP_STATE_VIEWABLE) ids.push_back(kids[i]);
+        std::free(a);
+      }
+      std::free(tree);
+    }
+  }
+  for (xcb_window_t w : ids) {
+    Window d = describe(x, w);
+    if (!d.title.empty() && d.width > 0 && d.height > 0) out.push_back(d);
+  }
+  return out;
+}
+
+std::unique_ptr<ScreenCapture::Grabber> ScreenCapture::openArea(int sx, int sy, int w, int h) {
+  auto x = std::make_unique<Conn>();
+  if (!x->ok() || w <= 0 || h <= 0 || !hasShm(*x)) return nullptr;
+  xcb_window_t root = x->screen->root;
+  auto g = std::make_unique<ShmGrabber>(std::move(x), root, sx, sy, w, h, 0);
+  if (!g->ready()) return nullptr;
+  return g;
+}
+
+std::unique_ptr<ScreenCapture::Grabber> ScreenCapture::openWindow(uint32_t id) {
+  auto x = std::make_unique<Conn>();
+  if (!x->ok() || !hasShm(*x)) return nullptr;
+  xcb_get_geometry_reply_t* geo = xcb_get_geometry_reply(x->c, xcb_get_geometry(x->c, id), nullptr);
+  if (!geo) return nullptr;
+  int w = geo->width, h = geo->height;
+  std::free(geo);
+  if (w <= 0 || h <= 0) return nullptr;
+  // Redirected windows keep their whole picture in an off-screen pixmap; without Composite
+  // the window itself is read (covered parts then show what covers them).
+  xcb_drawable_t drawable = id;
+  xcb_pixmap_t pixmap = 0;
+  xcb_composite_query_version_reply_t* cv =
+      xcb_composite_query_version_reply(x->c, xcb_composite_query_version(x->c, 0, 4), nullptr);
+  if (cv) {
+    std::free(cv);
+    xcb_composite_redirect_window(x->c, id, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    pixmap = xcb_generate_id(x->c);
+    xcb_generic_error_t* e = xcb_request_check(x->c, xcb_composite_name_window_pixmap_checked(x->c, id, pixmap));
+    if (e) {
+      std::free(e);
+      pixmap = 0;
+    } else {
+      drawable = pixmap;
+    }
+  }
+  auto g = std::make_unique<ShmGrabber>(std::move(x), drawable, 0, 0, w, h, pixmap);
+  if (!g->ready()) return nullptr;
+  return g;
+}

@@ -1,0 +1,78 @@
+// Screen sources: which display part or window a memo names and the configured sizes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Engine/Sources/ScreenArea.h"
+#include "Engine/Sources/ScreenSource.h"
+
+namespace {
+Source screen(json raw) {
+  Source s;
+  s.id = "x1";
+  s.type = "screen";
+  s.raw = std::move(raw);
+  return s;
+}
+const std::vector<ScreenCapture::Display> kDisplays = {{11, "A", 0, 0, 1920, 1080}, {12, "B", 1920, 0, 1280, 720}};
+const std::vector<ScreenCapture::Window> kWindows = {{101, "Notes – draft", "Editor", 800, 600, 0},
+                                                     {102, "Notes", "Editor", 1200, 900, 0},
+                                                     {103, "Player", "Video", 640, 360, 0}};
+}  // namespace
+
+TEST(ScreenArea, OutputSizesAreEvenAndAtMost3840) {
+  struct Case {
+    double w, h;
+    QSize out;
+  };
+  const Case cases[] = {{5120, 2880, {3840, 2160}}, {1000, 3, {1000, 2}}, {1281, 720, {1280, 720}},
+                        {0.5, 0.5, {2, 2}},         {NAN, 720, {2, 720}}, {2160, 3840, {2160, 3840}}};
+  for (const Case& c : cases) EXPECT_EQ(ScreenArea::output(c.w, c.h), c.out) << c.w << "x" << c.h;
+}
+
+TEST(ScreenSource, MemoFindsItsDisplayPartOrWindow) {
+  struct Case {
+    json raw;
+    std::optional<uint32_t> window;
+    QRect area;
+  };
+  json half = {{"x", 0}, {"w", 0.5}};
+  const Case cases[] = {
+      {{{"screen", {{"kind", "display"}, {"displayId", 12}}}}, std::nullopt, {1920, 0, 1280, 720}},
+      {{{"screen", {{"kind", "display"}, {"displayId", 11}}}, {"frame", half}}, std::nullopt, {0, 0, 960, 1080}},
+      {{{"screen", {{"kind", "display"}, {"displayId", 11}}}, {"frame", {{"w", 0}}}}, std::nullopt, {0, 0, 96, 1080}},
+      // A part past the display's edge is kept on it.
+      {{{"screen", {{"kind", "display"}, {"displayId", 11}}}, {"frame", {{"x", 0.8}, {"w", 0.5}}}}, std::nullopt, {1536, 0, 384, 1080}},
+      {{{"screen", {{"kind", "display"}, {"displayId", 11}}}, {"frame", {{"x", -3}, {"y", 9}, {"h", 4}}}}, std::nullopt, {0, 1026, 1920, 54}},
+      // A gone or nonsense display number reads as the first display.
+      {{{"screen", {{"kind", "display"}, {"displayId", 99}}}}, std::nullopt, {0, 0, 1920, 1080}},
+      {{{"screen", {{"kind", "display"}, {"displayId", -1e300}}}}, std::nullopt, {0, 0, 1920, 1080}},
+      {{{"screen", {{"kind", "other"}, {"displayId", 12}}}, {"frame", half}}, std::nullopt, {1920, 0, 1280, 720}},
+      {{{"screen", {{"kind", "window"}, {"app", "Editor"}, {"title", "Notes"}}}, {"frame", half}}, 102u, {}},
+      {{{"screen", {{"kind", "window"}, {"app", "Editor"}, {"title", "Notes –"}}}}, 101u, {}},
+      {{{"screen", {{"kind", "window"}, {"app", "Editor"}, {"title", ""}}}}, 101u, {}},
+      {{{"screen", {{"kind", "app"}, {"app", "Editor"}}}}, 102u, {}},
+  };
+  for (const Case& c : cases) {
+    std::optional<ScreenSource::Target> t = ScreenSource::find(screen(c.raw), kDisplays, kWindows);
+    ASSERT_TRUE(t) << c.raw.dump();
+    EXPECT_EQ(t->window, c.window) << c.raw.dump();
+    if (!c.window) EXPECT_EQ(t->area, c.area) << c.raw.dump();
+  }
+  EXPECT_EQ(ScreenSource::find(screen({{"screen", {{"kind", "other"}}}, {"frame", half}}), kDisplays, {})->out,
+            QSize(1920, 1080));
+  EXPECT_EQ(ScreenSource::find(screen({{"screen", {{"kind", "display"}, {"displayId", 11}}}, {"frame", half}}), kDisplays, {})->out,
+            QSize(960, 1080));
+  for (json gone : {json{{"kind", "window"}, {"app", "Editor"}, {"title", "Mail"}}, json{{"kind", "app"}, {"app", "Nope"}}})
+    EXPECT_FALSE(ScreenSource::find(screen({{"screen", gone}}), kDisplays, kWindows)) << gone.dump();
+  EXPECT_FALSE(ScreenSource::find(screen({{"screen", json::object()}}), {}, kWindows));
+}
+
+TEST(ScreenSource, WithoutAMemoNothingIsCaptured) {
+  ScreenSource s(screen(json::object()));
+  EXPECT_EQ(s.status(), "Screen not shared");
+  s.start();
+  EXPECT_FALSE(s.capturing());
+  EXPECT_EQ(s.status(), "Screen not shared");
+  s.stop();
+}
