@@ -8,27 +8,12 @@
 #include <QGuiApplication>
 
 #include "Engine/Engine.h"
+#include "BenchStudio.h"
 #include "Engine/SolidColourPicture.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Gpu/GpuContext.h"
 
 namespace {
-Studio fourLayerStudio() {
-  json layers = json::array();
-  const char* ids[] = {"v1", "v2", "v3", "v4"};
-  for (int i = 0; i < 4; ++i)
-    layers.push_back({{"id", std::string("l") + ids[i]}, {"src", ids[i]}, {"x", (i % 2) * 0.5}, {"y", (i / 2) * 0.5}, {"w", 0.5}, {"h", 0.5},
-                      {"fit", "cover"}, {"radius", 24}});
-  json sources = json::array();
-  for (auto* id : ids) sources.push_back({{"id", id}, {"type", "bench"}, {"name", id}});
-  json studio = {{"resolution", "1920x1080"},
-                 {"sources", sources},
-                 {"scenes", {{{"id", "a"}, {"name", "Grid"}, {"bg", {{"from", "#203040"}, {"to", "#101010"}}}, {"layers", layers}},
-                             {{"id", "b"}, {"name", "Grid 2"}, {"layers", layers}}}},
-                 {"programId", "a"},
-                 {"previewId", "b"}};
-  return Studio::fromJSON(studio);
-}
 
 void tickLoop(benchmark::State& state, bool full) {
   auto engine = Engine::make(fourLayerStudio());

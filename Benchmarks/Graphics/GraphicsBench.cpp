@@ -22,6 +22,8 @@
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Gpu/GpuContext.h"
 
+#include "../Engine/BenchStudio.h"
+
 namespace {
 double threadCpuMs() {
   timespec t{};
@@ -29,20 +31,6 @@ double threadCpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-Studio gridStudio() {
-  json layers = json::array();
-  const char* ids[] = {"v1", "v2", "v3", "v4"};
-  for (int i = 0; i < 4; ++i)
-    layers.push_back({{"id", std::string("l") + ids[i]}, {"src", ids[i]}, {"x", (i % 2) * 0.5}, {"y", (i / 2) * 0.5}, {"w", 0.5}, {"h", 0.5},
-                      {"fit", "cover"}, {"radius", 24}});
-  json sources = json::array();
-  for (auto* id : ids) sources.push_back({{"id", id}, {"type", "bench"}, {"name", id}});
-  return Studio::fromJSON({{"resolution", "1920x1080"},
-                           {"sources", sources},
-                           {"scenes", {{{"id", "a"}, {"name", "Grid"}, {"bg", {{"from", "#203040"}, {"to", "#101010"}}}, {"layers", layers}}}},
-                           {"programId", "a"},
-                           {"previewId", "a"}});
-}
 
 // A lower-third card: a rounded box with a shadow, a name and a title.
 void card(GCanvas& c, int n) {
@@ -73,7 +61,7 @@ double median(int runs, F f) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  auto engine = Engine::make(gridStudio());
+  auto engine = Engine::make(fourLayerStudio());
   if (!engine) {
     std::fprintf(stderr, "no OpenGL 4.3 context: %s\n", GpuContext::shared().failure().c_str());
     return 1;

@@ -30,8 +30,6 @@ struct Provider {
   std::function<double(const QWidget*)> sheetHead;
   // Whether a card's content already carries its own close button.
   std::function<bool(QWidget*)> hasOwnClose;
-  // Shows a tool sheet that left its overlay in a window of its own at that size.
-  std::function<void(QWidget* sheet, QSize size)> sheetToWindow;
 };
 Provider& provider();
 

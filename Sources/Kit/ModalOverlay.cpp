@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "Kit/GfxSheet.h"
 #include "Kit/KitHost.h"
 #include "Kit/PopOutWindow.h"
 #include "Kit/QelIconButton.h"
@@ -122,17 +123,8 @@ void ModalOverlay::release() {
 
 void ModalOverlay::popOut() {
   if (pop_ || !content_) return;
-  if (KitHost::isToolSheet(content_)) {
-    // A tool sheet moves into a window of its own through its own means.
-    auto& toWindow = KitHost::provider().sheetToWindow;
-    if (!toWindow) return;
-    QSize size = card()->size();
-    QPointer<QWidget> sheet = content_;
-    sheet->setParent(nullptr);
-    release();
-    toWindow(sheet, size);
-    return;
-  }
+  // A tool sheet moves into a window of its own through its own means.
+  if (auto* sheet = qobject_cast<GfxSheet*>(content_.data())) return sheet->popOut();
   if (current() == this) currentOverlay() = nullptr;
   popped().push_back(this);
   popInto(content_, card()->size(), 20);
