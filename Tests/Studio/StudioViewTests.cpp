@@ -15,6 +15,7 @@
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Window/StudioView.h"
+#include "Studio/Window/ViewGlide.h"
 
 TEST(StudioView, ZoomScalesFramesAndPositions) {
   freshSettings();
@@ -152,12 +153,39 @@ TEST(StudioView, OpeningSidePanels) {
   };
   for (const auto& s : steps) {
     view.openPanel(s.open);
+    view.glide->finish();  // the centre area's glide ends where the layout puts it
     EXPECT_EQ(view.panel, s.panel) << s.open.value_or("(none)");
     EXPECT_EQ(view.lastPanel, s.last) << s.open.value_or("(none)");
     EXPECT_EQ(AppSettings::shared().value({"studio", "panel"}), s.stored) << s.open.value_or("(none)");
     EXPECT_EQ(view.scenes->width(), s.centre) << s.open.value_or("(none)");
     for (auto& [id, v] : view.panelViews) EXPECT_EQ(v->isVisible(), s.panel && id == *s.panel) << id;
   }
+}
+
+TEST(StudioView, APanelOpenedFromClosedSlidesInWhileTheCentreGlides) {
+  freshSettings();
+  StudioView view;
+  view.resize(1440, 900);
+  view.show();
+  view.openPanel(std::nullopt);
+  view.glide->finish();
+  int wide = view.scenes->width();
+  view.openPanel("chat");
+  auto* panel = qobject_cast<KitView*>(view.panelViews["chat"].data());
+  ASSERT_TRUE(panel);
+  auto final = StudioLayout::frames(view.layoutInput()).panel;
+  EXPECT_EQ(panel->x(), int(final.x()) + 24) << "starts 24 points to the right";
+  EXPECT_DOUBLE_EQ(panel->opacity(), 0.0);
+  EXPECT_EQ(view.scenes->width(), wide) << "the centre starts from its old width";
+  EXPECT_TRUE(view.glide->running(view.scenes));
+  view.glide->finish();
+  EXPECT_EQ(panel->x(), int(final.x()));
+  EXPECT_DOUBLE_EQ(panel->opacity(), 1.0);
+  EXPECT_EQ(view.scenes->width(), 490);
+  // Long after the column opened, switching shows the next panel at once.
+  view.openedAt = -100;
+  view.openPanel("sources");
+  EXPECT_FALSE(view.glide->running(view.panelViews["sources"]));
 }
 
 TEST(StudioView, ASheetOverTheZoomedPageKeepsItsOwnScale) {

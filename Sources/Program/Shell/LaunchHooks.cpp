@@ -19,6 +19,7 @@
 #include "Program/Shell/KitHooks.h"
 #include "Program/Shell/SheetRows.h"
 #include "Program/Shell/StudioHooks.h"
+#include "Program/Shell/StudioInput.h"
 #include "Program/Shell/ToolbarHooks.h"
 
 namespace {
@@ -77,7 +78,7 @@ void AppDelegate::showHooks() {
       Log::line("edit at " + EngineScript::plain(at) + "s: first scene renamed");
     });
   }
-  // slot: --key-at <keys> <secs> (main window)
+  StudioInput::keyAt(args);  // --key-at <keys> <secs>
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(args, "--quit-at")))
     Dispatch::after(*at, [] { QuitSequence::shared().request(); });
   StudioHooks::launch();  // --zoom-print <secs> (main window)

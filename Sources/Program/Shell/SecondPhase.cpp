@@ -9,6 +9,7 @@
 #include "Output/Capture/Capture.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Program/Shell/StudioInput.h"
 #include "Studio/Window/StudioView.h"
 
 void AppDelegate::launchPhase7() {
@@ -27,7 +28,8 @@ void AppDelegate::launchPhase7() {
       AppSettings::shared().set({"sourceMode"}, *mode);
       Dispatch::after(0.5, [] { Capture::shared().start(); });
     }
-    // slot: --click-at, --show-name, --press-audit (main window, streamer, view kit)
+    StudioInput::clickAt(args);  // --click-at <groups>
+    // slot: --show-name, --press-audit (streamer, view kit)
     // slot: --shows, --shortcuts, --versions (welcome and show library, control surfaces)
     // slot: --studio-video, --call-layout, --bring-video, --view-at (add-source menu, streamer)
     if (LaunchSwitches::has(args, "--unlinked")) AppSettings::shared().set({"ui", "linkViews"}, false);

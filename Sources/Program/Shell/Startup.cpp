@@ -73,7 +73,7 @@ void AppDelegate::didFinishLaunching() {
   AudioShowHost::fill(AudioEngine::shared());  // the mixer's part of the show store's host, beside the engine's
   makeWindow();                                                    // 11
   StudioHooks::content(*window);                                   // 12, 14: the studio view, the window's content
-  // 13 slot: --interface-size, test runs only (main window)
+  StudioHooks::interfaceSize();                                    // 13: --interface-size, test runs only
   if (auto size = LaunchSwitches::value(args, "--window-size")) window->applySize(*size);  // 15
   window->move(window->screen()->availableGeometry().center() - window->rect().center());  // 16
   // 17 slot: the welcome window, --welcome or when wanted (welcome and show library)

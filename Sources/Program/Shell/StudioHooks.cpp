@@ -8,6 +8,7 @@
 #include "App/LaunchSwitches.h"
 #include "Helpers/Args.h"
 #include "Model/AppSettings.h"
+#include "Model/DataRoot.h"
 #include "Model/ShowHost.h"
 #include "Model/ShowStore.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -18,6 +19,7 @@
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/StudioSnapshot.h"
+#include "Studio/Window/StudioLayout.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Window/ViewSide.h"
 #include "Engine/Engine.h"
@@ -50,6 +52,28 @@ QImage engineImage(TexturePtr Engine::*which) {
 void say(const std::string& line) {
   Log::line(line);
   std::fflush(stdout);
+}
+
+// --panel-anim <id>: closes the column at 2 s, opens the panel at 3 s and prints where the panel
+// is while it slides in.
+void panelAnim(const std::string& id) {
+  Dispatch::after(2.0, [] {
+    if (auto* v = StudioView::shared()) v->openPanel(std::nullopt);
+  });
+  Dispatch::after(3.0, [id] {
+    auto* v = StudioView::shared();
+    if (!v) return;
+    v->openPanel(id);
+    for (double t : {0.0, 0.08, 0.16, 0.4}) {
+      Dispatch::after(t, [t] {
+        auto* v = StudioView::shared();
+        QWidget* panel = v && v->panel ? v->panelViews[*v->panel].data() : nullptr;
+        if (!panel) return;
+        auto f = StudioLayout::frames(v->layoutInput());
+        say(QString::asprintf("panel-anim t=%.2f x=%.0f final=%.0f rail=%.0f", t, panel->x() / v->zoom(), f.panel.x(), f.rail.x()).toStdString());
+      });
+    }
+  });
 }
 
 std::string size(double w, double h) { return std::to_string((long long)w) + "x" + std::to_string((long long)h); }
@@ -97,8 +121,19 @@ void content(MainWindow& window) {
   Actions::registerDefault("mixer", [] {
     if (auto* v = StudioView::shared()) v->toggleMixer();
   });
+  if (DataRoot::isTest())
+    if (auto id = LaunchSwitches::value(Args::all(), "--panel-anim")) panelAnim(*id);
   StudioSnapshot::pictures() = {.preview = [] { return engineImage(&Engine::previewTex); },
                                 .program = [] { return engineImage(&Engine::programTex); }};
+}
+
+void interfaceSize() {
+  auto value = LaunchSwitches::value(Args::all(), "--interface-size");
+  auto* view = StudioView::shared();
+  if (!DataRoot::isTest() || !value || !view) return;
+  // Only a fixed size is stored; the interface scales with the window either way.
+  if (*value != "scale") AppSettings::shared().set({"nativeInterfaceSize"}, "fixed");
+  view->applyZoom();
 }
 
 void snapshotAtStart() {

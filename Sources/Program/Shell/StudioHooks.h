@@ -8,6 +8,8 @@ class MainWindow;
 namespace StudioHooks {
 // Makes the studio view and puts it in the window (not in a kit gallery run).
 void content(MainWindow& window);
+// --interface-size <scale|…> (test runs): any value but "scale" stores a fixed interface size.
+void interfaceSize();
 // --snapshot <path> [secs]: the preview is drawn for the picture (the picture checks write it).
 void snapshotAtStart();
 // --zoom-print <secs>: the window and zoom geometry; --mixer-key-test: the mixer's window and the A key.

@@ -4,11 +4,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <cmath>
 
 #include "App/Actions/Actions.h"
 #include "Engine/Engine.h"
 #include "Helpers/Args.h"
 #include "Model/AppSettings.h"
+#include "Model/DataRoot.h"
+#include "Platform/Dispatch/Clock.h"
+#include "Platform/Log/Log.h"
 #include "Output/Output.h"
 #include "Output/Relay/RelayManager.h"
 #include "Studio/Window/CardFrame.h"
@@ -18,12 +22,16 @@
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/PanelIds.h"
 #include "Studio/Window/PlaceholderCard.h"
+#include "Studio/Window/ViewGlide.h"
 #include "Studio/Window/ViewSide.h"
 #include "Studio/Header/FusionButton.h"
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Toolbar/StudioToolbar.h"
 
 namespace {
+// The side column opens, closes and switches in this long.
+constexpr double panelSeconds = 0.32;
+
 QPointer<StudioView>& sharedView() {
   static QPointer<StudioView> view;
   return view;
@@ -78,6 +86,7 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
     if (auto* w = MixerWindow::current()) w->close();
   };
   new EscFilter(this);
+  glide = new ViewGlide(this);
   restoreArrangement(AppSettings::shared().data(), json::object());
   json start = AppSettings::shared().value({"startView"});
   showView(start.is_string() && start.get<std::string>() == "streamer" ? "streamer" : "studio", true);
@@ -150,11 +159,15 @@ void StudioView::askToSwitch(const std::string& next) {
 }
 
 void StudioView::switchTo(const std::string& next, bool initial) {
+  std::optional<QRect> from = initial ? std::nullopt : programPicture();
+  glide->finish();
   view = next;
   header->setViewTab(view);
   setShowName();
   mixerLayoutChanged();
   ViewSide::apply(view);
+  if (view == "studio") showPanel(panel);
+  if (!initial) animateSwitch(from);
   if (!initial && !Args::has("--view")) AppSettings::shared().set({"startView"}, view);
   setFocus();
   if (onViewChange) onViewChange(view);
@@ -165,14 +178,75 @@ void StudioView::openPanel(const std::optional<std::string>& id) {
   if (p) lastPanel = *p;
   panel = p;
   AppSettings::shared().set({"studio", "panel"}, p.value_or(""));
-  showPanel(p);
+  showPanel(p, true);
 }
 
-void StudioView::showPanel(const std::optional<std::string>& id) {
+void StudioView::showPanel(const std::optional<std::string>& id, bool animated) {
   if (id) panelView(*id);
-  for (auto& [pid, v] : panelViews)
-    if (v) v->setVisible(view == "studio" && id && pid == *id);
-  layoutChildren();
+  bool studio = view == "studio";
+  auto layout = [this, id, studio] {
+    for (auto& [pid, v] : panelViews)
+      if (v) v->setVisible(studio && id && pid == *id);
+    layoutChildren();
+  };
+  if (!animated || !studio || !isVisible()) {
+    layout();
+    if (studio) shownPanel = id;
+    return;
+  }
+  double now = Clock::shared().now();
+  bool fresh = !shownPanel && id;
+  if (fresh) openedAt = now;
+  bool quick = shownPanel && id && *shownPanel != *id && now - openedAt < panelSeconds;
+  QEasingCurve curve = ViewGlide::bezier(0.25, 0.8, 0.25, 1);
+  glide->relayout(layout, panelSeconds, curve);
+  QWidget* v = id ? panelViews[*id].data() : nullptr;
+  if (v && (fresh || quick)) glide->enter(v, QPoint(int(std::lround(24 * zoom())), 0), true, panelSeconds, curve, quick ? now - openedAt : 0);
+  shownPanel = id;
+}
+
+std::optional<QRect> StudioView::programPicture() const {
+  QWidget* old = view == "studio" ? static_cast<QWidget*>(pgm) : static_cast<QWidget*>(streamer);
+  if (!old->isVisible() || old->width() <= 0) return std::nullopt;
+  if (old == pgm) {
+    QRectF pic = pgm->pictureFrame();
+    double z = pgm->zoom();
+    return QRect(pgm->mapTo(this, QPoint(int(pic.x() * z), int(pic.y() * z))), QSize(int(pic.width() * z), int(pic.height() * z)));
+  }
+  return old->geometry();
+}
+
+void StudioView::animateSwitch(const std::optional<QRect>& from) {
+  bool studio = view == "studio";
+  std::vector<QWidget*> rising;
+  if (studio) {
+    rising = {toolbar, pvw, tcol, pgm, scenes, mixer, rail};
+    for (auto& [id, v] : panelViews)
+      if (v) rising.push_back(v);
+  } else {
+    rising = {streamer};
+  }
+  QEasingCurve curve = ViewGlide::bezier(0.22, 0.8, 0.2, 1);
+  int risen = 0;
+  for (QWidget* w : rising) {
+    if (w->isHidden() || w->parentWidget() != this) continue;
+    glide->enter(w, QPoint(0, int(std::lround(10 * zoom()))), true, 0.42, curve);
+    ++risen;
+  }
+  QWidget* target = studio ? static_cast<QWidget*>(pgm) : static_cast<QWidget*>(streamer);
+  if (!from || target->isHidden() || target->width() <= 0 || target->height() <= 0) return;
+  QRect to = target->geometry();
+  glide->morph(target, *from, 0.46, curve);
+  if (!DataRoot::isTest()) return;
+  double z = zoom();
+  auto points = [z](const QRect& r) {
+    auto n = [](double v) { return QString::number(v, 'f', 1).toStdString(); };
+    double x0 = std::floor(r.x() / z), y0 = std::floor(r.y() / z), x1 = std::ceil((r.x() + r.width()) / z), y1 = std::ceil((r.y() + r.height()) / z);
+    return "(" + n(x0) + ", " + n(y0) + ", " + n(x1 - x0) + ", " + n(y1 - y0) + ")";
+  };
+  Log::line("view-morph: " + view + " from " + points(*from) + " to " + points(to) + " scale " +
+            QString::asprintf("%.2f×%.2f", double(from->width()) / to.width(), double(from->height()) / to.height()).toStdString() +
+            " rise " + std::to_string(risen));
 }
 
 void StudioView::toggleMixer() {
@@ -201,6 +275,7 @@ void StudioView::mixerLayoutChanged() {
 
 void StudioView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (glide) glide->finish();
   applyZoom();
   layoutChildren();
 }

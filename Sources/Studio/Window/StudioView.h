@@ -23,6 +23,7 @@ class HeaderBar;
 class MonitorPlaceholder;
 class PlaceholderCard;
 class StudioToolbar;
+class ViewGlide;
 
 class StudioView : public FlatView {
   Q_OBJECT
@@ -52,8 +53,13 @@ class StudioView : public FlatView {
   // Opens a side panel (none closes the column) and keeps the choice; an unknown id opens
   // "sources", "last" the panel open last.
   void openPanel(const std::optional<std::string>& id);
-  // Shows a panel (or none) without touching the settings.
-  void showPanel(const std::optional<std::string>& id);
+  // Shows a panel (or none) without touching the settings; animated, the centre area glides to
+  // its new width and a panel opened from closed (or switched to while the column still opens)
+  // slides in from 24 points to the right.
+  void showPanel(const std::optional<std::string>& id, bool animated = false);
+  // The panel shown in the Studio view after the last change, and when the column last opened.
+  std::optional<std::string> shownPanel;
+  double openedAt = -1;
 
   // Shows or hides the mixer (the A key, the "mixer" action, the Mixer tile); a mixer hidden from
   // its own window comes back in its window.
@@ -93,6 +99,7 @@ class StudioView : public FlatView {
   bool scenesDetached = false;
   bool mixerDetached = false;
   std::map<std::string, QPointer<QWidget>> panelViews;
+  ViewGlide* glide = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -103,4 +110,8 @@ class StudioView : public FlatView {
   // In Focus while streaming: asks before a switch that ends the stream.
   void askToSwitch(const std::string& next);
   void switchTo(const std::string& next, bool initial);
+  // Where the shown view's program picture is, in this view's pixels; none when it is not shown.
+  std::optional<QRect> programPicture() const;
+  // The new view's areas rise into place and its program picture grows from the old one's.
+  void animateSwitch(const std::optional<QRect>& from);
 };
