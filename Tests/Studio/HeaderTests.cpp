@@ -9,6 +9,9 @@
 #include "Studio/Header/HeaderChips.h"
 #include "Studio/Header/ShowPill.h"
 #include "Studio/Header/Spinner.h"
+#include "Studio/Header/ShowPillMenu.h"
+
+#include <QMenu>
 
 namespace {
 QStringList texts(const ChipState& s) {
@@ -149,4 +152,19 @@ TEST(Spinner, LineByWidth) {
   EXPECT_FALSE(Spinner::roundCaps(9));
   EXPECT_EQ(Spinner::lineWidth(40), 3);
   EXPECT_TRUE(Spinner::roundCaps(40));
+}
+
+TEST(ShowPillMenu, TitleThenTheShowItemsWithThoseNotBuiltDisabled) {
+  QWidget owner;
+  QMenu* menu = ShowPillMenu::build("", &owner);
+  QStringList titles, enabled;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    titles << a->text();
+    if (a->isEnabled()) enabled << a->text();
+  }
+  EXPECT_EQ(titles, QStringList({"UNTITLED SHOW", "New show…", "Open show…", "Save", "Save as…", "Save as template…", "Earlier versions…"}));
+  EXPECT_EQ(enabled, QStringList({"Save", "Save as…", "Save as template…"}));
+  EXPECT_EQ(menu->actions()[4]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(ShowPillMenu::build("Sunday", &owner)->actions()[0]->text(), "SUNDAY");
 }

@@ -26,6 +26,8 @@
 #include "Studio/Window/ViewSide.h"
 #include "Studio/Header/FusionButton.h"
 #include "Studio/Header/HeaderBar.h"
+#include "Studio/Header/ShowPill.h"
+#include "Studio/Header/ShowPillMenu.h"
 #include "Studio/Toolbar/StudioToolbar.h"
 
 namespace {
@@ -81,6 +83,8 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   dirtyDot->hide();
   header->onViewTab = [this](const std::string& name) { showView(name); };
   header->fusion->onFlip = [this] { ViewSide::apply(view); };
+  if (!header->showPill->action)
+    header->showPill->action = [this] { ShowPillMenu::open(*header->showPill, showName ? showName() : std::string()); };
   detachMixer = [this] { MixerWindow::detach(*this); };
   closeMixerWindow = [] {
     if (auto* w = MixerWindow::current()) w->close();
