@@ -11,6 +11,7 @@
 #include "Studio/Toolbar/StudioToolbar.h"
 #include "Studio/Toolbar/ToolArrow.h"
 #include "Studio/Toolbar/ToolCatalog.h"
+#include "Studio/Toolbar/ToolFade.h"
 #include "Studio/Toolbar/ToolScroller.h"
 #include "Studio/Toolbar/ToolTile.h"
 
@@ -121,6 +122,8 @@ TEST(ToolScroller, ArrowsAppearOnlyWhereToolsLieBeyond) {
     s.place();
     EXPECT_EQ(s.left->isVisible(), c.left) << c.width << "/" << c.content << "@" << c.offset;
     EXPECT_EQ(s.right->isVisible(), c.right) << c.width << "/" << c.content << "@" << c.offset;
+    EXPECT_EQ(s.fade->left(), c.left) << "the tiles fade under a shown arrow only";
+    EXPECT_EQ(s.fade->right(), c.right);
     EXPECT_EQ(s.content->x(), c.contentX) << c.width << "/" << c.content << "@" << c.offset;
   }
 }

@@ -5,10 +5,12 @@
 
 #include "Platform/Dispatch/Dispatch.h"
 #include "Studio/Toolbar/ToolArrow.h"
+#include "Studio/Toolbar/ToolFade.h"
 
 ToolScroller::ToolScroller(QWidget* parent)
     : KitView(parent), content(new KitView(this)), left(new ToolArrow(true, this)), right(new ToolArrow(false, this)),
-      timer_(std::make_unique<Timer>()) {
+      fade(new ToolFade(Theme::s1(), this)), timer_(std::make_unique<Timer>()) {
+  fade->stackUnder(left);
   left->hide();
   right->hide();
   left->onPress = [this] { go(-1); };
@@ -25,6 +27,9 @@ void ToolScroller::place() {
   bool fits = W >= C;
   left->setVisible(!fits && offset > 2);
   right->setVisible(!fits && offset < std::max(0.0, C - W) - 2);
+  KitView::place(fade, QRectF(0, 0, W, H));
+  fade->setEnds(left->isVisibleTo(this), right->isVisibleTo(this));
+  fade->raise();
   KitView::place(left, QRectF(-2, 16, 26, 26));
   KitView::place(right, QRectF(W - 26 + 2, 16, 26, 26));
   left->raise();

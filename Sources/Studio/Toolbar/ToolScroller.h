@@ -1,6 +1,7 @@
 #pragma once
 // The toolbar's tile strip: centred when the tiles fit, else scrolled by the wheel (10 points a
-// notch) or by the arrows at its ends (70 % of the strip a press, eased).
+// notch) or by the arrows at its ends (70 % of the strip a press, eased); the tiles fade out
+// under a shown arrow.
 #include <memory>
 #include <optional>
 
@@ -8,6 +9,7 @@
 
 class Timer;
 class ToolArrow;
+class ToolFade;
 
 class ToolScroller : public KitView {
   Q_OBJECT
@@ -18,6 +20,8 @@ class ToolScroller : public KitView {
   KitView* content;
   ToolArrow* left;
   ToolArrow* right;
+  // The fade of the tiles under a shown arrow.
+  ToolFade* fade;
   double contentWidth = 4;
   double offset = 0;
   std::optional<double> target;
