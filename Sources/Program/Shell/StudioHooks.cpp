@@ -18,6 +18,7 @@
 #include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/MonitorPlaceholder.h"
+#include "Studio/Window/PopOutLayout.h"
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioLayout.h"
 #include "Studio/Window/StudioView.h"
@@ -123,6 +124,7 @@ void content(MainWindow& window) {
   });
   if (DataRoot::isTest())
     if (auto id = LaunchSwitches::value(Args::all(), "--panel-anim")) panelAnim(*id);
+  PopOutLayout::restoreSoon();  // the mixer window of the last run; --scene-size, --mixer-closed, --scenes-popout, --popout-snapshot
   StudioSnapshot::pictures() = {.preview = [] { return engineImage(&Engine::previewTex); },
                                 .program = [] { return engineImage(&Engine::programTex); }};
 }

@@ -5,10 +5,13 @@
 
 #include "Kit/Theme.h"
 #include "Studio/Window/PlaceholderCard.h"
+#include "Studio/Window/PopOutLayout.h"
 #include "Studio/Window/StudioKeys.h"
 #include "Studio/Window/StudioView.h"
 
 namespace {
+constexpr const char* frameKey = "mixerWin";
+
 QPointer<MixerWindow>& open() {
   static QPointer<MixerWindow> w;
   return w;
@@ -18,16 +21,20 @@ QPointer<MixerWindow>& open() {
 MixerWindow* MixerWindow::current() { return open().data(); }
 
 MixerWindow::MixerWindow(StudioView& studio) : QWidget(nullptr, Qt::Window), studio_(&studio) {
-  setWindowTitle("Mixer");
+  setWindowTitle("Audio mixer");
   setAttribute(Qt::WA_DeleteOnClose);
-  setPalette(Theme::palette(Theme::isLight(studio.window())));
-  resize(960, 420);
+  // The mixer is always dark.
+  setPalette(Theme::palette(false));
+  setMinimumSize(420, 360);
 }
 
 void MixerWindow::detach(StudioView& studio) {
   if (open()) return;
   auto* w = new MixerWindow(studio);
   open() = w;
+  PopOutLayout::place(w, frameKey, studio.window(), QSize(760, 460));
+  PopOutLayout::track(w, frameKey);
+  PopOutLayout::set("mixerOut", true);
   studio.mixerDetached = true;
   studio.mixer->setParent(w);
   studio.mixer->setGeometry(w->rect().adjusted(12, 12, -12, -12));
@@ -47,7 +54,11 @@ void MixerWindow::keyPressEvent(QKeyEvent* event) {
 
 void MixerWindow::closeEvent(QCloseEvent* event) {
   // The card goes home before the window (and with it the card) is deleted.
-  if (open() == this) open() = nullptr;
+  if (open() == this) {
+    open() = nullptr;
+    PopOutLayout::remember(this, frameKey);
+    PopOutLayout::set("mixerOut", false);
+  }
   if (studio_) {
     studio_->mixer->setParent(studio_);
     studio_->mixer->stackUnder(studio_->rail);

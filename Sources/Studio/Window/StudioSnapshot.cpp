@@ -53,7 +53,10 @@ QImage compose(StudioView& view) {
 
 bool write(StudioView& view, const std::string& path) {
   QImage picture = compose(view);
-  if (picture.isNull()) return false;
+  return !picture.isNull() && savePng(picture, path);
+}
+
+bool savePng(const QImage& picture, const std::string& path) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

@@ -15,6 +15,8 @@ struct Pictures {
 };
 Pictures& pictures();
 QImage compose(StudioView& view);
+// Encodes a picture as PNG and writes it atomically; true when the file was written.
+bool savePng(const QImage& picture, const std::string& path);
 // Composes and writes; true when the file was written.
 bool write(StudioView& view, const std::string& path);
 }  // namespace StudioSnapshot

@@ -22,6 +22,7 @@
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/PanelIds.h"
 #include "Studio/Window/PlaceholderCard.h"
+#include "Studio/Window/ScenesPopOut.h"
 #include "Studio/Window/ViewGlide.h"
 #include "Studio/Window/ViewSide.h"
 #include "Studio/Header/FusionButton.h"
@@ -171,6 +172,7 @@ void StudioView::switchTo(const std::string& next, bool initial) {
   mixerLayoutChanged();
   ViewSide::apply(view);
   if (view == "studio") showPanel(panel);
+  if (QWidget* w = ScenesPopOut::window()) w->setVisible(view == "studio");
   if (!initial) animateSwitch(from);
   if (!initial && !Args::has("--view")) AppSettings::shared().set({"startView"}, view);
   setFocus();
@@ -331,7 +333,7 @@ void StudioView::layoutChildren() {
     place(scenes, *f.scenes);
     place(sceneFrame, CardFrame::around(*f.scenes));
   }
-  scenes->setVisible(f.scenes && studio);
+  if (!scenesDetached) scenes->setVisible(f.scenes && studio);
   sceneFrame->setVisible(f.scenes && f.scenesFrameShown);
   if (!mixerDetached) place(mixer, f.mixer);
   place(mixerFrame, CardFrame::around(f.mixer));
