@@ -42,6 +42,9 @@ class StudioToolbar : public FlatView {
   // Shows or runs the tile's menu below it.
   static void popTileMenu(const QString& name, ToolTile& tile);
   OutputLook::State outputState() const;
+  // Go live: with relays, end the stream after the question; else start the output and go live
+  // to the ready destinations (the Go live button and the checklist).
+  void goLiveClick();
 
   HdrIconView* titleIcon;
   HeaderText* title;
@@ -61,7 +64,6 @@ class StudioToolbar : public FlatView {
 
  private:
   void wire();
-  void goLiveClick();
   QString tileSig_;
   QString layoutSig_;
   bool refreshQueued_ = false;

@@ -16,6 +16,7 @@
 #include "Output/Output.h"
 #include "Output/Relay/RelayManager.h"
 #include "Studio/Window/CardFrame.h"
+#include "Studio/Window/Checklist.h"
 #include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/MonitorPlaceholder.h"
@@ -92,6 +93,7 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   };
   new EscFilter(this);
   glide = new ViewGlide(this);
+  checklist = new Checklist(this);
   restoreArrangement(AppSettings::shared().data(), json::object());
   json start = AppSettings::shared().value({"startView"});
   showView(start.is_string() && start.get<std::string>() == "streamer" ? "streamer" : "studio", true);
@@ -343,6 +345,7 @@ void StudioView::layoutChildren() {
   bool gfx = graphics != panelViews.end() && graphics->second && graphics->second->isVisibleTo(this);
   if (gfx) place(gfxFrame, CardFrame::around(f.panel));
   gfxFrame->setVisible(gfx);
+  if (checklist) checklist->place();
 }
 
 void StudioView::setShowName(const std::optional<std::string>& name) {

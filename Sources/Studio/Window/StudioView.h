@@ -19,6 +19,7 @@
 using json = nlohmann::json;
 
 class CardFrame;
+class Checklist;
 class HeaderBar;
 class MonitorPlaceholder;
 class PlaceholderCard;
@@ -89,6 +90,7 @@ class StudioView : public FlatView {
   CardFrame* mixerFrame = nullptr;
   CardFrame* gfxFrame = nullptr;
   FlatView* dirtyDot = nullptr;
+  QPointer<Checklist> checklist;
 
   std::optional<std::string> panel = "sources";
   std::string lastPanel = "sources";
