@@ -13,6 +13,7 @@
 #include "Model/ShowStore.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
+#include "Program/Shell/GfxActions.h"
 #include "Program/Shell/MainWindow.h"
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Window/EscFilter.h"
@@ -122,6 +123,7 @@ void content(MainWindow& window) {
   Actions::registerDefault("mixer", [] {
     if (auto* v = StudioView::shared()) v->toggleMixer();
   });
+  GfxActions::install();
   if (DataRoot::isTest())
     if (auto id = LaunchSwitches::value(Args::all(), "--panel-anim")) panelAnim(*id);
   PopOutLayout::restoreSoon();  // the mixer window of the last run; --scene-size, --mixer-closed, --scenes-popout, --popout-snapshot
