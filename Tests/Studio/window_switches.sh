@@ -38,6 +38,22 @@ run keys 1440x1000 --show "$work/abc.json" --eng-script "2:key=shift+return;3:ke
 grep -qx "eng: key shift+return trans=false programChanged=true previewChanged=true" "$work/keys.out" || fail "Shift+Return did not cut" "$work/keys.out"
 grep -qx "eng: key 3 trans=false programChanged=false previewChanged=true" "$work/keys.out" || fail "3 did not preview" "$work/keys.out"
 
+# Scripted keys and clicks, and the side panel sliding in 24 points from the right.
+run motion 1440x1000 --show "$work/abc.json" --panel-anim chat --key-at 3 1 --click-at "100,200;7" --quit-at 5
+grep -qx "key 3: preview=“C” view=studio folder=-" "$work/motion.out" || fail "--key-at 3 did not preview C" "$work/motion.out"
+grep -q "^click-at 100,200: hit .* chain .*StudioView" "$work/motion.out" || fail "no click-at line" "$work/motion.out"
+grep -q "^click-at 7:" "$work/motion.out" && fail "a group of one number clicked" "$work/motion.out"
+start=$(sed -n 's/^panel-anim t=0.00 x=\([0-9]*\) final=\([0-9]*\) .*/\1 \2/p' "$work/motion.out")
+end=$(sed -n 's/^panel-anim t=0.40 x=\([0-9]*\) final=\([0-9]*\) .*/\1 \2/p' "$work/motion.out")
+[ -n "$start" ] && [ "$(echo "$start" | awk '{ print $1 - $2 }')" = 24 ] || fail "the panel did not start 24 points out" "$work/motion.out"
+[ -n "$end" ] && [ "$(echo "$end" | awk '{ print $1 - $2 }')" = 0 ] || fail "the panel did not arrive" "$work/motion.out"
+
+run popout 1440x1000 --scenes-popout --popout-snapshot "$work/pop.png" --quit-at 6
+grep -qx "popout-snapshot: $work/pop.png" "$work/popout.out" || fail "no popout snapshot line" "$work/popout.out"
+[ -s "$work/pop.png" ] || fail "no popout picture written" "$work/popout.out"
+run nopop 1440x1000 --popout-snapshot "$work/nopop.png" --quit-at 6
+grep -qx "popout-snapshot: Scenes is not detached" "$work/nopop.out" || fail "snapshot of a docked scenes card" "$work/nopop.out"
+
 run mixer 1440x1000 --mixer-key-test --quit-at 6
 for want in "mixer-key-test detach: detached=true open=true saved=nil" "mixer-key-test A: detached=false open=false saved=false" \
   "mixer-key-test A again: detached=true open=true saved=true"; do

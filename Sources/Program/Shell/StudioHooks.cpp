@@ -16,7 +16,9 @@
 #include "Program/Shell/GfxActions.h"
 #include "Program/Shell/MainWindow.h"
 #include "Studio/Header/HeaderBar.h"
+#include "Studio/Thumbs/ThumbView.h"
 #include "Studio/Window/EscFilter.h"
+#include "Kit/GfxLive.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PopOutLayout.h"
@@ -124,6 +126,9 @@ void content(MainWindow& window) {
     if (auto* v = StudioView::shared()) v->toggleMixer();
   });
   GfxActions::install();
+  GfxPickPreview::thumbFactory() = [](const QString& sceneId) -> QWidget* {
+    return Engine::shared() ? new ThumbView(ThumbContent::scene(sceneId.toStdString()), 8) : nullptr;
+  };
   if (DataRoot::isTest())
     if (auto id = LaunchSwitches::value(Args::all(), "--panel-anim")) panelAnim(*id);
   PopOutLayout::restoreSoon();  // the mixer window of the last run; --scene-size, --mixer-closed, --scenes-popout, --popout-snapshot
