@@ -22,7 +22,7 @@
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Gpu/GpuContext.h"
 
-#include "../Engine/BenchStudio.h"
+#include "../Engine/BenchProgram.h"
 
 namespace {
 double threadCpuMs() {
@@ -50,44 +50,13 @@ void card(GCanvas& c, int n) {
   c.fillText("Title of the guest, company and role", 100, 240);
 }
 
-template <class F>
-double median(int runs, F f) {
-  std::vector<double> v;
-  for (int i = 0; i < runs; ++i) v.push_back(f());
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 }  // namespace
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  auto engine = Engine::make(fourLayerStudio());
-  if (!engine) {
-    std::fprintf(stderr, "no OpenGL 4.3 context: %s\n", GpuContext::shared().failure().c_str());
-    return 1;
-  }
-  Engine::setShared(engine.get());
-  uint8_t shade = 40;
-  for (auto* id : {"v1", "v2", "v3", "v4"}) {
-    engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
-    shade = uint8_t(shade + 50);
-  }
-  // The program is drawn in full every time, as when its pictures move; an unchanged scene's
-  // render is skipped and would measure nothing.
-  engine->comp->fullRenders = true;
-  auto program = GpuTexture::make(1920, 1080);
-  auto scene = engine->drawable("a");
-  auto render = [&] {
-    QElapsedTimer t;
-    t.start();
-    auto cb = CommandBuffer::make();
-    engine->comp->render(&*scene, engine->pictures, engine->specs, *program, *cb);
-    cb->commit();
-    cb->waitUntilCompleted();
-    return t.nsecsElapsed() / 1e6;
-  };
-  render();
-  double renderMs = median(31, render);
+  auto engine = benchEngine();
+  if (!engine) return 1;
+  double renderMs = programRenderMs(*engine);
 
   if (!GfxGPU::shared()) {
     std::fprintf(stderr, "graphics programs did not build\n");
@@ -115,7 +84,7 @@ int main(int argc, char** argv) {
     return cpu1 - cpu0;
   };
   for (int i = 0; i < 3; ++i) handOver();
-  double requestMs = median(31, handOver);
+  double requestMs = medianOf(31, handOver);
   std::vector<double> paints;
   for (int i = 0; i < 15; ++i) {
     handOver();
@@ -125,7 +94,7 @@ int main(int argc, char** argv) {
   double workerMs = paints[paints.size() / 2];
   // The completion: unmap and upload, timed on its own.
   auto surf = cache.surface("lower");
-  double uploadMs = median(31, [&] {
+  double uploadMs = medianOf(31, [&] {
     int slot = surf->freeSlot();
     surf->map(slot);
     double c0 = threadCpuMs();

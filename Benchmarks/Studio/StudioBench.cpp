@@ -13,22 +13,13 @@
 #include <vector>
 
 #include "Engine/Engine.h"
-#include "Engine/SolidColourPicture.h"
 #include "Platform/Gpu/GpuContext.h"
 #include "Studio/Thumbs/ThumbHub.h"
 #include "Studio/Thumbs/ThumbView.h"
 
-#include "../Engine/BenchStudio.h"
+#include "../Engine/BenchProgram.h"
 
 namespace {
-template <class F>
-double median(int runs, F f) {
-  std::vector<double> v;
-  for (int i = 0; i < runs; ++i) v.push_back(f());
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 double elapsedMs(const std::function<void()>& work) {
   QElapsedTimer t;
   t.start();
@@ -43,22 +34,6 @@ bool exposed(QWidget& window) {
   while (!(window.windowHandle() && window.windowHandle()->isExposed()) && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
   QApplication::processEvents();
   return window.windowHandle() && window.windowHandle()->isExposed();
-}
-
-// The peer: one program render of scene "a" at 1080p.
-double programRender(Engine& engine) {
-  auto program = GpuTexture::make(1920, 1080);
-  auto scene = engine.drawable("a");
-  auto render = [&] {
-    return elapsedMs([&] {
-      auto cb = CommandBuffer::make();
-      engine.comp->render(&*scene, engine.pictures, engine.specs, *program, *cb);
-      cb->commit();
-      cb->waitUntilCompleted();
-    });
-  };
-  render();
-  return median(31, render);
 }
 
 // One pass of the thumbnail hub over 24 scene thumbnails that all changed (an engine change
@@ -82,7 +57,7 @@ double thumbnailPass(Engine&) {
     });
   };
   pass();
-  return median(31, pass);
+  return medianOf(31, pass);
 }
 
 struct Case {
@@ -95,21 +70,9 @@ struct Case {
 int main(int argc, char** argv) {
   GpuContext::prepareApplication();
   QApplication app(argc, argv);
-  auto engine = Engine::make(fourLayerStudio());
-  if (!engine) {
-    std::fprintf(stderr, "no OpenGL 4.3 context: %s\n", GpuContext::shared().failure().c_str());
-    return 1;
-  }
-  Engine::setShared(engine.get());
-  uint8_t shade = 40;
-  for (auto* id : {"v1", "v2", "v3", "v4"}) {
-    engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
-    shade = uint8_t(shade + 50);
-  }
-  // Everything is drawn in full, as when the pictures move; an unchanged render is skipped and
-  // would measure nothing.
-  engine->comp->fullRenders = true;
-  double peer = programRender(*engine);
+  auto engine = benchEngine();
+  if (!engine) return 1;
+  double peer = programRenderMs(*engine);
   std::printf("program render (GPU waited for): %.3f ms\n", peer);
 
   const Case cases[] = {
