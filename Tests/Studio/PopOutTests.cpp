@@ -70,7 +70,9 @@ TEST(ScenesPopOut, TheCardGoesOutAndComesBackBelowTheMixer) {
   EXPECT_EQ(view->scenes->radius(), 16);
   EXPECT_TRUE(view->scenes->isVisible());
   auto kids = view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  EXPECT_EQ(kids.indexOf(view->scenes) + 1, kids.indexOf(view->mixer)) << "directly below the mixer card";
+  QStringList names;
+  for (auto* k : kids) names << QString(k->metaObject()->className()) + ":" + k->objectName();
+  EXPECT_EQ(kids.indexOf(view->scenes) + 1, kids.indexOf(view->mixer)) << "directly below the mixer card " << names.join(" ").toStdString();
   EXPECT_EQ(PopOutLayout::get("scenesOut"), false);
   EXPECT_TRUE(PopOutLayout::get("scenesWin").is_string()) << "the frame is remembered when it closes";
 }

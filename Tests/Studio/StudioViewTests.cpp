@@ -16,6 +16,7 @@
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Window/ViewGlide.h"
+#include "Studio/Toolbar/StudioToolbar.h"
 
 TEST(StudioView, ZoomScalesFramesAndPositions) {
   freshSettings();
@@ -186,6 +187,32 @@ TEST(StudioView, APanelOpenedFromClosedSlidesInWhileTheCentreGlides) {
   view.openedAt = -100;
   view.openPanel("sources");
   EXPECT_FALSE(view.glide->running(view.panelViews["sources"]));
+}
+
+TEST(StudioView, ASwitchGrowsTheNewProgramFromTheOldOneAndRaisesTheViews) {
+  freshSettings();
+  StudioView view;
+  view.resize(1440, 900);
+  view.show();
+  QRectF pic = view.pgm->pictureFrame();
+  QRect old(view.pgm->mapTo(&view, pic.topLeft().toPoint()), pic.size().toSize());
+  view.showView("streamer");
+  EXPECT_TRUE(view.glide->running(view.streamer));
+  EXPECT_EQ(view.streamer->geometry(), old) << "starts over the old program picture";
+  auto kids = view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  EXPECT_EQ(kids.last(), view.streamer) << "drawn above its neighbours while it grows";
+  view.glide->finish();
+  EXPECT_EQ(view.streamer->geometry().topLeft(), QPoint(0, 46));
+
+  view.showView("studio");
+  for (QWidget* w : {static_cast<QWidget*>(view.toolbar), static_cast<QWidget*>(view.rail), static_cast<QWidget*>(view.pvw)})
+    EXPECT_TRUE(view.glide->running(w)) << w->objectName().toStdString() << " rises";
+  EXPECT_DOUBLE_EQ(view.rail->opacity(), 0.0);
+  view.glide->finish();
+  EXPECT_DOUBLE_EQ(view.rail->opacity(), 1.0);
+  auto f = StudioLayout::frames(view.layoutInput());
+  EXPECT_EQ(view.rail->geometry(), QRect(f.rail.toRect()));
+  EXPECT_EQ(view.pgm->geometry().topLeft(), f.pgm.topLeft().toPoint());
 }
 
 TEST(StudioView, ASheetOverTheZoomedPageKeepsItsOwnScale) {

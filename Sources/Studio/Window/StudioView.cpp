@@ -315,6 +315,8 @@ QWidget* StudioView::panelView(const std::string& id) {
 
 void StudioView::layoutChildren() {
   if (!header) return;
+  // A layout mid-animation wins: running glides end first, where they were going.
+  if (glide) glide->finish();
   auto f = StudioLayout::frames(layoutInput());
   bool studio = view == "studio";
   place(header, f.header);

@@ -15,6 +15,11 @@ QEasingCurve ViewGlide::bezier(double x1, double y1, double x2, double y2) {
   return curve;
 }
 
+QRect ViewGlide::resting(QWidget* w) const {
+  auto it = running_.find(w);
+  return it != running_.end() && it->second ? it->second->property("to").toRect() : w->geometry();
+}
+
 bool ViewGlide::running(QWidget* w) const {
   auto it = running_.find(w);
   return it != running_.end() && it->second;
@@ -32,6 +37,7 @@ QVariantAnimation* ViewGlide::animate(QWidget* w, QRect from, QRect to, double f
   }
   auto* kit = qobject_cast<KitView*>(w);
   auto* anim = new QVariantAnimation(this);
+  anim->setProperty("to", to);
   anim->setStartValue(0.0);
   anim->setEndValue(1.0);
   anim->setEasingCurve(curve);
@@ -77,23 +83,27 @@ void ViewGlide::relayout(const std::function<void()>& layout, double seconds, co
 }
 
 void ViewGlide::enter(QWidget* w, QPoint offset, bool fade, double seconds, const QEasingCurve& curve, double elapsed) {
-  QRect to = w->geometry();
+  QRect to = resting(w);
   animate(w, to.translated(offset), to, fade ? 0 : 1, seconds, curve, elapsed);
 }
 
 void ViewGlide::morph(QWidget* w, QRect from, double seconds, const QEasingCurve& curve) {
-  // Drawn above its neighbours while it grows, then back in its place in the stacking order.
+  // Drawn above its neighbours while it grows, then back just above the sibling it sat on.
   QWidget* parent = w->parentWidget();
-  QPointer<QWidget> above;
+  QPointer<QWidget> below;
   if (parent) {
     auto kids = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     auto at = std::find(kids.begin(), kids.end(), w);
-    if (at != kids.end() && at + 1 != kids.end()) above = *(at + 1);
+    if (at != kids.end() && at != kids.begin()) below = *(at - 1);
   }
   w->raise();
   QPointer<QWidget> view(w);
-  animate(w, from, w->geometry(), 1, seconds, curve, 0, [view, above] {
-    if (view && above) view->stackUnder(above);
+  animate(w, from, resting(w), 1, seconds, curve, 0, [view, below] {
+    if (!view || !view->parentWidget()) return;
+    if (!below || below->parentWidget() != view->parentWidget()) return view->lower();
+    auto kids = view->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    qsizetype next = kids.indexOf(below) + 1;
+    if (next < kids.size() && kids[next] != view) view->stackUnder(kids[next]);
   });
 }
 

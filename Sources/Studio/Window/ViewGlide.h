@@ -32,6 +32,8 @@ class ViewGlide : public QObject {
   // Ends every running animation at its final frame.
   void finish();
   bool running(QWidget* w) const;
+  // Where the view ends up: its running animation's end, else its frame.
+  QRect resting(QWidget* w) const;
 
  private:
   QVariantAnimation* animate(QWidget* w, QRect from, QRect to, double fadeFrom, double seconds, const QEasingCurve& curve,
