@@ -2,10 +2,12 @@
 // reached, and the scenes card's trip into its own window and back.
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QTest>
 
 #include "FreshSettings.h"
 #include "Model/AppSettings.h"
+#include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Window/PopOutLayout.h"
 #include "Studio/Window/ScenesPopOut.h"
@@ -83,4 +85,36 @@ TEST(ScenesPopOut, OnlyTheThreeTileSizesAreStored) {
   EXPECT_TRUE(AppSettings::shared().ui("sceneSize").is_null());
   EXPECT_TRUE(ScenesPopOut::setSceneSize("small"));
   EXPECT_EQ(AppSettings::shared().ui("sceneSize"), "small");
+}
+
+TEST(MixerWindow, OpensWhereItWasWhenThatIsStillOnScreen) {
+  freshSettings();
+  QWidget main;
+  auto* view = new StudioView(&main);
+  main.resize(1440, 900);
+  view->resize(1440, 900);
+  main.show();
+  QRect area = main.screen()->availableGeometry();
+  struct Case {
+    const char* name;
+    json remembered;
+    std::optional<QRect> expected;  // none: the default place
+  } cases[] = {
+      {"on screen", PopOutLayout::frameText(QRect(area.x() + 50, area.y() + 60, 800, 400)), QRect(area.x() + 50, area.y() + 60, 800, 400)},
+      {"not a frame", "{{x, y}, {w, h}}", std::nullopt},
+      {"too small", PopOutLayout::frameText(QRect(area.x() + 50, area.y() + 60, 300, 200)), std::nullopt},
+      {"off every screen", PopOutLayout::frameText(QRect(area.right() + 500, 0, 800, 400)), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    PopOutLayout::set("mixerWin", c.remembered);
+    MixerWindow::detach(*view);
+    QWidget* w = MixerWindow::current();
+    ASSERT_TRUE(w) << c.name;
+    QRect want = c.expected.value_or(QRect(area.x() + (area.width() - 760) / 2, area.bottom() + 1 - 40 - 460, 760, 460));
+    EXPECT_EQ(w->geometry(), want) << c.name;
+    EXPECT_EQ(PopOutLayout::get("mixerOut"), true) << c.name;
+    w->close();
+    EXPECT_EQ(PopOutLayout::get("mixerOut"), false) << c.name;
+    EXPECT_EQ(PopOutLayout::get("mixerWin"), PopOutLayout::frameText(want)) << c.name << ": remembered when it closes";
+  }
 }
