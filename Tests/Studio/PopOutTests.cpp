@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QCoreApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QTest>
+
+#include "Platform/Dispatch/Clock.h"
 
 #include "FreshSettings.h"
 #include "Model/AppSettings.h"
@@ -117,4 +122,29 @@ TEST(MixerWindow, OpensWhereItWasWhenThatIsStillOnScreen) {
     EXPECT_EQ(PopOutLayout::get("mixerOut"), false) << c.name;
     EXPECT_EQ(PopOutLayout::get("mixerWin"), PopOutLayout::frameText(want)) << c.name << ": remembered when it closes";
   }
+}
+
+TEST(PopOutLayout, MovesAreRememberedOnceHalfASecondAfterTheLast) {
+  ManualClock clock;
+  Clock::use(&clock);
+  AppSettings::shared().remove({"ui", "studioLayout"});
+  QWidget w(nullptr, Qt::Window);
+  w.setGeometry(100, 100, 500, 400);
+  w.show();
+  PopOutLayout::track(&w, "scenesWin");
+  for (int i = 0; i < 3; ++i) {
+    QMoveEvent move(QPoint(100 + i, 100), QPoint(100, 100));
+    QCoreApplication::sendEvent(&w, &move);
+    clock.advance(0.2);
+  }
+  EXPECT_TRUE(PopOutLayout::get("scenesWin").is_null()) << "still moving";
+  clock.advance(0.4);
+  EXPECT_EQ(PopOutLayout::get("scenesWin"), PopOutLayout::frameText(w.geometry()));
+  PopOutLayout::set("scenesWin", nullptr);
+  QResizeEvent resize(QSize(600, 400), QSize(500, 400));
+  QCoreApplication::sendEvent(&w, &resize);
+  w.hide();
+  clock.advance(1);
+  EXPECT_TRUE(PopOutLayout::get("scenesWin").is_null()) << "a hidden window is not remembered";
+  Clock::use(nullptr);
 }
