@@ -7,6 +7,7 @@
 
 #include "Engine/Engine.h"
 #include "Engine/SolidColourPicture.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/Gpu/GpuContext.h"
 #include "Studio/Thumbs/ThumbHub.h"
 #include "Studio/Thumbs/ThumbPlaceholder.h"
@@ -80,7 +81,7 @@ struct ThumbRig {
     window.resize(400, 200);
   }
   ~ThumbRig() {
-    ThumbHub::shared().clock = [] { return 0.0; };
+    ThumbHub::shared().clock = [] { return Clock::shared().now(); };
     Engine::setShared(nullptr);
   }
   void pass() {
