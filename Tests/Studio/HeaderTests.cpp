@@ -63,6 +63,7 @@ TEST(HeaderChips, FiguresAndTheirEdges) {
       {Chips::bitrateText(1000), "1.0 Mbps"},    {Chips::bitrateText(999.9), "999 kbps"},
       {Chips::bitrateText(qQNaN()), "0 kbps"},   {Chips::bitrateText(-20), "0 kbps"},
       {Chips::clockText(360000), "100:00:00"},   {Chips::clockText(-4), "00:00:00"},
+      {Chips::clockText(1e300), "277777777777:46:40"},
       {HeaderBar::airTime({}, 100), "00:00:00"}, {HeaderBar::airTime({50, 40}, 100), "00:01:00"},
       {HeaderBar::airTime({50}, 100), "00:00:50"}, {HeaderBar::airTime({130}, 100), "00:00:00"},
       {HeaderBar::airTime({0}, 360000), "100:00:00"},

@@ -1,5 +1,6 @@
 #include "Studio/Header/ChipState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Audio/AudioEngine.h"
@@ -11,8 +12,8 @@
 
 namespace {
 // Figures that are not finite or below zero count as 0, so a broken clock or meter never prints
-// a negative or garbage time.
-double sane(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
+// a negative or garbage time; huge ones stop where a 64-bit count still holds them.
+double sane(double v) { return std::isfinite(v) && v > 0 ? std::min(v, 1e15) : 0; }
 }  // namespace
 
 ChipState ChipState::now(double sinceBoot) {

@@ -1,4 +1,5 @@
 #include "Studio/Header/HeaderBar.h"
+#include "Studio/Header/ChipState.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -81,9 +82,7 @@ HeaderBar::~HeaderBar() = default;
 QString HeaderBar::airTime(const std::vector<double>& starts, double now) {
   if (starts.empty()) return "00:00:00";
   double first = *std::min_element(starts.begin(), starts.end());
-  double ran = now - first;
-  long long s = std::isfinite(ran) && ran > 0 ? (long long)ran : 0;
-  return QString::asprintf("%02lld:%02lld:%02lld", s / 3600, (s / 60) % 60, s % 60);
+  return Chips::clockText(now - first);
 }
 
 void HeaderBar::showAirTime() {
