@@ -48,6 +48,9 @@ end=$(sed -n 's/^panel-anim t=0.40 x=\([0-9]*\) final=\([0-9]*\) .*/\1 \2/p' "$w
 [ -n "$start" ] && [ "$(echo "$start" | awk '{ print $1 - $2 }')" = 24 ] || fail "the panel did not start 24 points out" "$work/motion.out"
 [ -n "$end" ] && [ "$(echo "$end" | awk '{ print $1 - $2 }')" = 0 ] || fail "the panel did not arrive" "$work/motion.out"
 
+run morph 1440x1000 --show "$work/abc.json" --key-at esc 1 --quit-at 3
+grep -q "^view-morph: streamer from (.*) to (.*) scale .*×.* rise 1$" "$work/morph.out" || fail "no view-morph line" "$work/morph.out"
+
 run popout 1440x1000 --scenes-popout --popout-snapshot "$work/pop.png" --quit-at 6
 grep -qx "popout-snapshot: $work/pop.png" "$work/popout.out" || fail "no popout snapshot line" "$work/popout.out"
 [ -s "$work/pop.png" ] || fail "no popout picture written" "$work/popout.out"
