@@ -151,28 +151,47 @@ grep 'cpu=' "$work/ours.log" | tail -n 2 | sed 's/^/  ours cpu-log: /' || true
 fi
 
 # --- the same pictures with every render drawn in full -------------------------------------------
-# The two runs start the clip at different moments: the recordings are lined up at the frame
-# offset (within 2) that matches best, then compared frame by frame.
+# The two runs start the clip at different moments and may miss different frames, so the frames
+# are lined up by content: each frame of our recording is matched with the frame of the full
+# render recording whose 64x36 grey thumbnail is nearest (searched a little past the last match,
+# matches always moving forward), then the matched pairs are compared as 320x180 grey pictures.
 psnr_line=""
 if [ "$only" != obs ] && [ "${VL_COMPARE_PSNR:-}" = 1 ] && [ -n "$ours_file" ]; then
   say "ours again with every render drawn in full, for the PSNR check"
   VL_FULL_RENDERS=1 VL_DATA_DIR="$work/ours-data" VL_AUDIO_BACKEND=null "$program" --show "$work/show.json" \
     --record "$work/rec/full.mp4" "$total" ${VL_COMPARE_ARGS:-} >"$work/full.log" 2>&1 || true
   full_file=$(ls "$work"/rec/full*.mp4 2>/dev/null | head -n1 || true)
-  best=""
-  for off in -2 -1 0 1 2; do
-    if [ "$off" -ge 0 ]; then ta=$off tb=0; else ta=0 tb=$((-off)); fi
-    ffmpeg -v error -i "$ours_file" -i "$full_file" -lavfi \
-      "[0:v]trim=start_frame=$ta,setpts=PTS-STARTPTS[a];[1:v]trim=start_frame=$tb,setpts=PTS-STARTPTS[b];[a][b]psnr=stats_file=$work/psnr$off.log" \
-      -f null - 2>/dev/null || continue
-    line=$(awk '{ for (i = 1; i <= NF; i++) if ($i ~ /^psnr_avg:/) { v = substr($i, 10); if (v == "inf") v = 100; v += 0; n++; sum += v; if (n == 1 || v < lo) lo = v } }
-      END { if (n) printf "%.2f %.2f %d", sum / n, lo, n }' "$work/psnr$off.log")
-    [ -n "$line" ] || continue
-    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a > b) }'; then best="$line offset=$off"; fi
-  done
-  read -r avg lo n rest <<<"$best"
-  psnr_line="PSNR against full renders: average ${avg:-?} dB, lowest frame ${lo:-?} dB over ${n:-0} frames (${rest:-})"
-  [ -n "$lo" ] && psnr_line+=" (100 = identical)"
+  thumbs() { ffmpeg -v error -i "$1" -fps_mode passthrough -vf "scale=64:36,format=gray" -f rawvideo - | od -An -v -tu1 -w2304; }
+  if [ -n "$full_file" ]; then
+    thumbs "$ours_file" >"$work/ours.thumbs"
+    thumbs "$full_file" >"$work/full.thumbs"
+    awk 'NR == FNR { b[nb++] = $0; next } { a[na++] = $0 }
+      END {
+        last = -1
+        for (i = 0; i < na; i++) {
+          n = split(a[i], x, " "); best = -1; bestd = 0
+          for (j = (last < 0 ? 0 : last + 1); j < nb && j <= (last < 0 ? 30 : last + 8); j++) {
+            split(b[j], y, " "); d = 0
+            for (k = 1; k <= n; k++) { e = x[k] - y[k]; d += e < 0 ? -e : e }
+            if (best < 0 || d < bestd) { best = j; bestd = d }
+          }
+          if (best >= 0) { print i, best; last = best }
+        }
+      }' "$work/full.thumbs" "$work/ours.thumbs" >"$work/pairs"
+    gray() { ffmpeg -v error -i "$1" -fps_mode passthrough -vf "scale=320:180,format=gray" -f rawvideo - | od -An -v -tu1 -w57600; }
+    gray "$ours_file" >"$work/ours.gray"
+    gray "$full_file" >"$work/full.gray"
+    read -r avg lo n < <(awk 'FILENAME == ARGV[1] { p[$1] = $2; want[$2] = 1; next }
+      FILENAME == ARGV[2] { if ((FNR - 1) in want) b[FNR - 1] = $0; next }
+      { i = FNR - 1; if (!(i in p)) next
+        n = split($0, x, " "); split(b[p[i]], y, " "); s = 0
+        for (k = 1; k <= n; k++) { e = x[k] - y[k]; s += e * e }
+        v = s == 0 ? 100 : 10 * log(255 * 255 / (s / n)) / log(10)
+        m++; sum += v; if (m == 1 || v < lo) lo = v }
+      END { if (m) printf "%.2f %.2f %d", sum / m, lo, m }' "$work/pairs" "$work/full.gray" "$work/ours.gray" || true)
+  fi
+  psnr_line="PSNR against full renders: average ${avg:-?} dB, lowest frame ${lo:-?} dB over ${n:-0} frames matched by content"
+  [ -n "${lo:-}" ] && psnr_line+=" (100 = identical)"
 fi
 
 # --- obs -----------------------------------------------------------------------------------------

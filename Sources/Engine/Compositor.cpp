@@ -15,7 +15,7 @@ struct Builtin {
   bool blended;
 };
 const Builtin kBuiltins[] = {
-    {"layer", "layer", true}, {"layer.plain", "layer", true}, {"layer.bicubic", "layer", true}, {"layer.plain.opaque", "layer", false}, {"layer.bicubic.opaque", "layer", false}, {"mix", "full", false},      {"bg", "full", true},    {"blit", "full", false},
+    {"layer", "layer", true}, {"layer.plain", "layer", true}, {"layer.bicubic", "layer", true}, {"layer.fast.opaque", "fast", false}, {"layer.bicubic.opaque", "layer", false}, {"mix", "full", false},      {"bg", "full", true},    {"blit", "full", false},
     {"blur", "full", false},  {"clipblur", "full", false}, {"tilt", "full", false}, {"fx", "full", true},
 };
 }  // namespace
@@ -25,10 +25,15 @@ std::unique_ptr<Compositor> Compositor::make(int width, int height) {
   std::unique_ptr<Compositor> comp(new Compositor(width, height));
   const char* full = std::getenv("VL_FULL_RENDERS");
   comp->fullRenders = full && *full && std::string(full) != "0";
+  const char* smooth = std::getenv("VL_SMOOTH_UPSCALE");
+  comp->smoothUpscale = smooth && *smooth ? std::string(smooth) != "0" : !GpuContext::shared().software();
   for (const auto& b : kBuiltins) {
     std::string error;
-    auto p = GpuPipeline::make(std::string(b.vertex) == "layer" ? CompositorShaders::layerVertex() : CompositorShaders::fullVertex(),
-                               CompositorShaders::fragment(b.name), b.blended, error);
+    std::string vertex = b.vertex;
+    const std::string& vs = vertex == "layer"  ? CompositorShaders::layerVertex()
+                            : vertex == "fast" ? CompositorShaders::fastLayerVertex()
+                                               : CompositorShaders::fullVertex();
+    auto p = GpuPipeline::make(vs, CompositorShaders::fragment(b.name), b.blended, error);
     if (!p) {
       Log::system("shader error: " + error);
       return nullptr;

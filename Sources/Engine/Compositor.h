@@ -146,6 +146,10 @@ class Compositor {
   // Every render is drawn in full, background and all, none is skipped (VL_FULL_RENDERS=1 at
   // start): for checks that the shortcuts leave the same pictures.
   bool fullRenders = false;
+  // Pictures drawn more than 5 % larger than their source window are sampled bicubically. A
+  // software rasteriser pays for each of the nine taps across the whole frame, so there they
+  // are sampled bilinearly (VL_SMOOTH_UPSCALE=1 or 0 at start decides either way).
+  bool smoothUpscale = true;
   // Scene renders drawn and skipped since the start.
   struct Counts {
     uint64_t renders = 0, reused = 0;

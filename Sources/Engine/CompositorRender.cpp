@@ -103,7 +103,7 @@ void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& te
   std::copy(bc.begin(), bc.end(), u.borderColor);
   LayerTextures extra;
   if (setLayerLook) extra = setLayerLook(u, LookInput{layer, spec, ps.specs, static_cast<int>(sw), static_cast<int>(sh), tex});
-  u.key7[1] = g->dw > 1.05 * g->cw ? 1.0f : 0.0f;
+  u.key7[1] = smoothUpscale && g->dw > 1.05 * g->cw ? 1.0f : 0.0f;
   if (hasEffects(layer) && drawFx) {
     ps.pass->end();
     drawFx(FxInput{layer, u, *g, tex, ps.into, ps.cb, extra, frame});
@@ -111,7 +111,7 @@ void Compositor::drawLayer(Pass& ps, const Layer& original, const GpuTexture& te
     return;
   }
   const GpuPipeline* pso = layerPipeline(u);
-  if (opaque && pso == pipeline("layer.plain")) pso = pipeline("layer.plain.opaque");
+  if (opaque && pso == pipeline("layer.plain")) pso = pipeline("layer.fast.opaque");
   if (opaque && pso == pipeline("layer.bicubic")) pso = pipeline("layer.bicubic.opaque");
   ps.pass->setPipeline(*pso);
   ps.pass->setUniforms(&u, sizeof u);

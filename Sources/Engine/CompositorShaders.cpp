@@ -129,6 +129,28 @@ void main() {
 }
 )GLSL";
 
+// For a plain, unturned picture covering its frame: the picture coordinate comes from the
+// vertices (it is linear in the position, so interpolating it is exact) and the fragment only
+// samples, the cheapest draw a software rasteriser can make.
+const char* kFastVertex = R"GLSL(
+out vec2 uv;
+void main() {
+  vec4 r = L.vis;
+  vec2 q = vec2((gl_VertexID & 1) != 0 ? r.z : r.x, (gl_VertexID & 2) != 0 ? r.w : r.y);
+  vec2 s = q;
+  if (L.flip > 0.5) s.x = 2.0 * L.frame.x + L.frame.z - s.x;
+  uv = L.c.xy + (s - L.d.xy) / L.d.zw * L.c.zw;
+  gl_Position = vec4(q / L.outSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+const char* kFastOpaqueFragment = R"GLSL(
+in vec2 uv;
+out vec4 fragColor;
+layout(binding = 0) uniform sampler2D tex0;
+void main() { fragColor = vec4(texture(tex0, uv).rgb, 1.0); }
+)GLSL";
+
 const char* kLayerFragment = R"GLSL(
 in vec2 p;
 out vec4 fragColor;
@@ -434,6 +456,11 @@ const std::string& layerVertex() {
   return s;
 }
 
+const std::string& fastLayerVertex() {
+  static const std::string s = std::string(kVersion) + kLayerBlock + kFastVertex;
+  return s;
+}
+
 std::string fragmentSource(const std::string& body) { return std::string(kVersion) + kPrelude + body; }
 
 std::string fragment(const std::string& name) {
@@ -443,8 +470,8 @@ std::string fragment(const std::string& name) {
       {"layer", std::string("#define LAYER_FULL\n#define LAYER_BICUBIC\n") + kLayerBlock + kLayerFragment},
       {"layer.plain", std::string(kLayerBlock) + kLayerFragment},
       {"layer.bicubic", std::string("#define LAYER_BICUBIC\n") + kLayerBlock + kLayerFragment},
-      // The same, for a picture that hides everything under it: drawn without blending.
-      {"layer.plain.opaque", std::string(kLayerBlock) + kLayerFragment},
+      // A picture that hides everything under it: drawn without blending.
+      {"layer.fast.opaque", kFastOpaqueFragment},
       {"layer.bicubic.opaque", std::string("#define LAYER_BICUBIC\n") + kLayerBlock + kLayerFragment},
       {"bg", kBgFragment},
       {"mix", kMixFragment},

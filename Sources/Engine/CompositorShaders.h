@@ -12,6 +12,8 @@ const std::string& prelude();
 const std::string& fullVertex();
 // `layer_vs`: the layer quad, rotated about the frame's centre.
 const std::string& layerVertex();
+// The layer quad unturned, with the picture coordinate as its output (the opaque fast draw).
+const std::string& fastLayerVertex();
 // The fragment function of a built-in pipeline: "layer", "bg", "mix", "blit", "blur",
 // "clipblur", "tilt", "fx". Empty for another name.
 std::string fragment(const std::string& name);

@@ -1,9 +1,13 @@
 // The program converter: BT.709 video-range values for known colours in NV12 and UYVY, scaling
 // a smaller picture to fill the frame, odd sizes that stay inside their planes, and the
-// read-back slots it keeps for the next frame.
+// read-back slots it keeps for the next frame; each with NV12 drawn on the GPU and made on the
+// processor from the picture read back (what a software renderer uses).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "Output/Encode/ProgramConverter.h"
@@ -55,11 +59,15 @@ std::shared_ptr<AVFrame> frame(int format, int w, int h) {
 bool convert(ProgramConverter& c, GpuTexture& source, const std::shared_ptr<AVFrame>& into) {
   auto cb = CommandBuffer::make();
   if (!cb) return false;
-  bool filled = false;
-  auto done = [&](bool ok) { filled = ok; };
+  bool filled = false, called = false;
+  auto done = [&](bool ok) { filled = ok, called = true; };
   bool queued = into->format == AV_PIX_FMT_NV12 ? c.nv12(source, into, *cb, done) : c.uyvy(source, into, *cb, done);
   cb->commit();
   cb->waitUntilCompleted();
+  // The processor's conversion finishes on its own thread and reports on the main queue.
+  QElapsedTimer waited;
+  waited.start();
+  while (queued && !called && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   return queued && filled;
 }
 
@@ -75,18 +83,24 @@ void expectNear(Yuv got, Yuv want, const std::string& what) {
   EXPECT_NEAR(got.cr, want.cr, 1) << what << " Cr";
 }
 
-class ProgramConverterTest : public ::testing::Test {
+// The parameter: NV12 made on the processor.
+class ProgramConverterTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(GpuContext::shared().available()) << GpuContext::shared().failure();
+    setenv("VL_CPU_CONVERT", GetParam() ? "1" : "0", 1);
     converter = ProgramConverter::make();
+    unsetenv("VL_CPU_CONVERT");
     ASSERT_TRUE(converter);
   }
   std::unique_ptr<ProgramConverter> converter;
 };
 }  // namespace
 
-TEST_F(ProgramConverterTest, KnownColoursInBothLayouts) {
+INSTANTIATE_TEST_SUITE_P(Both, ProgramConverterTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Processor" : "Gpu"); });
+
+TEST_P(ProgramConverterTest, KnownColoursInBothLayouts) {
   struct Case {
     const char* name;
     Rgb c;
@@ -113,7 +127,7 @@ TEST_F(ProgramConverterTest, KnownColoursInBothLayouts) {
   }
 }
 
-TEST_F(ProgramConverterTest, SmallerPictureIsScaledToFillTheFrame) {
+TEST_P(ProgramConverterTest, SmallerPictureIsScaledToFillTheFrame) {
   // Left half white, right half black, at half the frame's size: the frame's halves follow.
   auto src = picture(32, 24, {255, 255, 255}, {0, 0, 0}, 16);
   auto nv = frame(AV_PIX_FMT_NV12, 64, 48);
@@ -131,7 +145,7 @@ TEST_F(ProgramConverterTest, SmallerPictureIsScaledToFillTheFrame) {
   EXPECT_EQ(p[3], 16);
 }
 
-TEST_F(ProgramConverterTest, OddSizesStayInsideThePlanes) {
+TEST_P(ProgramConverterTest, OddSizesStayInsideThePlanes) {
   auto src = picture(63, 47, {255, 255, 255}, {255, 255, 255}, 63);
   auto nv = frame(AV_PIX_FMT_NV12, 63, 47);
   ASSERT_TRUE(convert(*converter, *src, nv));
@@ -141,7 +155,7 @@ TEST_F(ProgramConverterTest, OddSizesStayInsideThePlanes) {
   EXPECT_EQ(nv->data[1][5 * nv->linesize[1] + 62], 0xAB) << "chroma written for the unpaired last column";
 }
 
-TEST_F(ProgramConverterTest, ReadBackSlotsAreReusedUntilTheSizeChanges) {
+TEST_P(ProgramConverterTest, ReadBackSlotsAreReusedUntilTheSizeChanges) {
   auto src = picture(64, 48, {1, 2, 3}, {1, 2, 3}, 64);
   EXPECT_EQ(converter->spareSlots(), 0u);
   ASSERT_TRUE(convert(*converter, *src, frame(AV_PIX_FMT_NV12, 64, 48)));

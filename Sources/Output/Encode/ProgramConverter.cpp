@@ -2,13 +2,17 @@
 
 #include <QCoreApplication>
 #include <QOpenGLExtraFunctions>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Platform/Gpu/CommandBuffer.h"
 #include "Platform/Gpu/GpuContext.h"
 #include "Platform/Gpu/GpuPipeline.h"
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Gpu/PackBuffer.h"
+#include "Output/Encode/Nv12.h"
+#include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Gpu/RenderPass.h"
 #include "Platform/Log/Log.h"
 
@@ -46,11 +50,18 @@ vec3 at(int x, int y) { return texture(src, (vec2(x, y) + 0.5) / vec2(C.size)).r
 // The planes are drawn as RGBA targets, the format software renderers handle fastest, with the
 // plane's own bytes in each texel: four luma pixels, or the (Cb, Cr) of two 2 x 2 blocks. Read
 // back as RGBA, the rows are the NV12 planes themselves. gl_FragCoord row 0 is picture row 0.
+// At the same size each pixel is fetched whole: no coordinates to scale, no filter to skip.
 const char* luma = R"(
 void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   int x = 4 * p.x;
-  outColor = vec4(lumaOf(at(x, p.y)), lumaOf(at(x + 1, p.y)), lumaOf(at(x + 2, p.y)), lumaOf(at(x + 3, p.y)));
+  if (C.same != 0) {
+    ivec2 last = C.size - 1;
+    outColor = vec4(lumaOf(texelFetch(src, min(ivec2(x, p.y), last), 0).rgb), lumaOf(texelFetch(src, min(ivec2(x + 1, p.y), last), 0).rgb),
+                    lumaOf(texelFetch(src, min(ivec2(x + 2, p.y), last), 0).rgb), lumaOf(texelFetch(src, min(ivec2(x + 3, p.y), last), 0).rgb));
+  } else {
+    outColor = vec4(lumaOf(at(x, p.y)), lumaOf(at(x + 1, p.y)), lumaOf(at(x + 2, p.y)), lumaOf(at(x + 3, p.y)));
+  }
 }
 )";
 
@@ -108,6 +119,8 @@ std::unique_ptr<ProgramConverter> ProgramConverter::make() {
       return nullptr;
     }
   }
+  const char* cpu = std::getenv("VL_CPU_CONVERT");
+  c->cpuNv12_ = cpu && *cpu ? std::string(cpu) != "0" : ctx.software();
   auto* f = ctx.gl();
   for (auto [id, filter] : {std::pair{&c->sampler_, GL_LINEAR}, {&c->nearest_, GL_NEAREST}}) {
     f->glGenSamplers(1, id);
@@ -144,7 +157,10 @@ std::shared_ptr<ProgramConverter::Slot> ProgramConverter::take(Kind kind, int w,
     }
   auto slot = std::make_shared<Slot>(Slot{kind, w, h, nullptr, nullptr, 0, nullptr});
   size_t bytes = 0;
-  if (kind == Kind::nv12) {
+  if (kind == Kind::bgra) {
+    slot->row = size_t(w) * 4;
+    bytes = slot->row * size_t(h);
+  } else if (kind == Kind::nv12) {
     int texels = (w + 3) / 4;  // a row of luma, and of chroma, in RGBA texels
     slot->first = GpuTexture::make(texels, h);
     slot->second = GpuTexture::make(texels, h / 2);
@@ -156,14 +172,16 @@ std::shared_ptr<ProgramConverter::Slot> ProgramConverter::take(Kind kind, int w,
     slot->row = size_t(w / 2) * 4;
     bytes = slot->row * size_t(h);
   }
-  if (!slot->first) return nullptr;
+  if (kind != Kind::bgra && !slot->first) return nullptr;
   slot->pack = PackBuffer::make(bytes);
   return slot->pack ? slot : nullptr;
 }
 
 void ProgramConverter::give(std::shared_ptr<Slot> slot) {
-  // Spares of another size are dropped: the frame size changed and they will not come back.
-  std::erase_if(spare_, [&](const auto& s) { return s->kind == slot->kind && (s->w != slot->w || s->h != slot->h); });
+  // Spares of another size are dropped: the frame size changed and they will not come back. The
+  // whole-picture read-back serves NV12 frames too, so it counts as NV12 here.
+  auto serves = [](Kind k) { return k == Kind::bgra ? Kind::nv12 : k; };
+  std::erase_if(spare_, [&](const auto& s) { return serves(s->kind) == serves(slot->kind) && (s->w != slot->w || s->h != slot->h); });
   spare_.push_back(std::move(slot));
 }
 
@@ -188,6 +206,8 @@ bool ProgramConverter::convert(Kind kind, GpuTexture& source, std::shared_ptr<AV
   if (!into || into->format != want || into->width < 2 || into->height < 2) return false;
   if (!GpuContext::shared().makeCurrent()) return false;
   const int w = into->width, h = into->height;
+  if (kind == Kind::nv12 && cpuNv12_ && source.width() == w && source.height() == h && source.format() == GpuTexture::Format::BGRA8)
+    return convertOnCpu(source, std::move(into), cb, std::move(done));
   auto slot = take(kind, w, h);
   if (!slot) return false;
   if (kind == Kind::nv12) {
@@ -203,6 +223,28 @@ bool ProgramConverter::convert(Kind kind, GpuTexture& source, std::shared_ptr<AV
     slot->pack->unmap();
     if (alive.lock()) give(slot);
     if (done) done(bytes != nullptr);
+  });
+  return true;
+}
+
+// The picture is read back whole; once the GPU is done the mapped buffer is converted on the
+// converter's thread and handed back to the main thread to unmap.
+bool ProgramConverter::convertOnCpu(GpuTexture& source, std::shared_ptr<AVFrame> into, CommandBuffer& cb, Done done) {
+  auto slot = take(Kind::bgra, into->width, into->height);
+  if (!slot || !slot->pack->read(source)) return false;
+  if (!cpu_) cpu_ = std::make_unique<SerialQueue>("output.nv12");
+  cb.addCompletedHandler([this, alive = std::weak_ptr<bool>(alive_), slot, into, done = std::move(done)] {
+    auto finish = [this, alive, slot, done](bool ok) {
+      slot->pack->unmap();
+      if (alive.lock()) give(slot);
+      if (done) done(ok);
+    };
+    const uint8_t* bytes = alive.lock() ? slot->pack->map() : nullptr;
+    if (!bytes) return finish(false);
+    cpu_->async([bytes, slot, into, finish] {
+      Nv12::fromRGBA(bytes, int(slot->row), slot->w, slot->h, into.get());  // read back in channel order
+      Dispatch::main([finish] { finish(true); });
+    });
   });
   return true;
 }

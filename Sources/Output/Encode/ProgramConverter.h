@@ -3,7 +3,9 @@
 // (4:2:0, two planes) and UYVY (4:2:2, one interleaved plane), BT.709 video range, drawn on the
 // GPU in the caller's command buffer. A texture of another size is scaled to fill the frame. The
 // planes are read back through pixel-pack buffers and copied into the frame when the command
-// buffer completes, so the frame tick never waits for the GPU. Main thread.
+// buffer completes, so the frame tick never waits for the GPU. On a software renderer, where
+// every fragment costs processor time, an NV12 frame of the picture's own size is made from the
+// picture read back whole, converted on a thread of the converter's own. Main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 class CommandBuffer;
 class GpuPipeline;
 class GpuTexture;
+class SerialQueue;
 struct AVFrame;
 
 class ProgramConverter {
@@ -31,10 +34,11 @@ class ProgramConverter {
   size_t spareSlots() const { return spare_.size(); }
 
  private:
-  enum class Kind { nv12, uyvy };
+  enum class Kind { nv12, uyvy, bgra };
   struct Slot;
   ProgramConverter() = default;
   bool convert(Kind kind, GpuTexture& source, std::shared_ptr<AVFrame> into, CommandBuffer& cb, Done done);
+  bool convertOnCpu(GpuTexture& source, std::shared_ptr<AVFrame> into, CommandBuffer& cb, Done done);
   bool draw(CommandBuffer& cb, GpuTexture& target, const GpuPipeline& pso, GpuTexture& source, int w, int h);
   static void copy(const Slot& slot, const uint8_t* bytes, AVFrame& into);
   std::shared_ptr<Slot> take(Kind kind, int w, int h);
@@ -44,5 +48,7 @@ class ProgramConverter {
   unsigned sampler_ = 0;  // linear, clamped
   unsigned nearest_ = 0;  // nearest, clamped
   std::vector<std::shared_ptr<Slot>> spare_;
+  bool cpuNv12_ = false;
+  std::unique_ptr<SerialQueue> cpu_;  // made with the first frame converted on the processor
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

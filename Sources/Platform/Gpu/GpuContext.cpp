@@ -71,6 +71,13 @@ bool GpuContext::makeCurrent() {
   return context_->makeCurrent(surface_);
 }
 
+bool GpuContext::software() {
+  std::string r = renderer();
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+    if (r.find(name) != std::string::npos) return true;
+  return false;
+}
+
 QOpenGLExtraFunctions* GpuContext::gl() { return context_ ? context_->extraFunctions() : nullptr; }
 
 std::string GpuContext::renderer() {

@@ -29,6 +29,8 @@ class GpuContext {
   QOpenGLExtraFunctions* gl();
   QOpenGLContext* context() const { return context_; }
   std::string renderer();
+  // The renderer draws on the processor (Mesa's llvmpipe or softpipe): every fragment costs CPU.
+  bool software();
 
   // The empty vertex array every four-vertex strip draws with (core profile needs one bound).
   unsigned emptyVertexArray();
