@@ -10,6 +10,7 @@
 #include "Audio/Denoise/Vldn.h"
 #include "Audio/Denoise/Vlgt.h"
 #include "Audio/Smoothing.h"
+#include "Helpers/Wide.h"
 #include "Platform/Dispatch/Dispatch.h"
 
 using Smoothing::approach;
@@ -258,37 +259,40 @@ void ChannelCore::cleanVoice(int n) {
 }
 
 namespace {
-// K sections in series over a block, one sample through all of them before the next: each
+// Left and right side by side in one vector register: the two channels run the same section
+// with the same coefficients, so each step is one instruction for both.
+typedef float Pair __attribute__((vector_size(2 * sizeof(float))));
+
+// K sections in series over a block, one frame through all of them before the next: each
 // section's feedback waits on its own previous sample only, so the K chains overlap in the
-// processor where one section at a time would wait on every step. Same operations in the same
-// order per section as running them one after the other.
+// processor where one section at a time would wait on every step.
 template <int K>
-void cascade(const BiquadCoefs* const* c, BiquadState* const* s, float* l, float* r, int n) {
-  float l1[K], l2[K], r1[K], r2[K];
-  for (int k = 0; k < K; ++k) l1[k] = s[k]->l1, l2[k] = s[k]->l2, r1[k] = s[k]->r1, r2[k] = s[k]->r2;
+[[gnu::always_inline]] inline void cascade(const BiquadCoefs* const* c, BiquadState* const* s, float* l, float* r, int n) {
+  Pair s1[K], s2[K], b0[K], b1[K], b2[K], a1[K], a2[K];
+  for (int k = 0; k < K; ++k) {
+    const BiquadCoefs& q = *c[k];
+    s1[k] = Pair{s[k]->l1, s[k]->r1}, s2[k] = Pair{s[k]->l2, s[k]->r2};
+    b0[k] = Pair{q.b0, q.b0}, b1[k] = Pair{q.b1, q.b1}, b2[k] = Pair{q.b2, q.b2};
+    a1[k] = Pair{q.a1, q.a1}, a2[k] = Pair{q.a2, q.a2};
+  }
   for (int i = 0; i < n; ++i) {
-    float xl = l[i], xr = r[i];
+    Pair x = {l[i], r[i]};
     for (int k = 0; k < K; ++k) {
-      const BiquadCoefs& q = *c[k];
-      float y = q.b0 * xl + l1[k];
-      l1[k] = q.b1 * xl - q.a1 * y + l2[k];
-      l2[k] = q.b2 * xl - q.a2 * y;
-      xl = y;
-      y = q.b0 * xr + r1[k];
-      r1[k] = q.b1 * xr - q.a1 * y + r2[k];
-      r2[k] = q.b2 * xr - q.a2 * y;
-      xr = y;
+      Pair y = b0[k] * x + s1[k];
+      s1[k] = b1[k] * x - a1[k] * y + s2[k];
+      s2[k] = b2[k] * x - a2[k] * y;
+      x = y;
     }
-    l[i] = xl;
-    r[i] = xr;
+    l[i] = x[0];
+    r[i] = x[1];
   }
   // Tiny states are flushed so denormals cannot slow the processor.
   auto flush = [](float v) { return std::fabs(v) < 1e-20f ? 0.0f : v; };
-  for (int k = 0; k < K; ++k) *s[k] = {flush(l1[k]), flush(l2[k]), flush(r1[k]), flush(r2[k])};
+  for (int k = 0; k < K; ++k) *s[k] = {flush(s1[k][0]), flush(s2[k][0]), flush(s1[k][1]), flush(s2[k][1])};
 }
 }  // namespace
 
-void ChannelCore::runEq(int n) {
+VL_WIDE void ChannelCore::runEq(int n) {
   if (!p.eqLive) return;
   const BiquadCoefs* c[6];
   BiquadState* s[6];
@@ -390,7 +394,7 @@ void ChannelCore::analyse(int n) {
   anaPos_.store(pos, std::memory_order_release);
 }
 
-void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckNew) {
+VL_WIDE void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckNew) {
   const float* l = l_.get();
   const float* r = r_.get();
   auto duck = [&](int bit, float& a, float& z) {

@@ -3,15 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Helpers/Wide.h"
 #include "Platform/Vision/TfliteKernels.h"
-
-// The convolutions carry most of the work: on x86-64 each also comes in an AVX2/FMA version
-// picked when the program loads, so a plain x86-64 build still runs at full width where it can.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VL_WIDE __attribute__((target_clones("arch=haswell", "default")))
-#else
-#define VL_WIDE
-#endif
 
 namespace TfliteKernels {
 namespace {
