@@ -13,8 +13,7 @@ void clampRow(float* __restrict o, int n, Clamp c) {
 }
 
 void startRow(float* __restrict o, const float* __restrict bias, int n) {
-  if (bias) std::memcpy(o, bias, sizeof(float) * size_t(n));
-  else std::fill(o, o + n, 0.0f);
+  for (int i = 0; i < n; ++i) o[i] = bias ? bias[i] : 0.0f;  // a loop, not a call: rows are short
 }
 
 // o[k] += v · w[k] for every output channel.
@@ -47,7 +46,7 @@ inline V clampV(V v, Clamp c) {
   return hi < v ? hi : v;
 }
 
-inline float dot(const float* x, const float* w, int n) {
+[[gnu::always_inline]] inline float dot(const float* x, const float* w, int n) {
   int c = 0;
   float sum = 0;
   if (n >= kLanes) {
@@ -206,20 +205,22 @@ VL_WIDE void depthwise(const float* in, Shape is, const float* weights, const fl
 VL_WIDE void transposeConv(const float* in, Shape is, const float* weights, const float* bias, float* out, Shape os,
                    Window win) {
   // Gathered per output pixel, so every output is written once and the inner loop is a dot
-  // product over the input channels.
+  // product over the input channels. Only the taps whose input lands on a whole input pixel are
+  // visited: the first is the output's offset modulo the stride, then every stride-th.
   const int ic = is.c, oc = os.c;
   for (int n = 0; n < os.n; ++n)
     for (int oy = 0; oy < os.h; ++oy)
       for (int ox = 0; ox < os.w; ++ox) {
         float* o = out + ((int64_t(n) * os.h + oy) * os.w + ox) * oc;
         startRow(o, bias, oc);
-        for (int ky = 0; ky < win.kh; ++ky) {
-          int ty = oy + win.padTop - ky;
-          if (ty < 0 || ty % win.strideH || ty / win.strideH >= is.h) continue;
-          for (int kx = 0; kx < win.kw; ++kx) {
-            int tx = ox + win.padLeft - kx;
-            if (tx < 0 || tx % win.strideW || tx / win.strideW >= is.w) continue;
-            const float* x = in + ((int64_t(n) * is.h + ty / win.strideH) * is.w + tx / win.strideW) * ic;
+        int sy = oy + win.padTop, sx = ox + win.padLeft;
+        for (int ky = sy % win.strideH; ky < win.kh && ky <= sy; ky += win.strideH) {
+          int iy = (sy - ky) / win.strideH;
+          if (iy >= is.h) continue;
+          for (int kx = sx % win.strideW; kx < win.kw && kx <= sx; kx += win.strideW) {
+            int ix = (sx - kx) / win.strideW;
+            if (ix >= is.w) continue;
+            const float* x = in + ((int64_t(n) * is.h + iy) * is.w + ix) * ic;
             const float* wk = weights + int64_t(ky * win.kw + kx) * oc * ic;
             for (int k = 0; k < oc; ++k) o[k] += dot(x, wk + int64_t(k) * ic, ic);
           }
