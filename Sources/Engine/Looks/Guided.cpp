@@ -43,6 +43,16 @@ inline void store(float* p, V v) { std::memcpy(p, &v, sizeof v); }
   };
   int x = 0;
   for (; x < lo; ++x) one(x);
+  // Four vectors side by side: four independent chains of additions keep the adder busy.
+  for (; x + 4 * kLanes <= hi; x += 4 * kLanes) {
+    V a0 = load(in + x - r), a1 = load(in + x + kLanes - r), a2 = load(in + x + 2 * kLanes - r),
+      a3 = load(in + x + 3 * kLanes - r);
+    for (int d = -r + 1; d <= r; ++d) {
+      const float* at = in + x + d;
+      a0 += load(at), a1 += load(at + kLanes), a2 += load(at + 2 * kLanes), a3 += load(at + 3 * kLanes);
+    }
+    store(out + x, a0), store(out + x + kLanes, a1), store(out + x + 2 * kLanes, a2), store(out + x + 3 * kLanes, a3);
+  }
   for (; x + kLanes <= hi; x += kLanes) {
     V acc = load(in + x - r);
     for (int d = -r + 1; d <= r; ++d) acc += load(in + x + d);
@@ -67,10 +77,22 @@ VL_WIDE void Guided::boxMeans(int planes, int r) {
       float down = 1.0f / float(y1 - y0);
       const float* top = s + size_t(y0) * W;
       float* o = out + size_t(y) * W;
+      const int rows = y1 - y0;
       int x = 0;
+      for (; x + 4 * kLanes <= W; x += 4 * kLanes) {
+        V a0 = load(top + x), a1 = load(top + x + kLanes), a2 = load(top + x + 2 * kLanes), a3 = load(top + x + 3 * kLanes);
+        for (int yy = 1; yy < rows; ++yy) {
+          const float* at = top + size_t(yy) * W + x;
+          a0 += load(at), a1 += load(at + kLanes), a2 += load(at + 2 * kLanes), a3 += load(at + 3 * kLanes);
+        }
+        const float* ac = across.data() + x;
+        store(o + x, a0 * load(ac) * down), store(o + x + kLanes, a1 * load(ac + kLanes) * down);
+        store(o + x + 2 * kLanes, a2 * load(ac + 2 * kLanes) * down);
+        store(o + x + 3 * kLanes, a3 * load(ac + 3 * kLanes) * down);
+      }
       for (; x + kLanes <= W; x += kLanes) {
         V acc = load(top + x);
-        for (int yy = 1; yy < y1 - y0; ++yy) acc += load(top + size_t(yy) * W + x);
+        for (int yy = 1; yy < rows; ++yy) acc += load(top + size_t(yy) * W + x);
         store(o + x, acc * load(across.data() + x) * down);
       }
       for (; x < W; ++x) {

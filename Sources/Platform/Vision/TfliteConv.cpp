@@ -178,7 +178,21 @@ VL_WIDE void depthwise(const float* in, Shape is, const float* weights, const fl
         // inside the picture are ever added to the pointer.
         const int64_t corner = ((int64_t(n) * is.h + oy * win.strideH - win.padTop) * is.w +
                                 (ox * win.strideW - win.padLeft)) * is.c;
-        for (int k0 = 0; k0 < full; k0 += kLanes) {
+        int k0 = 0;
+        // Two blocks of eight side by side: two independent chains of multiply-adds.
+        for (; k0 + 2 * kLanes <= full; k0 += 2 * kLanes) {
+          V a0 = bias ? load(bias + k0) : V{}, a1 = bias ? load(bias + k0 + kLanes) : V{};
+          for (int ky = ky0; ky < ky1; ++ky)
+            for (int kx = kx0; kx < kx1; ++kx) {
+              const float* x = in + (corner + (int64_t(ky) * is.w + kx) * is.c + k0);
+              const float* w = weights + int64_t(ky * win.kw + kx) * oc + k0;
+              a0 += load(x) * load(w);
+              a1 += load(x + kLanes) * load(w + kLanes);
+            }
+          store(o + k0, clampV(a0, clamp), kLanes);
+          store(o + k0 + kLanes, clampV(a1, clamp), kLanes);
+        }
+        for (; k0 < full; k0 += kLanes) {
           V acc = bias ? load(bias + k0) : V{};
           for (int ky = ky0; ky < ky1; ++ky)
             for (int kx = kx0; kx < kx1; ++kx)
