@@ -114,7 +114,7 @@ void ChannelCore::snap() {
   voiceRed.store(0, std::memory_order_relaxed);
 }
 
-void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
+VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
   float* l = l_.get();
   float* r = r_.get();
   takeParams();
@@ -322,7 +322,7 @@ VL_WIDE void ChannelCore::runEq(int n) {
   }
 }
 
-void ChannelCore::runGate(int n, float blockPeak) {
+VL_WIDE void ChannelCore::runGate(int n, float blockPeak) {
   float old = gateC;
   if (p.gate) {
     float target = 1, k = 192;
