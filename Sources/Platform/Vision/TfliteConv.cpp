@@ -223,22 +223,25 @@ VL_WIDE void transposeConv(const float* in, Shape is, const float* weights, cons
   // visited: the first is the output's offset modulo the stride, then every stride-th.
   const int ic = is.c, oc = os.c;
   for (int n = 0; n < os.n; ++n)
-    for (int oy = 0; oy < os.h; ++oy)
+    for (int oy = 0; oy < os.h; ++oy) {
+      // Tap ky = ry + j·stride reads input row qy − j; along the row the same pair for x steps
+      // by counting, with no division per pixel.
+      int sy = oy + win.padTop, ry = sy % win.strideH, qy = sy / win.strideH;
+      int sx0 = win.padLeft, rx = sx0 % win.strideW, qx = sx0 / win.strideW;
       for (int ox = 0; ox < os.w; ++ox) {
         float* o = out + ((int64_t(n) * os.h + oy) * os.w + ox) * oc;
         startRow(o, bias, oc);
-        int sy = oy + win.padTop, sx = ox + win.padLeft;
-        for (int ky = sy % win.strideH; ky < win.kh && ky <= sy; ky += win.strideH) {
-          int iy = (sy - ky) / win.strideH;
+        for (int ky = ry, iy = qy; ky < win.kh && iy >= 0; ky += win.strideH, --iy) {
           if (iy >= is.h) continue;
-          for (int kx = sx % win.strideW; kx < win.kw && kx <= sx; kx += win.strideW) {
-            int ix = (sx - kx) / win.strideW;
+          for (int kx = rx, ix = qx; kx < win.kw && ix >= 0; kx += win.strideW, --ix) {
             if (ix >= is.w) continue;
             const float* x = in + ((int64_t(n) * is.h + iy) * is.w + ix) * ic;
             const float* wk = weights + int64_t(ky * win.kw + kx) * oc * ic;
             for (int k = 0; k < oc; ++k) o[k] += dot(x, wk + int64_t(k) * ic, ic);
           }
         }
+        if (++rx == win.strideW) rx = 0, ++qx;
       }
+    }
 }
 }  // namespace TfliteKernels
