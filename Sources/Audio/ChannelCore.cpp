@@ -9,6 +9,7 @@
 #include "Audio/AudioSink.h"
 #include "Audio/Denoise/Vldn.h"
 #include "Audio/Denoise/Vlgt.h"
+#include "Audio/EqCascade.h"
 #include "Audio/Smoothing.h"
 #include "Helpers/Wide.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -258,41 +259,7 @@ void ChannelCore::cleanVoice(int n) {
   voiceLive.store(true, std::memory_order_relaxed);
 }
 
-namespace {
-// Left and right side by side in one vector register: the two channels run the same section
-// with the same coefficients, so each step is one instruction for both.
-typedef float Pair __attribute__((vector_size(2 * sizeof(float))));
-
-// K sections in series over a block, one frame through all of them before the next: each
-// section's feedback waits on its own previous sample only, so the K chains overlap in the
-// processor where one section at a time would wait on every step.
-template <int K>
-[[gnu::always_inline]] inline void cascade(const BiquadCoefs* const* c, BiquadState* const* s, float* l, float* r, int n) {
-  Pair s1[K], s2[K], b0[K], b1[K], b2[K], a1[K], a2[K];
-  for (int k = 0; k < K; ++k) {
-    const BiquadCoefs& q = *c[k];
-    s1[k] = Pair{s[k]->l1, s[k]->r1}, s2[k] = Pair{s[k]->l2, s[k]->r2};
-    b0[k] = Pair{q.b0, q.b0}, b1[k] = Pair{q.b1, q.b1}, b2[k] = Pair{q.b2, q.b2};
-    a1[k] = Pair{q.a1, q.a1}, a2[k] = Pair{q.a2, q.a2};
-  }
-  for (int i = 0; i < n; ++i) {
-    Pair x = {l[i], r[i]};
-    for (int k = 0; k < K; ++k) {
-      Pair y = b0[k] * x + s1[k];
-      s1[k] = b1[k] * x - a1[k] * y + s2[k];
-      s2[k] = b2[k] * x - a2[k] * y;
-      x = y;
-    }
-    l[i] = x[0];
-    r[i] = x[1];
-  }
-  // Tiny states are flushed so denormals cannot slow the processor.
-  auto flush = [](float v) { return std::fabs(v) < 1e-20f ? 0.0f : v; };
-  for (int k = 0; k < K; ++k) *s[k] = {flush(s1[k][0]), flush(s2[k][0]), flush(s1[k][1]), flush(s2[k][1])};
-}
-}  // namespace
-
-VL_WIDE void ChannelCore::runEq(int n) {
+void ChannelCore::runEq(int n) {
   if (!p.eqLive) return;
   const BiquadCoefs* c[6];
   BiquadState* s[6];
@@ -302,24 +269,7 @@ VL_WIDE void ChannelCore::runEq(int n) {
     c[m] = &p.eq[size_t(band)];
     s[m++] = &eqS[size_t(band)];
   }
-  float* l = l_.get();
-  float* r = r_.get();
-  for (int at = 0; at < m;) {
-    int left = m - at;
-    if (left >= 4) {
-      cascade<4>(c + at, s + at, l, r, n);
-      at += 4;
-    } else if (left == 3) {
-      cascade<3>(c + at, s + at, l, r, n);
-      at += 3;
-    } else if (left >= 2) {
-      cascade<2>(c + at, s + at, l, r, n);
-      at += 2;
-    } else {
-      cascade<1>(c + at, s + at, l, r, n);
-      at += 1;
-    }
-  }
+  EqCascade::run(c, s, m, l_.get(), r_.get(), n);
 }
 
 VL_WIDE void ChannelCore::runGate(int n, float blockPeak) {
