@@ -35,6 +35,11 @@ struct Bench {
     mixer.limOn = true;
     mixer.monLevT = 1;
     for (int i = 0; i < 4; ++i) feed();
+    // Pan, gate and compressor settle first: the figure is the steady state, not the first blocks' ramps.
+    for (int i = 0; i < 24; ++i) {
+      feed();
+      mixer.render(outL.data(), outR.data(), kSlice, 0);
+    }
   }
   void feed() {
     for (int i = 0; i < kSlice; ++i) chunk[size_t(2 * i)] = chunk[size_t(2 * i + 1)] = float(0.3 * std::sin(0.06 * double(t + i)));

@@ -9,7 +9,9 @@
 #include "Audio/AudioSink.h"
 #include "Audio/Denoise/Vldn.h"
 #include "Audio/Denoise/Vlgt.h"
+#include "Audio/EqCascade.h"
 #include "Audio/Smoothing.h"
+#include "Helpers/Wide.h"
 #include "Platform/Dispatch/Dispatch.h"
 
 using Smoothing::approach;
@@ -113,7 +115,7 @@ void ChannelCore::snap() {
   voiceRed.store(0, std::memory_order_relaxed);
 }
 
-void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
+VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
   float* l = l_.get();
   float* r = r_.get();
   takeParams();
@@ -257,37 +259,6 @@ void ChannelCore::cleanVoice(int n) {
   voiceLive.store(true, std::memory_order_relaxed);
 }
 
-namespace {
-// K sections in series over a block, one sample through all of them before the next: each
-// section's feedback waits on its own previous sample only, so the K chains overlap in the
-// processor where one section at a time would wait on every step. Same operations in the same
-// order per section as running them one after the other.
-template <int K>
-void cascade(const BiquadCoefs* const* c, BiquadState* const* s, float* l, float* r, int n) {
-  float l1[K], l2[K], r1[K], r2[K];
-  for (int k = 0; k < K; ++k) l1[k] = s[k]->l1, l2[k] = s[k]->l2, r1[k] = s[k]->r1, r2[k] = s[k]->r2;
-  for (int i = 0; i < n; ++i) {
-    float xl = l[i], xr = r[i];
-    for (int k = 0; k < K; ++k) {
-      const BiquadCoefs& q = *c[k];
-      float y = q.b0 * xl + l1[k];
-      l1[k] = q.b1 * xl - q.a1 * y + l2[k];
-      l2[k] = q.b2 * xl - q.a2 * y;
-      xl = y;
-      y = q.b0 * xr + r1[k];
-      r1[k] = q.b1 * xr - q.a1 * y + r2[k];
-      r2[k] = q.b2 * xr - q.a2 * y;
-      xr = y;
-    }
-    l[i] = xl;
-    r[i] = xr;
-  }
-  // Tiny states are flushed so denormals cannot slow the processor.
-  auto flush = [](float v) { return std::fabs(v) < 1e-20f ? 0.0f : v; };
-  for (int k = 0; k < K; ++k) *s[k] = {flush(l1[k]), flush(l2[k]), flush(r1[k]), flush(r2[k])};
-}
-}  // namespace
-
 void ChannelCore::runEq(int n) {
   if (!p.eqLive) return;
   const BiquadCoefs* c[6];
@@ -298,27 +269,10 @@ void ChannelCore::runEq(int n) {
     c[m] = &p.eq[size_t(band)];
     s[m++] = &eqS[size_t(band)];
   }
-  float* l = l_.get();
-  float* r = r_.get();
-  for (int at = 0; at < m;) {
-    int left = m - at;
-    if (left >= 4) {
-      cascade<4>(c + at, s + at, l, r, n);
-      at += 4;
-    } else if (left == 3) {
-      cascade<3>(c + at, s + at, l, r, n);
-      at += 3;
-    } else if (left >= 2) {
-      cascade<2>(c + at, s + at, l, r, n);
-      at += 2;
-    } else {
-      cascade<1>(c + at, s + at, l, r, n);
-      at += 1;
-    }
-  }
+  EqCascade::run(c, s, m, l_.get(), r_.get(), n);
 }
 
-void ChannelCore::runGate(int n, float blockPeak) {
+VL_WIDE void ChannelCore::runGate(int n, float blockPeak) {
   float old = gateC;
   if (p.gate) {
     float target = 1, k = 192;
@@ -390,7 +344,7 @@ void ChannelCore::analyse(int n) {
   anaPos_.store(pos, std::memory_order_release);
 }
 
-void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckNew) {
+VL_WIDE void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckNew) {
   const float* l = l_.get();
   const float* r = r_.get();
   auto duck = [&](int bit, float& a, float& z) {

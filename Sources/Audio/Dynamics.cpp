@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Audio/FastMath.h"
+#include "Helpers/Wide.h"
 
 void Dynamics::lookahead(double ms) {
   laN = int(ms / 1000.0 * 48000.0);
@@ -31,7 +32,11 @@ void Dynamics::process(float* l, float* r, int n) {
 // the gain computer's wish per sample, the attack and release smoothing, then the gain (after
 // the look-ahead delay). The wish and the gain loops have no branches or calls, so the compiler
 // runs them several samples at once.
-void Dynamics::run(float* l, float* r, int n) {
+namespace {
+typedef float F4 __attribute__((vector_size(4 * sizeof(float))));
+}
+
+VL_WIDE void Dynamics::run(float* l, float* r, int n) {
   float* red_ = work.get();
   constexpr float kLog2ToDb = 6.020599913279624f;     // 20·log10(2)
   constexpr float kDbToLog2 = -0.16609640474436813f;  // −log2(10) / 20
@@ -53,13 +58,16 @@ void Dynamics::run(float* l, float* r, int n) {
   } else {
     std::fill(red_, red_ + n, 0.0f);
   }
-  // Switched off, every wish is 0 and the reduction only decays. The coefficient is picked by
-  // arithmetic, not a branch: which one applies flips with every wave of the sound.
+  // Switched off, every wish is 0 and the reduction only decays. The attack or the release
+  // coefficient is picked, not branched to: which one applies flips with
+  // every wave of the sound; the select (on one-lane vectors) is a blend, never a branch, and
+  // runs beside the subtraction, so the chain from one sample to the next is short.
   float v = red;
-  const float d = att - rel, lo = rel;
+  const F4 ka = {att}, kr = {rel};
   for (int i = 0; i < n; ++i) {
     float want = red_[i];
-    v += (want - v) * (lo + d * float(want > v));
+    F4 k = F4{want} > F4{v} ? ka : kr;
+    v += (want - v) * k[0];
     red_[i] = v;
   }
   red = v;
@@ -75,8 +83,10 @@ void Dynamics::run(float* l, float* r, int n) {
   }
   const float gain = on ? makeup : 1.0f;
   for (int i = 0; i < n; ++i) {
+    // Both sides of the choice are computed, so the loop has no branch and runs at full width.
     float q = red_[i];
-    float g = (q > 0.0001f ? FastMath::exp2(q * kDbToLog2) : 1.0f) * gain;
+    float e = FastMath::exp2(q * kDbToLog2);
+    float g = (q > 0.0001f ? e : 1.0f) * gain;
     l[i] *= g;
     r[i] *= g;
   }

@@ -6,8 +6,9 @@
 #include <cstring>
 
 namespace FastMath {
-// log2(x) for a finite x > 0 (normal floats; smaller values read as the smallest normal).
-inline float log2(float x) {
+// Always inlined: a loop built for a wider instruction set (VL_WIDE) cannot inline plain
+// functions otherwise. log2(x) for a finite x > 0 (normal floats; smaller values read as the smallest normal).
+[[gnu::always_inline]] inline float log2(float x) {
   uint32_t bits;
   std::memcpy(&bits, &x, sizeof bits);
   bits = bits < 0x00800000u ? 0x00800000u : bits;
@@ -23,10 +24,13 @@ inline float log2(float x) {
 }
 
 // 2^y; y is held within ±126.
-inline float exp2(float y) {
-  y = y < -126.0f ? -126.0f : (y > 126.0f ? 126.0f : y);
-  float fl = float(int32_t(y + (y < 0 ? -0.5f : 0.5f)));  // nearest whole number
-  float f = y - fl;                                        // [−½, ½]
+[[gnu::always_inline]] inline float exp2(float y) {
+  y = y < -126.0f ? -126.0f : y;
+  y = y > 126.0f ? 126.0f : y;
+  // The nearest whole number: adding and taking away 1.5·2²³ rounds away the fraction, with
+  // neither a branch nor a conversion, so loops over it vectorise at every instruction level.
+  float fl = (y + 12582912.0f) - 12582912.0f;
+  float f = y - fl;  // [−½, ½]
   // 2^f = e^(f·ln2) by its series to the 7th power: within 1e-7 over ±½.
   constexpr float l1 = 0.6931471805599453f, l2 = l1 * l1 / 2, l3 = l2 * l1 / 3, l4 = l3 * l1 / 4, l5 = l4 * l1 / 5,
                   l6 = l5 * l1 / 6, l7 = l6 * l1 / 7;

@@ -6,6 +6,7 @@
 
 #include "Audio/AudioClock.h"
 #include "Audio/AudioFeed.h"
+#include "Helpers/Wide.h"
 
 namespace {
 // Reads the writer's published position and hands back the space the reader freed.
@@ -19,12 +20,14 @@ void silence(float* left, float* right, int n) {
   std::memset(right, 0, sizeof(float) * size_t(n));
 }
 
-inline float cubic(const float* y, float x) {
-  float a = 1.5f * (y[1] - y[2]) + 0.5f * (y[3] - y[0]);
-  float b = y[0] - 2.5f * y[1] + 2.0f * y[2] - 0.5f * y[3];
-  float c = 0.5f * (y[2] - y[0]);
-  return ((a * x + b) * x + c) * x + y[1];
-}
+// The cubic through four frames (Catmull-Rom), as the weight of each frame at position x
+// between the second and the third.
+inline float weight0(float x) { return x * (-0.5f + x * (1.0f - 0.5f * x)); }
+inline float weight1(float x) { return 1.0f + x * x * (-2.5f + 1.5f * x); }
+inline float weight2(float x) { return x * (0.5f + x * (2.0f - 1.5f * x)); }
+inline float weight3(float x) { return x * x * (-0.5f + 0.5f * x); }
+
+typedef float Pair __attribute__((vector_size(2 * sizeof(float))));
 
 inline void shiftIn(float* h, float v) {
   h[0] = h[1];
@@ -200,30 +203,32 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
   return true;
 }
 
-void FeedReader::resample(AudioFeed& feed, float* left, float* right, int n, double step) {
+VL_WIDE void FeedReader::resample(AudioFeed& feed, float* left, float* right, int n, double step) {
   double phase = frac;
   int64_t pos = feed.rPriv;
   // The ring index follows the position without a division per frame, and the histories stay
-  // in registers for the block.
+  // in registers for the block, left and right side by side: a frame of the ring is one load and
+  // the four weights of a position serve both sides.
   int64_t at = pos % feed.capacity;
   const float* ring = feed.frame(0);
-  float l[4] = {hl[0], hl[1], hl[2], hl[3]}, r[4] = {hr[0], hr[1], hr[2], hr[3]};
+  Pair h[4];
+  for (int k = 0; k < 4; ++k) h[k] = Pair{hl[k], hr[k]};
   for (int i = 0; i < n; ++i) {
     while (phase >= 1.0) {
-      const float* f = ring + 2 * at;
-      shiftIn(l, f[0]);
-      shiftIn(r, f[1]);
+      Pair f;
+      std::memcpy(&f, ring + 2 * at, sizeof f);
+      h[0] = h[1], h[1] = h[2], h[2] = h[3], h[3] = f;
       if (++at == feed.capacity) at = 0;
       ++pos;
       phase -= 1.0;
     }
     float x = float(phase);
-    left[i] = cubic(l, x);
-    right[i] = cubic(r, x);
+    Pair y = h[0] * weight0(x) + h[1] * weight1(x) + h[2] * weight2(x) + h[3] * weight3(x);
+    left[i] = y[0];
+    right[i] = y[1];
     phase += step;
   }
-  std::copy(l, l + 4, hl);
-  std::copy(r, r + 4, hr);
+  for (int k = 0; k < 4; ++k) hl[k] = h[k][0], hr[k] = h[k][1];
   frac = phase;
   feed.rPriv = pos;
   running = true;

@@ -1,7 +1,8 @@
 #pragma once
 // Per-block gain smoothing used throughout the render path: a current value moves towards its
 // target by a one-pole step once per block, and the block is multiplied by a linear ramp from
-// the old to the new value.
+// the old to the new value. The loops are always inlined, so callers built for a wider
+// instruction set (VL_WIDE) run them at that width.
 #include <cmath>
 
 namespace Smoothing {
@@ -15,13 +16,13 @@ inline float approach(float c, float t, float k) {
 }
 
 // Multiplies x by a ramp from a to b (frame i gets a + i·(b − a)/n). Skipped when both are 1.
-inline void ramp(float* x, int n, float a, float b) {
+[[gnu::always_inline]] inline void ramp(float* x, int n, float a, float b) {
   if (a == 1.0f && b == 1.0f) return;
   float d = (b - a) / float(n);
   for (int i = 0; i < n; ++i) x[i] *= a + float(i) * d;
 }
 
-inline void ramp2(float* l, float* r, int n, float a, float b) {
+[[gnu::always_inline]] inline void ramp2(float* l, float* r, int n, float a, float b) {
   if (a == 1.0f && b == 1.0f) return;
   float d = (b - a) / float(n);
   for (int i = 0; i < n; ++i) {
@@ -32,14 +33,14 @@ inline void ramp2(float* l, float* r, int n, float a, float b) {
 }
 
 // dst += src × ramp(a → b).
-inline void addRamped(float* dst, const float* src, int n, float a, float b) {
+[[gnu::always_inline]] inline void addRamped(float* dst, const float* src, int n, float a, float b) {
   float d = (b - a) / float(n);
   for (int i = 0; i < n; ++i) dst[i] += src[i] * (a + float(i) * d);
 }
 
 // The largest magnitude; NaN samples are passed over. Four running maxima (compares, not the
 // library's fmax call) keep the loop short on the render thread.
-inline float peak(const float* x, int n) {
+[[gnu::always_inline]] inline float peak(const float* x, int n) {
   float p[4] = {0, 0, 0, 0};
   int i = 0;
   for (; i + 4 <= n; i += 4)

@@ -143,9 +143,14 @@ INSTANTIATE_TEST_SUITE_P(Tflite, ConvTest,
                              ConvCase{5, 7, 3, 5, 3, 2, true, O::ActReluN1To1, false, 1},
                              ConvCase{9, 9, 2, 8, 5, 2, false, O::None, false, 1},
                              ConvCase{6, 5, 2, 8, 2, 1, true, O::None, false, 1},  // even kernel: the odd pad goes after
+                             // 1x1 as a matrix product: pixels not a multiple of the tile, 16 + 8
+                             // and 8 + 4 output channels
+                             ConvCase{5, 7, 9, 24, 1, 1, true, O::ActRelu6, false, 1},
+                             ConvCase{3, 3, 17, 12, 1, 1, false, O::ActReluN1To1, false, 1},
                              // depthwise: multiplier 1 and 2
                              ConvCase{7, 8, 8, 0, 3, 1, true, O::ActRelu, true, 1},
                              ConvCase{9, 6, 6, 0, 5, 2, true, O::None, true, 1},
+                             ConvCase{7, 5, 20, 0, 3, 2, true, O::ActRelu6, true, 1},  // 16 in registers, 4 after
                              ConvCase{6, 7, 3, 0, 3, 2, false, O::ActRelu6, true, 2}));
 
 struct TransposeCase {

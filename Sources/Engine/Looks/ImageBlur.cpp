@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace ImageBlur {
@@ -15,29 +16,51 @@ std::vector<float> kernel(double sigma) {
 }
 
 namespace {
+// A pixel's four channels as one vector: one multiply and one add per tap.
+typedef float F4 __attribute__((vector_size(4 * sizeof(float))));
+
+inline F4 load(const float* p) {
+  F4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // One direction over rows of 4 floats a pixel; `count` pixels a line, `lines` lines, `stride`
-// between neighbours and `lineStride` between lines (in pixels).
+// between neighbours and `lineStride` between lines (in pixels). Pixels whose window lies
+// inside the line take no edge checks; the same taps are added in the same order either way.
 void pass(const std::vector<float>& in, std::vector<float>& out, int count, int lines, int stride, int lineStride,
           const std::vector<float>& k, Edge edge) {
   int n = int(k.size() / 2);
   for (int line = 0; line < lines; ++line) {
-    for (int i = 0; i < count; ++i) {
-      float acc[4] = {0, 0, 0, 0};
+    const float* base = &in[size_t(line) * size_t(lineStride) * 4];
+    auto border = [&](int i) {
+      F4 acc = {0, 0, 0, 0};
       for (int j = -n; j <= n; ++j) {
         int at = i + j;
         if (at < 0 || at >= count) {
           if (edge == Edge::transparent) continue;
           at = std::clamp(at, 0, count - 1);
         }
-        const float* px = &in[size_t(line * lineStride + at * stride) * 4];
-        float w = k[j + n];
-        for (int c = 0; c < 4; ++c) acc[c] += px[c] * w;
+        acc += load(base + size_t(at) * size_t(stride) * 4) * k[size_t(j + n)];
       }
-      float* o = &out[size_t(line * lineStride + i * stride) * 4];
-      for (int c = 0; c < 4; ++c) o[c] = acc[c];
+      return acc;
+    };
+    for (int i = 0; i < count; ++i) {
+      F4 acc;
+      if (i < n || i + n >= count) {
+        acc = border(i);
+      } else {
+        acc = F4{0, 0, 0, 0};
+        const float* px = base + size_t(i - n) * size_t(stride) * 4;
+        for (int j = 0; j <= 2 * n; ++j, px += size_t(stride) * 4) acc += load(px) * k[size_t(j)];
+      }
+      std::memcpy(&out[size_t(line * lineStride + i * stride) * 4], &acc, sizeof acc);
     }
   }
 }
+
+// Rounded to the nearest whole number, for values that are never negative.
+inline int nearest(float v) { return int(double(v) + 0.5); }
 }  // namespace
 
 QImage gaussian(const QImage& picture, double sigma, Edge edge) {
@@ -60,8 +83,8 @@ QImage gaussian(const QImage& picture, double sigma, Edge edge) {
     QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < w; ++x) {
       const float* px = &a[(size_t(y) * w + x) * 4];
-      int al = std::clamp(int(std::lround(px[3])), 0, 255);
-      auto ch = [&](float v) { return std::clamp(int(std::lround(v)), 0, al); };
+      int al = std::clamp(nearest(px[3]), 0, 255);
+      auto ch = [&](float v) { return std::clamp(nearest(v), 0, al); };
       row[x] = qRgba(ch(px[0]), ch(px[1]), ch(px[2]), al);
     }
   }

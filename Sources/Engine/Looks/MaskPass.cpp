@@ -111,7 +111,7 @@ QImage room(const QImage& upright, const std::vector<float>& refined, int gh, in
     QRgb* dst = reinterpret_cast<QRgb*>(cut.scanLine(y));
     for (int x = 0; x < 384; ++x) {
       double inv = 1 - qRed(m[x]) / 255.0, w = inv * inv;
-      auto ch = [&](int v) { return int(std::lround(v * w)); };
+      auto ch = [&](int v) { return int(v * w + 0.5); };  // never negative: rounds like lround
       dst[x] = qRgba(ch(qRed(src[x])), ch(qGreen(src[x])), ch(qBlue(src[x])), ch(qAlpha(src[x])));
     }
   }

@@ -3,15 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Helpers/Wide.h"
 #include "Platform/Vision/TfliteKernels.h"
-
-// The convolutions carry most of the work: on x86-64 each also comes in an AVX2/FMA version
-// picked when the program loads, so a plain x86-64 build still runs at full width where it can.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VL_WIDE __attribute__((target_clones("arch=haswell", "default")))
-#else
-#define VL_WIDE
-#endif
 
 namespace TfliteKernels {
 namespace {
@@ -20,8 +13,7 @@ void clampRow(float* __restrict o, int n, Clamp c) {
 }
 
 void startRow(float* __restrict o, const float* __restrict bias, int n) {
-  if (bias) std::memcpy(o, bias, sizeof(float) * size_t(n));
-  else std::fill(o, o + n, 0.0f);
+  for (int i = 0; i < n; ++i) o[i] = bias ? bias[i] : 0.0f;  // a loop, not a call: rows are short
 }
 
 // o[k] += v · w[k] for every output channel.
@@ -41,14 +33,20 @@ inline V load(const float* p) {
   return v;
 }
 
-inline void store(float* p, V v, int lanes) { std::memcpy(p, &v, sizeof(float) * size_t(lanes)); }
-
-inline V clampV(V v, Clamp c) {
-  for (int i = 0; i < kLanes; ++i) v[i] = std::min(std::max(v[i], c.lo), c.hi);
-  return v;
+inline void store(float* p, V v, int lanes) {
+  if (lanes == kLanes) std::memcpy(p, &v, sizeof v);  // a fixed size: one vector store, no call
+  else
+    for (int i = 0; i < lanes; ++i) p[i] = v[i];
 }
 
-inline float dot(const float* x, const float* w, int n) {
+// std::min(std::max(v, lo), hi) lane by lane, as whole-vector selects.
+inline V clampV(V v, Clamp c) {
+  V lo = V{} + c.lo, hi = V{} + c.hi;
+  v = v < lo ? lo : v;
+  return hi < v ? hi : v;
+}
+
+[[gnu::always_inline]] inline float dot(const float* x, const float* w, int n) {
   int c = 0;
   float sum = 0;
   if (n >= kLanes) {
@@ -83,9 +81,56 @@ int padBefore(int in, int k, int stride, bool same) {
 
 int paddedChannels(int c) { return (c + kLanes - 1) / kLanes * kLanes; }
 
+// A 1x1 convolution with stride 1 is a matrix product of the pixels (rows of ic values) with
+// the weights: tiles of four pixels by sixteen output channels keep eight sums in registers,
+// and every weight load and every input value serves four and two of them.
+[[gnu::always_inline]] inline void pointwise(const float* in, int64_t pixels, int ic, const float* weights,
+                                             const float* bias, const float* zeros, float* out, int oc, Clamp clamp) {
+  const int op = paddedChannels(oc);
+  for (int64_t p0 = 0; p0 < pixels; p0 += kTile) {
+    int tile = int(std::min<int64_t>(kTile, pixels - p0));
+    const float* x[kTile];
+    for (int t = 0; t < kTile; ++t) x[t] = t < tile ? in + (p0 + t) * ic : zeros;
+    float* o = out + p0 * oc;
+    int k0 = 0;
+    for (; k0 + 2 * kLanes <= op; k0 += 2 * kLanes) {
+      V b0 = load(bias + k0), b1 = load(bias + k0 + kLanes);
+      V a0[kTile], a1[kTile];
+      for (int t = 0; t < kTile; ++t) a0[t] = b0, a1[t] = b1;
+      const float* wk = weights + k0;
+      for (int c = 0; c < ic; ++c, wk += op) {
+        V w0 = load(wk), w1 = load(wk + kLanes);
+        for (int t = 0; t < kTile; ++t) {
+          a0[t] += x[t][c] * w0;
+          a1[t] += x[t][c] * w1;
+        }
+      }
+      int lanes0 = std::min(kLanes, oc - k0), lanes1 = std::min(kLanes, oc - k0 - kLanes);
+      for (int t = 0; t < tile; ++t) {
+        store(o + int64_t(t) * oc + k0, clampV(a0[t], clamp), lanes0);
+        if (lanes1 > 0) store(o + int64_t(t) * oc + k0 + kLanes, clampV(a1[t], clamp), lanes1);
+      }
+    }
+    if (k0 < op) {  // the last eight
+      V a[kTile];
+      for (int t = 0; t < kTile; ++t) a[t] = load(bias + k0);
+      const float* wk = weights + k0;
+      for (int c = 0; c < ic; ++c, wk += op) {
+        V w = load(wk);
+        for (int t = 0; t < kTile; ++t) a[t] += x[t][c] * w;
+      }
+      int lanes = std::min(kLanes, oc - k0);
+      for (int t = 0; t < tile; ++t) store(o + int64_t(t) * oc + k0, clampV(a[t], clamp), lanes);
+    }
+  }
+}
+
 VL_WIDE void conv(const float* in, Shape is, const float* weights, const float* bias, const float* zeros, float* out,
           Shape os, Window win, Clamp clamp) {
   const int ic = is.c, oc = os.c, op = paddedChannels(oc);
+  if (win.kh == 1 && win.kw == 1 && win.strideH == 1 && win.strideW == 1 && win.padTop == 0 && win.padLeft == 0 &&
+      is.h == os.h && is.w == os.w)
+    return pointwise(in, int64_t(os.n) * os.h * os.w, ic, weights, bias, zeros, out, oc, clamp);
   for (int n = 0; n < os.n; ++n)
     for (int oy = 0; oy < os.h; ++oy)
       for (int ox0 = 0; ox0 < os.w; ox0 += kTile) {
@@ -122,51 +167,81 @@ VL_WIDE void conv(const float* in, Shape is, const float* weights, const float* 
 VL_WIDE void depthwise(const float* in, Shape is, const float* weights, const float* bias, int multiplier, float* out,
                Shape os, Window win, Clamp clamp) {
   const int oc = os.c;
+  const int full = multiplier == 1 ? oc / kLanes * kLanes : 0;  // channels done eight at a time in registers
   for (int n = 0; n < os.n; ++n)
     for (int oy = 0; oy < os.h; ++oy)
       for (int ox = 0; ox < os.w; ++ox) {
         float* __restrict o = out + ((int64_t(n) * os.h + oy) * os.w + ox) * oc;
-        startRow(o, bias, oc);
-        for (int ky = 0; ky < win.kh; ++ky) {
-          int iy = oy * win.strideH + ky - win.padTop;
-          if (iy < 0 || iy >= is.h) continue;
-          for (int kx = 0; kx < win.kw; ++kx) {
-            int ix = ox * win.strideW + kx - win.padLeft;
-            if (ix < 0 || ix >= is.w) continue;
-            const float* __restrict x = in + ((int64_t(n) * is.h + iy) * is.w + ix) * is.c;
+        int ky0 = std::max(0, win.padTop - oy * win.strideH), ky1 = std::min(win.kh, is.h + win.padTop - oy * win.strideH);
+        int kx0 = std::max(0, win.padLeft - ox * win.strideW), kx1 = std::min(win.kw, is.w + win.padLeft - ox * win.strideW);
+        // Where tap (0, 0) would read; it may lie in the padding, so only offsets from it that land
+        // inside the picture are ever added to the pointer.
+        const int64_t corner = ((int64_t(n) * is.h + oy * win.strideH - win.padTop) * is.w +
+                                (ox * win.strideW - win.padLeft)) * is.c;
+        int k0 = 0;
+        // Two blocks of eight side by side: two independent chains of multiply-adds.
+        for (; k0 + 2 * kLanes <= full; k0 += 2 * kLanes) {
+          V a0 = bias ? load(bias + k0) : V{}, a1 = bias ? load(bias + k0 + kLanes) : V{};
+          for (int ky = ky0; ky < ky1; ++ky)
+            for (int kx = kx0; kx < kx1; ++kx) {
+              const float* x = in + (corner + (int64_t(ky) * is.w + kx) * is.c + k0);
+              const float* w = weights + int64_t(ky * win.kw + kx) * oc + k0;
+              a0 += load(x) * load(w);
+              a1 += load(x + kLanes) * load(w + kLanes);
+            }
+          store(o + k0, clampV(a0, clamp), kLanes);
+          store(o + k0 + kLanes, clampV(a1, clamp), kLanes);
+        }
+        for (; k0 < full; k0 += kLanes) {
+          V acc = bias ? load(bias + k0) : V{};
+          for (int ky = ky0; ky < ky1; ++ky)
+            for (int kx = kx0; kx < kx1; ++kx)
+              acc += load(in + (corner + (int64_t(ky) * is.w + kx) * is.c + k0)) *
+                     load(weights + int64_t(ky * win.kw + kx) * oc + k0);
+          store(o + k0, clampV(acc, clamp), kLanes);
+        }
+        if (full == oc) continue;
+        startRow(o + full, bias ? bias + full : nullptr, oc - full);
+        for (int ky = ky0; ky < ky1; ++ky)
+          for (int kx = kx0; kx < kx1; ++kx) {
+            const float* __restrict x = in + (corner + (int64_t(ky) * is.w + kx) * is.c);
             const float* __restrict wk = weights + int64_t(ky * win.kw + kx) * oc;
             if (multiplier == 1) {
-              for (int k = 0; k < oc; ++k) o[k] += x[k] * wk[k];
+              for (int k = full; k < oc; ++k) o[k] += x[k] * wk[k];
             } else {
               for (int k = 0; k < oc; ++k) o[k] += x[k / multiplier] * wk[k];
             }
           }
-        }
-        clampRow(o, oc, clamp);
+        clampRow(o + full, oc - full, clamp);
       }
 }
 
 VL_WIDE void transposeConv(const float* in, Shape is, const float* weights, const float* bias, float* out, Shape os,
                    Window win) {
   // Gathered per output pixel, so every output is written once and the inner loop is a dot
-  // product over the input channels.
+  // product over the input channels. Only the taps whose input lands on a whole input pixel are
+  // visited: the first is the output's offset modulo the stride, then every stride-th.
   const int ic = is.c, oc = os.c;
   for (int n = 0; n < os.n; ++n)
-    for (int oy = 0; oy < os.h; ++oy)
+    for (int oy = 0; oy < os.h; ++oy) {
+      // Tap ky = ry + j·stride reads input row qy − j; along the row the same pair for x steps
+      // by counting, with no division per pixel.
+      int sy = oy + win.padTop, ry = sy % win.strideH, qy = sy / win.strideH;
+      int sx0 = win.padLeft, rx = sx0 % win.strideW, qx = sx0 / win.strideW;
       for (int ox = 0; ox < os.w; ++ox) {
         float* o = out + ((int64_t(n) * os.h + oy) * os.w + ox) * oc;
         startRow(o, bias, oc);
-        for (int ky = 0; ky < win.kh; ++ky) {
-          int ty = oy + win.padTop - ky;
-          if (ty < 0 || ty % win.strideH || ty / win.strideH >= is.h) continue;
-          for (int kx = 0; kx < win.kw; ++kx) {
-            int tx = ox + win.padLeft - kx;
-            if (tx < 0 || tx % win.strideW || tx / win.strideW >= is.w) continue;
-            const float* x = in + ((int64_t(n) * is.h + ty / win.strideH) * is.w + tx / win.strideW) * ic;
+        for (int ky = ry, iy = qy; ky < win.kh && iy >= 0; ky += win.strideH, --iy) {
+          if (iy >= is.h) continue;
+          for (int kx = rx, ix = qx; kx < win.kw && ix >= 0; kx += win.strideW, --ix) {
+            if (ix >= is.w) continue;
+            const float* x = in + ((int64_t(n) * is.h + iy) * is.w + ix) * ic;
             const float* wk = weights + int64_t(ky * win.kw + kx) * oc * ic;
             for (int k = 0; k < oc; ++k) o[k] += dot(x, wk + int64_t(k) * ic, ic);
           }
         }
+        if (++rx == win.strideW) rx = 0, ++qx;
       }
+    }
 }
 }  // namespace TfliteKernels

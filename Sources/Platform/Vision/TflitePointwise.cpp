@@ -1,8 +1,10 @@
-// Pooling, resizing and the element-by-element operators.
+// Pooling, resizing and the element-by-element operators. They stream whole tensors through
+// memory: each also comes in an AVX2 version (VL_WIDE).
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "Helpers/Wide.h"
 #include "Platform/Vision/TfliteKernels.h"
 
 namespace TfliteKernels {
@@ -28,7 +30,7 @@ float scaleOf(int in, int out, bool alignCorners) {
 }
 }  // namespace
 
-void averagePool(const float* in, Shape is, float* out, Shape os, Window win, Clamp clamp) {
+VL_WIDE void averagePool(const float* in, Shape is, float* out, Shape os, Window win, Clamp clamp) {
   const int c = is.c;
   for (int n = 0; n < os.n; ++n)
     for (int oy = 0; oy < os.h; ++oy)
@@ -51,7 +53,7 @@ void spatialMean(const float* in, Shape is, float* out) {
   averagePool(in, is, out, {is.n, 1, 1, is.c}, {is.h, is.w, is.h, is.w, 0, 0}, {});
 }
 
-void resizeBilinear(const float* in, Shape is, float* out, Shape os, bool alignCorners, bool halfPixelCenters) {
+VL_WIDE void resizeBilinear(const float* in, Shape is, float* out, Shape os, bool alignCorners, bool halfPixelCenters) {
   const int c = is.c;
   float sy = scaleOf(is.h, os.h, alignCorners), sx = scaleOf(is.w, os.w, alignCorners);
   for (int n = 0; n < os.n; ++n)
@@ -74,7 +76,7 @@ void resizeBilinear(const float* in, Shape is, float* out, Shape os, bool alignC
     }
 }
 
-void binary(Binary op, const float* a, Shape as, const float* b, Shape bs, float* out, Shape os, Clamp clamp) {
+VL_WIDE void binary(Binary op, const float* a, Shape as, const float* b, Shape bs, float* out, Shape os, Clamp clamp) {
   // Strides of 0 repeat a dimension of size 1 along the output's.
   auto strides = [](Shape s) {
     int64_t c = 1, w = s.c, h = w * s.w, n = h * s.h;
@@ -104,11 +106,11 @@ void binary(Binary op, const float* a, Shape as, const float* b, Shape bs, float
       }
 }
 
-void bound(const float* __restrict in, float* __restrict out, int64_t n, Clamp clamp) {
+VL_WIDE void bound(const float* __restrict in, float* __restrict out, int64_t n, Clamp clamp) {
   for (int64_t i = 0; i < n; ++i) out[i] = std::min(std::max(in[i], clamp.lo), clamp.hi);
 }
 
-void hardSwish(const float* __restrict in, float* __restrict out, int64_t n) {
+VL_WIDE void hardSwish(const float* __restrict in, float* __restrict out, int64_t n) {
   for (int64_t i = 0; i < n; ++i) out[i] = in[i] * std::min(std::max(in[i] + 3.0f, 0.0f), 6.0f) * (1.0f / 6.0f);
 }
 
