@@ -22,6 +22,7 @@ class CardFrame;
 class HeaderBar;
 class MonitorPlaceholder;
 class PlaceholderCard;
+class ScenesPanel;
 class StudioToolbar;
 
 class StudioView : public FlatView {
@@ -75,7 +76,7 @@ class StudioView : public FlatView {
   MonitorPlaceholder* pvw = nullptr;
   MonitorPlaceholder* pgm = nullptr;
   PlaceholderCard* tcol = nullptr;
-  PlaceholderCard* scenes = nullptr;
+  ScenesPanel* scenes = nullptr;
   PlaceholderCard* mixer = nullptr;
   PlaceholderCard* rail = nullptr;
   PlaceholderCard* streamer = nullptr;
