@@ -14,6 +14,7 @@
 #include "Platform/Log/Log.h"
 #include "Program/Shell/MainWindow.h"
 #include "Studio/Header/HeaderBar.h"
+#include "Studio/Scenes/EngineThumbs.h"
 #include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/MonitorPlaceholder.h"
@@ -61,6 +62,7 @@ void content(MainWindow& window) {
   ViewSide::link();
   auto* view = new StudioView;
   window.setCentralWidget(view);
+  if (Engine* e = Engine::shared()) EngineThumbs::install(*e);
   window.setProperty("vlContent", QVariant::fromValue<QObject*>(view));
   view->showName = [] {
     auto current = ShowStore::current();

@@ -1,6 +1,8 @@
 // The scenes card's operations on the show: playlists closed and dissolved, scenes deleted and
 // renamed, the Streamer scene hidden or shown, and a source dropped onto a tile. Each is one
 // engine edit that looks its scene up again inside the transaction.
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 
 #include "Engine/Engine.h"
@@ -11,15 +13,31 @@
 #include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Scenes/ThinLabel.h"
 
+namespace {
+// The app-wide question: opened, never run in a nested loop; Cancel is the default.
+ScenesPanel::Confirm openQuestion(QWidget* owner) {
+  QPointer<QWidget> parent(owner);
+  return [parent](const QString& message, const QString& info, const QString& button, std::function<void(bool)> answer) {
+    auto* box = new QMessageBox(QMessageBox::Warning, "Varnlight", message, QMessageBox::Cancel, parent ? parent->window() : nullptr);
+    box->setInformativeText(info);
+    QPushButton* yes = box->addButton(button, QMessageBox::AcceptRole);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, yes, answer] { answer(box->clickedButton() == static_cast<QAbstractButton*>(yes)); });
+    box->open();
+  };
+}
+}  // namespace
+
 void ScenesPanel::ask(const QString& message, const QString& info, const QString& button, std::function<void()> yes) {
   if (autoConfirm) {
     if (*autoConfirm) yes();
     return;
   }
-  if (!confirm()) return yes();
   busy += 1;
   QPointer<ScenesPanel> self(this);
-  confirm()(message, info, button, [self, yes](bool ok) {
+  Confirm question = confirm() ? confirm() : openQuestion(this);
+  question(message, info, button, [self, yes](bool ok) {
     if (!self) return;
     self->busy -= 1;
     if (ok) yes();
