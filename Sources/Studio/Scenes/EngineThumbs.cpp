@@ -23,13 +23,12 @@ struct State {
   size_t next = 0;
 };
 
-void turn(Engine& e, State& st) {
+// Inside the tick's own command buffer, after the program: the pictures are as the tick left them.
+void turn(Engine& e, State& st, CommandBuffer& cb) {
   auto* panel = ScenesPanel::current();
   if (!panel || !panel->isVisible() || !e.comp) return;
   auto list = panel->shown();
   if (list.empty()) return;
-  auto cb = e.comp->commandBuffer();
-  if (!cb) return;
   std::vector<std::string> drawn;
   for (int k = 0; k < kPerTurn && k < int(list.size()); ++k) {
     const std::string id = list[st.next++ % list.size()].id;
@@ -37,11 +36,11 @@ void turn(Engine& e, State& st) {
     if (!t.tex) t.tex = GpuTexture::make(kW, kH);
     if (!t.tex) continue;
     auto scene = e.drawable(id);
-    if (e.comp->render(scene ? &*scene : nullptr, e.pictures, e.specs, *t.tex, *cb)) drawn.push_back(id);
+    if (e.comp->render(scene ? &*scene : nullptr, e.pictures, e.specs, *t.tex, cb)) drawn.push_back(id);
   }
-  if (drawn.empty()) return cb->commit();
+  if (drawn.empty()) return;
   auto weak = e.weak();
-  cb->addCompletedHandler([weak, drawn, &st] {
+  cb.addCompletedHandler([weak, drawn, &st] {
     auto engine = weak.lock();
     if (!engine || !*engine || !(*engine)->comp) return;
     for (const auto& id : drawn) {
@@ -50,7 +49,6 @@ void turn(Engine& e, State& st) {
     }
     SceneThumbs::changed();
   });
-  cb->commit();
 }
 }  // namespace
 
@@ -62,9 +60,9 @@ void install(Engine& engine) {
   };
   Engine* e = &engine;
   auto weak = engine.weak();
-  engine.onFrame.push_back([weak, e] {
+  engine.onProgramFrame.push_back([weak, e](CommandBuffer& cb, GpuTexture&) {
     if (weak.expired() || e->frameCount % kEvery != 0) return;
-    turn(*e, state);
+    turn(*e, state, cb);
   });
 }
 }  // namespace EngineThumbs
