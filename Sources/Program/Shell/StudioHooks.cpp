@@ -14,6 +14,7 @@
 #include "Platform/Log/Log.h"
 #include "Program/Shell/MainWindow.h"
 #include "Studio/Header/HeaderBar.h"
+#include "Studio/Run/RunOfShow.h"
 #include "Studio/Scenes/EngineThumbs.h"
 #include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MixerWindow.h"
@@ -156,6 +157,9 @@ void mixerKeyTest() {
 }
 
 void launch() {
+  RunOfShow::useEngineLinks();
+  RunOfShow::registerActions();
+  RunOfShow::testHook();
   if (Args::has("--mixer-key-test")) mixerKeyTest();
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(Args::all(), "--zoom-print"))) {
     Dispatch::after(*at, [] {
