@@ -96,7 +96,7 @@ Label label(const json& step) {
   if (kind == "scripture") return {Dictionary::str(step, "ref"), "Scripture on screen" + until(step), "book"};
   if (kind == "study") {
     long long item = wholeMinutes(step, "item", 0);
-    return {"Study item " + std::to_string(item + 1), "Bible Study · " + until(step).substr(3), "highlighter"};
+    return {"Study item " + std::to_string(item + 1), "Bible Study · " + until(step), "highlighter"};
   }
   if (kind == "lower") {
     std::string title = Dictionary::str(step, "title");
