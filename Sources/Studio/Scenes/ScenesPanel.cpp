@@ -135,9 +135,10 @@ ScenesPanel::ScenesPanel(Engine* e, QWidget* parent) : FlatView(Theme::s1(), 18,
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidgetResizable(false);
-  scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+  scroll->viewport()->setAutoFillBackground(false);
   grid = new KitView;
   scroll->setWidget(grid);
+  // After setWidget, which turns the filling on: the grid shows the band under it.
   grid->setAutoFillBackground(false);
   emptyHint = new ThinLabel("Drop a source here, or drag scenes onto this tab", grid);
   emptyHint->setFont(KitFont::system(12));
@@ -245,7 +246,6 @@ void ScenesPanel::reload() {
     auto* tile = new SceneTile(s, int(n), openFolder.has_value(), shownName, grid);
     wireTile(tile, s);
     tiles.emplace_back(tile);
-    tile->show();
   }
   const Scene* pl = openFolder && st ? st->scene(*openFolder) : nullptr;
   if (pl) {
@@ -278,6 +278,9 @@ void ScenesPanel::reload() {
   total->update();
   refreshTally();
   layoutChildren();
+  // Shown once placed: a tile shown first would be laid out twice.
+  for (auto& t : tiles)
+    if (t && t->isHidden()) t->show();
 }
 
 void ScenesPanel::studioChanged() {
