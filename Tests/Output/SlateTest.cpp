@@ -7,6 +7,8 @@
 #include "Engine/EngineLinks.h"
 #include "Model/AppSettings.h"
 #include "Output/Slate/Slate.h"
+#include "Output/Slate/SlateVideo.h"
+#include <cstdlib>
 #include "Platform/Gpu/GpuContext.h"
 #include "Support/TestSupport.h"
 
@@ -96,4 +98,78 @@ TEST(SlateCard, TextCardAndFittedPicture) {
   QImage missing = Slate::render(128, 72, "x", dir.file("gone.png"));
   EXPECT_EQ(missing.pixel(2, 2), qRgb(11, 13, 18)) << "an unreadable picture gives the text card";
   EXPECT_TRUE(Slate::render(0, 72, "x", "").isNull());
+}
+
+namespace {
+// Clips made with the ffmpeg program: 2 s of red picture at 64x48 with `sound` seconds of tone
+// (0: no sound track).
+std::string clip(const TestSupport::TempDir& dir, const std::string& name, double sound) {
+  std::string out = dir.file(name);
+  std::string cmd = "ffmpeg -loglevel error -y -f lavfi -i color=red:s=64x48:r=30:d=2 ";
+  if (sound > 0) cmd += "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(sound) + " -c:a aac ";
+  cmd += "-c:v libx264 -pix_fmt yuv420p '" + out + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return out;
+}
+
+// Plays the player as the output would for `seconds` of host time: a picture every 1/30 s and
+// 1,600 sound frames with it. The peak of the sound in each tenth of a second.
+std::vector<float> play(SlateVideo& v, double seconds, int* shown) {
+  std::vector<float> peaks(size_t(seconds * 10) + 1, 0);
+  for (int i = 0; i < int(seconds * 30); ++i) {
+    v.frame(1000 + i / 30.0);
+    v.settle(2);
+    if (auto c = v.audio(1600, i / 30.0, 1.0f)) {
+      float& p = peaks[size_t(i / 3)];
+      for (float s : *c->data) p = std::max(p, std::abs(s));
+    }
+  }
+  *shown = v.framesShown;
+  return peaks;
+}
+}  // namespace
+
+TEST(SlateVideoPlayer, LoopsPictureAndSoundPaddedToThePicture) {
+  ASSERT_TRUE(GpuContext::shared().available());
+  TestSupport::TempDir dir;
+  auto v = SlateVideo::make(clip(dir, "short.mp4", 1.0), 128, 72);
+  ASSERT_TRUE(v->settle(10));
+  EXPECT_FALSE(v->failed);
+  EXPECT_TRUE(v->hasSound);
+  int shown = 0;
+  auto peaks = play(*v, 4.5, &shown);
+  EXPECT_GT(shown, 100) << "pictures keep coming across the loop";
+  EXPECT_GE(v->loops, 1);
+  EXPECT_GT(peaks[5], 0.05f) << "tone in the first second";
+  EXPECT_LT(peaks[15], 0.01f) << "silence after the sound ended, up to the picture's end";
+  EXPECT_GT(peaks[25], 0.05f) << "the sound starts over with the next pass";
+}
+
+TEST(SlateVideoPlayer, NoSoundAndUnreadableFiles) {
+  ASSERT_TRUE(GpuContext::shared().available());
+  TestSupport::TempDir dir;
+  auto silent = SlateVideo::make(clip(dir, "mute.mp4", 0), 128, 72);
+  ASSERT_TRUE(silent->settle(10));
+  EXPECT_FALSE(silent->failed);
+  EXPECT_FALSE(silent->hasSound);
+  EXPECT_FALSE(silent->audio(1024, 0, 1.0f)) << "no sound track: the program sound goes on";
+  silent->frame(1000);
+  silent->settle(2);
+  TexturePtr t = silent->frame(1000.1);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width(), 128);
+  auto px = t->readBGRA(64, 36, 1, 1);
+  EXPECT_GT(px[2], 200) << "the red picture in the middle";
+  auto bar = t->readBGRA(2, 36, 1, 1);
+  EXPECT_LT(bar[2], 20) << "black bars beside a 4:3 picture in 16:9";
+  {
+    FILE* f = std::fopen(dir.file("text.mp4").c_str(), "w");
+    std::fputs("not a video\n", f);
+    std::fclose(f);
+  }
+  auto broken = SlateVideo::make(dir.file("text.mp4"), 128, 72);
+  ASSERT_TRUE(broken->settle(10));
+  EXPECT_TRUE(broken->failed);
+  EXPECT_FALSE(broken->frame(1000));
+  EXPECT_FALSE(broken->audio(1024, 0, 1.0f));
 }

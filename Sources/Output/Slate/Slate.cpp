@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <algorithm>
+#include <filesystem>
+#include <mutex>
 
 #include "Audio/AudioEngine.h"
 #include "Engine/Engine.h"
@@ -17,6 +19,7 @@
 #include "Output/Relay/RelayManager.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
+#include "Platform/Media/HostTime.h"
 
 namespace Slate {
 std::atomic<bool> soundOn{false};
@@ -35,6 +38,58 @@ std::string textOr(const json& d, const char* key, const char* def) {
   return t.empty() ? def : t;
 }
 }  // namespace
+
+namespace {
+std::mutex& videoLock() {
+  static std::mutex m;
+  return m;
+}
+std::shared_ptr<SlateVideo>& videoSlot() {
+  static std::shared_ptr<SlateVideo> v;
+  return v;
+}
+}  // namespace
+
+std::shared_ptr<SlateVideo> video() {
+  std::lock_guard<std::mutex> g(videoLock());
+  return videoSlot();
+}
+
+void setVideo(std::shared_ptr<SlateVideo> player) {
+  std::shared_ptr<SlateVideo> old;
+  {
+    std::lock_guard<std::mutex> g(videoLock());
+    old = std::exchange(videoSlot(), std::move(player));
+  }
+  // The old player (its queue joins) goes outside the lock.
+}
+
+std::optional<AudioChunk> soundHook(const AudioChunk& chunk) {
+  if (!soundOn.load(std::memory_order_relaxed)) return std::nullopt;
+  std::shared_ptr<SlateVideo> player;
+  {
+    // Never wait on the audio thread: a busy lock lets the program sound through for this chunk.
+    std::unique_lock<std::mutex> g(videoLock(), std::try_to_lock);
+    if (!g.owns_lock()) return std::nullopt;
+    player = videoSlot();
+  }
+  if (!player) return std::nullopt;
+  return player->audio(chunk.frames, chunk.pts, soundGain.load(std::memory_order_relaxed));
+}
+
+std::shared_ptr<SlateVideo> currentVideo(int w, int h) {
+  std::string path = Dictionary::str(fb(), "video");
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    if (video()) setVideo(nullptr);
+    return nullptr;
+  }
+  auto player = video();
+  if (player && player->path == path && player->W == w && player->H == h) return player->failed ? nullptr : player;
+  setVideo(SlateVideo::make(path, w, h));
+  Dispatch::main([] { syncSound(); });
+  return nullptr;
+}
 
 State& state() {
   static State s;
@@ -56,8 +111,7 @@ void install() {
     if (!state().showing) return nullptr;
     return texture(program);
   };
-  // The slate's own sound arrives with its video player; until then the program sound goes on.
-  Output::shared().setAudioOverride([](const AudioChunk&) -> std::optional<AudioChunk> { return std::nullopt; });
+  Output::shared().setAudioOverride([](const AudioChunk& chunk) { return soundHook(chunk); });
   static Timer timer;
   timer.repeat(0.5, [] { tick(Clock::shared().now()); });
   if (Args::has("--slate-test")) Dispatch::after(2, [] { selfTest(); });
@@ -96,6 +150,8 @@ void set(const std::optional<std::string>& next) {
   if (next) say(std::string("slate: ") + (*next == "preshow" ? "no picture yet: showing the pre-show placeholder" : "the picture is gone: showing the backup slate"));
   else say("slate: the picture is back");
   st.showing = next;
+  // Every change of state starts a video from its beginning.
+  setVideo(nullptr);
   syncSound();
   if (auto enc = Output::shared().encoder()) enc->forceKey = true;
 }
@@ -104,8 +160,10 @@ void syncSound() {
   auto bed = AudioEngine::shared().musicBed();
   float gain = bed ? float(std::clamp(bed->gain, 0.0, 1.5)) : 0.5f;
   soundGain.store(gain, std::memory_order_relaxed);
-  // The slate plays no sound of its own until its video player lands.
-  soundOn.store(false, std::memory_order_relaxed);
+  auto player = video();
+  bool bedPlays = bed && bed->bed && bed->bed->wantPlay();
+  bool on = state().showing && player && player->hasSound && !bedPlays && !AudioEngine::shared().streamMuted;
+  soundOn.store(on, std::memory_order_relaxed);
 }
 
 void tick(double now) {
@@ -169,6 +227,10 @@ QImage render(int w, int h, const std::string& text, const std::string& pictureP
 TexturePtr texture(GpuTexture& model) {
   State& st = state();
   json f = fb();
+  if (auto player = currentVideo(model.width(), model.height())) {
+    auto due = Output::shared().frameDue;
+    if (TexturePtr t = player->frame(due ? *due : HostTime::now())) return t;
+  }
   std::string text = st.showing == std::optional<std::string>("preshow") ? textOr(f, "preShowText", "Starting soon")
                                                                           : textOr(f, "text", "We will be right back");
   std::string path = Dictionary::str(f, "image");

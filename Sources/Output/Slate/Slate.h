@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Output/AudioChunk.h"
+#include "Output/Slate/SlateVideo.h"
 #include "Platform/Gpu/GpuTexture.h"
 
 using json = nlohmann::json;
@@ -33,6 +35,13 @@ struct State {
   TexturePtr tex;
   std::string texKey;
 };
+// The video player of the current slate episode and output size; swapped whole under its lock.
+std::shared_ptr<SlateVideo> video();
+void setVideo(std::shared_ptr<SlateVideo> player);
+// The player to ask for a picture, made for a new path or size; none while there is no usable one.
+std::shared_ptr<SlateVideo> currentVideo(int w, int h);
+// The sound hook, as the output calls it on the program-audio thread.
+std::optional<AudioChunk> soundHook(const AudioChunk& chunk);
 State& state();
 // Written on the main thread, read by the sound hook.
 extern std::atomic<bool> soundOn;
