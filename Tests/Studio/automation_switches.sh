@@ -31,4 +31,11 @@ expect slate "slate-test: slate picture → $work/s.png"
 dark=$(ffmpeg -loglevel error -i "$work/s.png" -f rawvideo -pix_fmt rgb24 - | od -An -v -tu1 -w3 |
   awk '{ n++; if ($1 == 11 && $2 == 13 && $3 == 18) k++ } END { printf "%d\n", n ? 100 * k / n : 0 }')
 [ "$dark" -ge 80 ] || fail "the slate card is only $dark% #0B0D12" "$work/slate.out"
+# The video slate: a 2 s clip with 1 s of sound, looped, its sound replacing the program's.
+ffmpeg -loglevel error -y -f lavfi -i color=blue:s=320x240:r=30:d=2 -f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 \
+  -c:v libx264 -pix_fmt yuv420p -c:a aac "$work/clip.mp4"
+run video --slate-test "$work/v.png" --slate-video "$work/clip.mp4" --quit-at 20
+grep -q "^slate-test: video ready=true first frame at .* loops=1, sound=true soundOn=true chunks=[1-9]" "$work/video.out" ||
+  fail "no video slate line" "$work/video.out"
+expect video "slate-test: not live → showing=nil video=nil audioOverride=nil"
 echo "ok"
