@@ -29,7 +29,6 @@ struct SlateVideo::Decoding {
   double base = 0;          // duration × finished passes
   long long loopFrames = 0;  // the sound loop's length in frames
   long long soundPass = 0;   // sound frames written in this pass
-  long long padLeft = 0;     // silence still owed to this pass
   Av::Sws sws;
   int swsW = 0, swsH = 0, swsFmt = -1;
 };
@@ -45,7 +44,7 @@ std::shared_ptr<SlateVideo> SlateVideo::make(const std::string& path, int w, int
 
 SlateVideo::SlateVideo(std::string p, int w, int h)
     : path(std::move(p)), W(w), H(h), dec_(std::make_unique<Decoding>()), q_(std::make_unique<SerialQueue>("slate.video")),
-      ring_(kRingFrames * 2, 0.0f) {}
+      ring_(kRingFrames) {}
 
 SlateVideo::~SlateVideo() { q_.reset(); }
 
@@ -80,8 +79,8 @@ void SlateVideo::fillSound() {
   if (!hasSound || failed) return;
   // Keeps about a second decoded ahead; a pass whose sound ended is padded with silence.
   for (int steps = 0; steps < 256 && buffered() < kAheadFrames; ++steps) {
-    padSilence();
-    if (d.padLeft > 0) return;
+    ring_.payOwed();
+    if (ring_.owed() > 0) return;
     if (d.soundPass >= d.loopFrames) {
       d.soundPass = 0;
       if (!d.sound->seek(0)) break;
@@ -91,7 +90,7 @@ void SlateVideo::fillSound() {
     if (r == MediaDecoder::Got::Sound) {
       push(d.sound->sound());
     } else if (r == MediaDecoder::Got::End) {
-      d.padLeft = std::max<long long>(0, d.loopFrames - d.soundPass);
+      ring_.owe(std::max<long long>(0, d.loopFrames - d.soundPass));
       d.soundPass = 0;
       if (!d.sound->seek(0)) break;
     } else if (r == MediaDecoder::Got::Failed) {
@@ -101,35 +100,13 @@ void SlateVideo::fillSound() {
   }
 }
 
-size_t SlateVideo::buffered() const { return written_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire); }
+size_t SlateVideo::buffered() const { return ring_.buffered(); }
 
 void SlateVideo::push(const std::vector<float>& samples) {
   Decoding& d = *dec_;
-  size_t frames = samples.size() / 2;
   // A sound longer than the picture is cut at the loop's end.
-  frames = size_t(std::min<long long>(frames, std::max<long long>(0, d.loopFrames - d.soundPass)));
-  size_t w = written_.load(std::memory_order_relaxed), r = read_.load(std::memory_order_acquire);
-  frames = std::min(frames, kRingFrames - (w - r));
-  for (size_t i = 0; i < frames; ++i) {
-    size_t at = ((w + i) % kRingFrames) * 2;
-    ring_[at] = samples[i * 2];
-    ring_[at + 1] = samples[i * 2 + 1];
-  }
-  written_.store(w + frames, std::memory_order_release);
-  d.soundPass += (long long)frames;
-}
-
-void SlateVideo::padSilence() {
-  // Counted, not allocated: zeros go into the ring as it has room.
-  Decoding& d = *dec_;
-  size_t w = written_.load(std::memory_order_relaxed), r = read_.load(std::memory_order_acquire);
-  size_t n = size_t(std::min<long long>(d.padLeft, (long long)(kRingFrames - (w - r))));
-  for (size_t i = 0; i < n; ++i) {
-    size_t at = ((w + i) % kRingFrames) * 2;
-    ring_[at] = ring_[at + 1] = 0.0f;
-  }
-  written_.store(w + n, std::memory_order_release);
-  d.padLeft -= (long long)n;
+  size_t frames = size_t(std::min<long long>((long long)(samples.size() / 2), std::max<long long>(0, d.loopFrames - d.soundPass)));
+  d.soundPass += (long long)ring_.push(samples.data(), frames);
 }
 
 void SlateVideo::fill() {
@@ -226,15 +203,8 @@ TexturePtr SlateVideo::frame(double now) {
 
 std::optional<AudioChunk> SlateVideo::audio(int frames, double pts, float gain) {
   if (!hasSound || failed || frames < 1) return std::nullopt;
-  auto data = std::make_shared<std::vector<float>>(size_t(frames) * 2, 0.0f);
-  size_t r = read_.load(std::memory_order_relaxed), w = written_.load(std::memory_order_acquire);
-  size_t n = std::min(size_t(frames), w - r);
-  for (size_t i = 0; i < n; ++i) {
-    size_t at = ((r + i) % kRingFrames) * 2;
-    (*data)[i * 2] = ring_[at] * gain;
-    (*data)[i * 2 + 1] = ring_[at + 1] * gain;
-  }
-  read_.store(r + n, std::memory_order_release);
+  auto data = std::make_shared<std::vector<float>>(size_t(frames) * 2);
+  ring_.pull(data->data(), size_t(frames), gain);
   AudioChunk c;
   c.data = data;
   c.frames = frames;

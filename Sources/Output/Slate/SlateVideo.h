@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Output/AudioChunk.h"
+#include "Output/Slate/SoundRing.h"
 #include "Platform/Frames/CpuFrame.h"
 #include "Platform/Frames/FrameUploader.h"
 #include "Platform/Gpu/GpuTexture.h"
@@ -48,7 +49,6 @@ class SlateVideo : public std::enable_shared_from_this<SlateVideo> {
   void fillSound();
   size_t buffered() const;
   void push(const std::vector<float>& samples);
-  void padSilence();
   struct Ahead {
     double t;
     std::shared_ptr<CpuFrame> pic;
@@ -62,8 +62,6 @@ class SlateVideo : public std::enable_shared_from_this<SlateVideo> {
   std::optional<double> t0_;
   FrameUploader uploader_;
   TexturePtr current_;
-  // The sound ring: the queue writes, the audio thread reads.
-  std::vector<float> ring_;
-  std::atomic<size_t> written_{0}, read_{0};
+  SoundRing ring_;  // the queue writes, the audio thread reads
   std::atomic<bool> soundQueued_{false};  // main thread sets, the queue clears
 };
