@@ -18,16 +18,22 @@ std::unique_ptr<Engine> hundredScenes() {
   return Engine::make(Studio::fromJSON(studio));
 }
 
+// The card as the Studio view docks it, shown and settled.
+std::unique_ptr<ScenesPanel> card(Engine& engine) {
+  auto panel = std::make_unique<ScenesPanel>(&engine);
+  panel->resize(460, 470);
+  panel->show();
+  QApplication::processEvents();
+  return panel;
+}
+
 void BM_ScenesReloadAndLayout(benchmark::State& state) {
   auto engine = hundredScenes();
   if (!engine) return state.SkipWithError("no OpenGL 4.3 context");
-  ScenesPanel panel(engine.get());
-  panel.resize(460, 470);
-  panel.show();
-  QApplication::processEvents();
+  auto panel = card(*engine);
   for (auto _ : state) {
     // What a rename leads to: every tile made again and laid out (the edit itself not counted).
-    panel.reload();
+    panel->reload();
     QApplication::sendPostedEvents();  // the turn of the event loop that follows: deletions, polish
   }
 }
@@ -35,10 +41,7 @@ void BM_ScenesReloadAndLayout(benchmark::State& state) {
 void BM_ScenesTallyOnly(benchmark::State& state) {
   auto engine = hundredScenes();
   if (!engine) return state.SkipWithError("no OpenGL 4.3 context");
-  ScenesPanel panel(engine.get());
-  panel.resize(460, 470);
-  panel.show();
-  QApplication::processEvents();
+  auto panel = card(*engine);
   int n = 0;
   for (auto _ : state) {
     engine->setPreview("s" + std::to_string(1 + (n++ % 99)));
