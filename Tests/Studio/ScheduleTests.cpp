@@ -8,6 +8,9 @@
 #include <ctime>
 
 #include "Control/ScheduleDates.h"
+#include "Engine/Engine.h"
+#include "Engine/EngineLinks.h"
+#include "Platform/Gpu/GpuContext.h"
 #include "Control/SettingsRuntime.h"
 #include "Graphics/Graphics.h"
 #include "Model/AppSettings.h"
@@ -197,4 +200,26 @@ TEST_F(Schedule, ToggleLiveAsksForASecondPressWithinThreeSeconds) {
   time.clock.advance(1);
   SettingsRuntime::toggleLive(true);
   EXPECT_EQ(ended, 1);
+}
+
+TEST_F(Schedule, ASceneCueWaitsForARunningTransition) {
+  ASSERT_TRUE(GpuContext::shared().available());
+  EngineLinks::shared() = EngineLinks{};
+  auto engine = Engine::make(Studio::fromJSON(json::parse(R"({"resolution":"64x36","sources":[],
+    "scenes":[{"id":"a","name":"Alpha"},{"id":"b","name":"Beta"},{"id":"c","name":"Gamma"}],
+    "programId":"a","previewId":"b","transition":{"type":"fade","ms":500}})")));
+  ASSERT_TRUE(engine);
+  Engine::setShared(engine.get());
+  engine->take();
+  ASSERT_TRUE(engine->trans);
+  SettingsRuntime::startProgram({{"id", "p"}, {"cues", json::array({{{"id", "s"}, {"at", 0}, {"action", "scene"}, {"scene", "Gamma"}}})}},
+                                QDateTime::currentDateTime());
+  EXPECT_TRUE(SettingsRuntime::state().program->fired.empty()) << "held while the transition runs";
+  engine->finish();
+  SettingsRuntime::tickProgram();
+  EXPECT_EQ(SettingsRuntime::state().program->fired.size(), 1u);
+  EXPECT_EQ(engine->previewId, "c") << "then Gamma goes to Program with a transition of its own";
+  EXPECT_TRUE(engine->trans);
+  SettingsRuntime::stopProgram();
+  Engine::setShared(nullptr);
 }
