@@ -34,7 +34,9 @@ void BM_ScenesReloadAndLayout(benchmark::State& state) {
   for (auto _ : state) {
     // What a rename leads to: every tile made again and laid out (the edit itself not counted).
     panel->reload();
-    QApplication::sendPostedEvents();  // the turn of the event loop that follows: deletions, polish
+    // The turn of the event loop that follows: the old tiles deleted, the new ones polished.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::sendPostedEvents();
   }
 }
 
