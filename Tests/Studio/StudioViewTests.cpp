@@ -14,6 +14,7 @@
 #include "Studio/Window/StudioKeys.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PlaceholderCard.h"
+#include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Window/ViewGlide.h"
 #include "Studio/Toolbar/StudioToolbar.h"

@@ -90,6 +90,19 @@ grep -q "^snapshot: " "$work/views.out" || fail "no snapshot in the Streamer vie
 run nopanel 1440x1000 --show "$work/rb.json" --window-size 1440x1000 --panel none --snapshot "$work/n.png" 3 --quit-at 5
 [ "$(share "$work/n.png" 782 170 500 300 255 0 0)" -ge 90 ] || fail "the program monitor did not take the panel's room" "$work/nopanel.out"
 
+# The scenes card lists three scenes as live tiles in grid order: red, green, blue.
+cat > "$work/rgb.json" <<'JSON'
+{"id":"rgb","name":"RGB","kind":"show","savedAt":0,
+ "studio":{"programId":"r","previewId":"g","sources":[],
+  "scenes":[{"id":"r","name":"Red","bg":{"type":"color","color":"#ff0000"}},{"id":"g","name":"Green","bg":{"type":"color","color":"#00ff00"}},
+            {"id":"b","name":"Blue","bg":{"type":"color","color":"#0000ff"}}]}}
+JSON
+run tiles3 1440x1000 --show "$work/rgb.json" --window-size 1440x1000 --snapshot "$work/t.png" 4 --quit-at 6
+grep -qx "snapshot: $work/t.png" "$work/tiles3.out" || fail "no snapshot of the scenes card" "$work/tiles3.out"
+[ "$(share "$work/t.png" 50 585 90 45 255 0 0)" -ge 90 ] || fail "the first tile is not red" "$work/tiles3.out"
+[ "$(share "$work/t.png" 210 585 90 45 0 255 0)" -ge 90 ] || fail "the second tile is not green" "$work/tiles3.out"
+[ "$(share "$work/t.png" 370 585 90 45 0 0 255)" -ge 90 ] || fail "the third tile is not blue" "$work/tiles3.out"
+
 run bad 1440x1000 --window-size 1440x1000 --snapshot "/proc/nowhere/w.png" 2 --quit-at 4
 grep -qx "snapshot failed: /proc/nowhere/w.png" "$work/bad.out" || fail "no failure line for an unwritable path" "$work/bad.out"
 grep -q "^snapshot: " "$work/bad.out" && fail "a success line for an unwritable path" "$work/bad.out"

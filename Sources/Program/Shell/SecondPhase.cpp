@@ -2,6 +2,7 @@
 // choices at once; 0.6 s later the delayed switches of scripted runs, the first-run import
 // notice and the updater.
 #include "App/LaunchSwitches.h"
+#include "Control/SettingsRuntime.h"
 #include "Helpers/Args.h"
 #include "Kit/Toast.h"
 #include "Model/AppSettings.h"
@@ -14,7 +15,8 @@
 
 void AppDelegate::launchPhase7() {
   // slot: key bindings and system-wide hotkeys (control surfaces)
-  // slot: the remote-control server with the automation runtime (control surfaces)
+  // slot: the remote-control server (control surfaces); the automation runtime with the slate
+  SettingsRuntime::install();
   Capture::shared();  // the capture service; a saved encoder ingest starts listening
   std::vector<std::string> args = Args::all();
   if (auto* studio = StudioView::shared()) {

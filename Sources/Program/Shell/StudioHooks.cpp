@@ -17,6 +17,8 @@
 #include "Program/Shell/MainWindow.h"
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Thumbs/ThumbView.h"
+#include "Studio/Run/RunOfShow.h"
+#include "Studio/Scenes/EngineThumbs.h"
 #include "Studio/Window/EscFilter.h"
 #include "Kit/GfxLive.h"
 #include "Studio/Window/MixerWindow.h"
@@ -91,6 +93,7 @@ void content(MainWindow& window) {
   ViewSide::link();
   auto* view = new StudioView;
   window.setCentralWidget(view);
+  if (Engine* e = Engine::shared()) EngineThumbs::install(*e);
   window.setProperty("vlContent", QVariant::fromValue<QObject*>(view));
   view->showName = [] {
     auto current = ShowStore::current();
@@ -200,6 +203,9 @@ void mixerKeyTest() {
 }
 
 void launch() {
+  RunOfShow::useEngineLinks();
+  RunOfShow::registerActions();
+  RunOfShow::testHook();
   if (Args::has("--mixer-key-test")) mixerKeyTest();
   if (auto at = LaunchSwitches::delay(LaunchSwitches::value(Args::all(), "--zoom-print"))) {
     Dispatch::after(*at, [] {

@@ -24,6 +24,7 @@
 #include "Studio/Window/ScenesPopOut.h"
 #include "Studio/Window/ViewGlide.h"
 #include "Studio/Window/ViewSide.h"
+#include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Header/FusionButton.h"
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Header/ShowPill.h"
@@ -74,7 +75,7 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   pvw = new MonitorPlaceholder(false, this);
   tcol = new PlaceholderCard("Transitions", this);
   pgm = new MonitorPlaceholder(true, this);
-  scenes = new PlaceholderCard("Scenes", this);
+  scenes = new ScenesPanel(Engine::shared(), this);
   mixer = new PlaceholderCard("Mixer", this);
   rail = new PlaceholderCard("Rail", this);
   toolbar = new StudioToolbar(this);
@@ -126,9 +127,9 @@ bool StudioView::keyDown(const StudioKeys::Input& key) {
 
 bool StudioView::previewNumber(int n) {
   Engine* engine = Engine::shared();
-  auto scenes = Actions::gridScenes();
-  if (!engine || n < 1 || n > int(scenes.size())) return false;
-  engine->setPreview(scenes[size_t(n - 1)].id);
+  auto list = scenes->shown();
+  if (!engine || n < 1 || n > int(list.size())) return false;
+  engine->setPreview(list[size_t(n - 1)].id);
   return true;
 }
 

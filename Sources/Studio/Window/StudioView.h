@@ -23,6 +23,7 @@ class Checklist;
 class HeaderBar;
 class MonitorPlaceholder;
 class PlaceholderCard;
+class ScenesPanel;
 class StudioToolbar;
 class ViewGlide;
 
@@ -82,7 +83,7 @@ class StudioView : public FlatView {
   MonitorPlaceholder* pvw = nullptr;
   MonitorPlaceholder* pgm = nullptr;
   PlaceholderCard* tcol = nullptr;
-  PlaceholderCard* scenes = nullptr;
+  ScenesPanel* scenes = nullptr;
   PlaceholderCard* mixer = nullptr;
   PlaceholderCard* rail = nullptr;
   PlaceholderCard* streamer = nullptr;
