@@ -12,6 +12,7 @@
 
 #include "FreshSettings.h"
 #include "Model/AppSettings.h"
+#include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Window/PopOutLayout.h"
@@ -79,7 +80,7 @@ TEST(ScenesPopOut, TheCardGoesOutAndComesBackBelowTheMixer) {
   auto kids = view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   QStringList names;
   for (auto* k : kids) names << QString(k->metaObject()->className()) + ":" + k->objectName();
-  EXPECT_EQ(kids.indexOf(view->scenes) + 1, kids.indexOf(view->mixer)) << "directly below the mixer card " << names.join(" ").toStdString();
+  EXPECT_EQ(kids.indexOf(static_cast<QWidget*>(view->scenes)) + 1, kids.indexOf(view->mixer)) << "directly below the mixer card " << names.join(" ").toStdString();
   EXPECT_EQ(PopOutLayout::get("scenesOut"), false);
   EXPECT_TRUE(PopOutLayout::get("scenesWin").is_string()) << "the frame is remembered when it closes";
 }

@@ -6,6 +6,7 @@
 #include "Kit/FlatView.h"
 #include "Kit/Theme.h"
 #include "Model/AppSettings.h"
+#include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Window/PopOutHost.h"
 #include "Studio/Window/PopOutLayout.h"
@@ -83,7 +84,7 @@ void detach() {
 void setPopped(bool popped) {
   auto* studio = StudioView::shared();
   if (!studio) return;
-  if (auto* card = qobject_cast<FlatView*>(studio->scenes)) card->setRadius(popped ? 0 : 16);
+  if (studio->scenes) studio->scenes->setRadius(popped ? 0 : 16);
 }
 
 bool setSceneSize(const std::string& name) {
