@@ -1,7 +1,7 @@
 #include "Graphics/Graphics.h"
 
-
 #include "Engine/Engine.h"
+#include "Graphics/LowerThirds/LowerThirdPainter.h"
 #include "Helpers/Dictionary.h"
 #include "Helpers/Text.h"
 #include "Platform/Dispatch/Clock.h"
@@ -13,7 +13,7 @@ constexpr size_t kCaptionLines = 3;
 
 }  // namespace
 
-Graphics::LowerPainter Graphics::gfxDrawLT;
+Graphics::LowerPainter Graphics::gfxDrawLT = LowerThirds::gfxDrawLT;
 
 json gfxMerged(json base, const json& over) {
   if (over.is_object())
@@ -118,6 +118,11 @@ void Graphics::showComment(const std::string& author, const std::string& text) {
     comment.on = true;
     comment.t0 = ms();
   }
+  changed();
+}
+
+void Graphics::setViewerBadge(bool on, std::optional<long> count) {
+  viewerBadge = {on, count};
   changed();
 }
 

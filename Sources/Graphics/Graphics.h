@@ -107,11 +107,19 @@ class Graphics {
   void setCaption(const std::optional<std::string>& text, const std::optional<json>& style = std::nullopt);
   void showComment(const std::string& author, const std::string& text);
   void hideComment();
+  void setViewerBadge(bool on, std::optional<long> count);
   bool slotOn(const std::string& id) const;
   void setSlot(const std::string& id, const std::optional<json>& layer);
   void setTag(const std::string& sourceId, json change);
   void clearAll();
   void toggleCountdowns();
+  // Puts saved template `index` on air at the lower-third target, or takes it off when it shows.
+  void fireTemplate(long index);
+
+  // The "--gfx-" launch switches of check runs; nothing without them (GraphicsTestHooks.cpp).
+  void runTestHooks(Engine& engine);
+  // Dialogs that "--gfx-dialog <name>[:<argument>]" opens, registered by the views that own them.
+  std::map<std::string, std::function<void(const std::string& argument)>> dialogs;
 
   // The show record and its restore.
   json toJSON() const;

@@ -30,6 +30,7 @@ void Graphics::install(Engine& engine) {
   host.graphicsReload = [this] { reloadFromShow(); };
   host.onGraphicsChange = [this](std::function<void()> fn) { onChange.push_back(std::move(fn)); };
   registerActions();
+  runTestHooks(engine);
 }
 
 namespace {

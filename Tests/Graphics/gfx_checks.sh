@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The graphics check switches end to end on a flat 1280x720 show: a lower third put on air and
+# snapped, the same show with nothing on air, and a snapshot into a folder that does not exist.
+set -euo pipefail
+own_display=1
+source "$(dirname "$0")/../Support/script.sh"
+probe() { python3 "$VL_SOURCE_DIR/Tests/Support/png_probe.py" "$@"; }
+run() {  # run <name> <args…>: a fresh data folder, the program until it quits, its lines in $work/out
+  export VL_DATA_DIR="$work/data-$1"
+  shift
+  local status=0
+  timeout 60 "$bin" --show "$work/show.json" "$@" > "$work/out" 2> "$work/err" || status=$?
+  [ "$status" -eq 0 ] || fail "run ended with status $status" "$work/out" "$work/err"
+}
+need() { grep -qxF -- "$1" "$work/out" || fail "missing line: $1" "$work/out" "$work/err"; }
+# at_least <share> <file> <x0> <y0> <x1> <y1> <colour> <tolerance> <what>
+at_least() {
+  local got
+  got=$(probe "$2" share "$3" "$4" "$5" "$6" "$7" "$8")
+  python3 -c "import sys; sys.exit(0 if $got >= $1 else 1)" || fail "$9: only $got of the box is #$7"
+}
+
+ffmpeg -loglevel error -f lavfi -i color=c=0xffcc00:size=200x100 -frames:v 1 "$work/logo.png"
+cat > "$work/show.json" <<JSON
+{"studio": {
+  "resolution": "1280x720",
+  "sources": [],
+  "scenes": [{"id": "s1", "name": "One", "bg": {"from": "#3366cc", "to": "#3366cc"}, "layers": []}],
+  "programId": "s1", "previewId": "s1",
+  "lower": {"name": "Bartholomew Jones", "title": "Pastor"},
+  "ticker": {"text": "Welcome to the evening service", "bg": "#c8102e"},
+  "banner": {"text": "Live from the main hall"},
+  "logo": {"path": "$work/logo.png", "size": 12}
+}}
+JSON
+
+# The classic card's dark at the bottom left, the scene colour above it.
+run lower --gfx-on lower --gfx-snap "$work/lt.png" 3 --gfx-quit 5
+need "gfx: wrote $work/lt.png"
+at_least 0.6 "$work/lt.png" 77 590 192 634 0f1728 14 "lower-third card"
+at_least 1 "$work/lt.png" 0 0 1280 360 3366cc 4 "scene above the lower third"
+
+# Nothing on air: the whole picture is the scene.
+run plain --gfx-snap "$work/plain.png" 3 --gfx-quit 5
+need "gfx: wrote $work/plain.png"
+at_least 1 "$work/plain.png" 0 0 1280 720 3366cc 4 "scene without graphics"
+
+# A snapshot that cannot be written says why, and the run ends as planned.
+run missing --gfx-snap "$work/none/x.png" 2 --gfx-quit 4
+grep -q "^gfx: snapshot failed $work/none/x.png: " "$work/out" || fail "no failure line" "$work/out"
+echo "gfx checks: ok"
