@@ -34,6 +34,8 @@ Graphics::Graphics() : sprites([this] { return ms(); }) {
   side.j = {{"text", ""}, {"pos", "right"}};
   ticker.j = {{"text", ""}, {"speed", 1}, {"color", "#ffffff"}, {"bg", "#c8102e"}, {"pos", "bottom"}};
   logo.j = {{"name", ""}, {"path", ""}, {"pos", "tr"}, {"size", 12}};
+  layer(Layer::tickerBannerLogo) = [this](const Frame& f) { drawGfx(f); };
+  inset = [this](double now, double u) { return gfxInset(now, u); };
 }
 
 Graphics::~Graphics() = default;

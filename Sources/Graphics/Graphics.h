@@ -139,6 +139,16 @@ class Graphics {
   };
   std::optional<LowerBox> lowerBox(double now, double W, double H) const;
   static double lowerVisibility(const G& g, double now);
+  // The ticker, banner and logo (GraphicsGfx.cpp); the bottom band the first two take.
+  void drawGfx(const Frame& f);
+  double gfxInset(double now, double u) const;
+  double tickerProgress(double now) const;
+  // Values read from the elements, kept in range: speed 1..20 (1 when not above 0), size
+  // 12 when not above 0, at most 100 per cent.
+  static double tickerSpeed(const json& d);
+  static double logoSize(const json& d);
+  // The widest slice of the ticker line one sprite holds on this GPU.
+  static int tickerChunk(const GfxGPU& gpu);
 
   // Test hook: waits until every queued sprite paint has been swapped in.
   static bool waitForPaints(double seconds = 5) { return shared().sprites.waitForPaints(seconds); }
@@ -151,6 +161,9 @@ class Graphics {
   Slot* slot(const std::string& id);
   void drawSlots(const Frame& f);
   void drawLower(const Frame& f);
+  void drawTicker(const Frame& f);
+  void drawBanner(const Frame& f);
+  void drawLogo(const Frame& f);
   // Registers "countdown", "gfx:countdown" and "gfx:clear" for this renderer (part of `install`).
   void registerActions();
   std::weak_ptr<Engine*> engine_;

@@ -48,4 +48,17 @@ at_least 1 "$work/plain.png" 0 0 1280 720 3366cc 4 "scene without graphics"
 # A snapshot that cannot be written says why, and the run ends as planned.
 run missing --gfx-snap "$work/none/x.png" 2 --gfx-quit 4
 grep -q "^gfx: snapshot failed $work/none/x.png: " "$work/out" || fail "no failure line" "$work/out"
+# Ticker band along the bottom 58/1080 of the height, the logo filling its top-right box, the
+# banner's dark box above the band.
+run tbl --gfx-on ticker,banner,logo --gfx-snap "$work/tbl.png" 3 --gfx-quit 5
+need "gfx: wrote $work/tbl.png"
+at_least 0.8 "$work/tbl.png" 0 682 1280 720 be1537 10 "ticker band"
+at_least 0.98 "$work/tbl.png" 1096 34 1246 107 f5c70a 8 "logo box"
+at_least 0.6 "$work/tbl.png" 70 634 300 668 141a2b 16 "banner box"
+at_least 1 "$work/tbl.png" 0 300 1280 600 3366cc 4 "scene between"
+
+# The lower-third tour: one picture a design, then the ordinary quit.
+run tour --gfx-on lower --gfx-lt-tour "$work/tour"
+[ "$(ls "$work/tour" | wc -l)" -eq 14 ] || fail "tour wrote $(ls "$work/tour" | wc -l) files" "$work/out"
+for f in lt-00-classic.png lt-06-executive.png lt-13-pill.png; do need "gfx: wrote $work/tour/$f"; done
 echo "gfx checks: ok"
