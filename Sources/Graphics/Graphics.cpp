@@ -35,6 +35,9 @@ Graphics::Graphics() : sprites([this] { return ms(); }) {
   ticker.j = {{"text", ""}, {"speed", 1}, {"color", "#ffffff"}, {"bg", "#c8102e"}, {"pos", "bottom"}};
   logo.j = {{"name", ""}, {"path", ""}, {"pos", "tr"}, {"size", 12}};
   layer(Layer::tickerBannerLogo) = [this](const Frame& f) { drawGfx(f); };
+  layer(Layer::captions) = [this](const Frame& f) { drawCaptions(f); };
+  layer(Layer::viewers) = [this](const Frame& f) { drawViewers(f); };
+  layer(Layer::comment) = [this](const Frame& f) { drawComment(f); };
   inset = [this](double now, double u) { return gfxInset(now, u); };
 }
 

@@ -149,6 +149,19 @@ class Graphics {
   static double logoSize(const json& d);
   // The widest slice of the ticker line one sprite holds on this GPU.
   static int tickerChunk(const GfxGPU& gpu);
+  // Captions, viewer badge, comment card and replay plate (GraphicsAudience.cpp).
+  void drawCaptions(const Frame& f);
+  void drawViewers(const Frame& f);
+  void drawComment(const Frame& f);
+  // The replay buffer's drawing calls this last, over the replayed picture.
+  void replayBadge(const Frame& f);
+  // The default caption style merged with the "captions" dictionary of the ui settings.
+  static json captionStyle();
+  // The caption font size at 1080 lines: 12 to 200, else 46.
+  static double captionSize(const json& style);
+  static std::string viewerText(long count);
+  // Word wrapping by characters (graphemes); past maxLines the last kept line ends in "…".
+  static std::vector<std::string> wrapComment(const std::string& text, size_t width, size_t maxLines);
 
   // Test hook: waits until every queued sprite paint has been swapped in.
   static bool waitForPaints(double seconds = 5) { return shared().sprites.waitForPaints(seconds); }
@@ -164,6 +177,8 @@ class Graphics {
   void drawTicker(const Frame& f);
   void drawBanner(const Frame& f);
   void drawLogo(const Frame& f);
+  // Draws a sprite at its own size at (x, y), marking it read by this frame.
+  void blit(const Frame& f, const std::string& name, const GpuTexture* tex, double x, double y, double alpha);
   // Registers "countdown", "gfx:countdown" and "gfx:clear" for this renderer (part of `install`).
   void registerActions();
   std::weak_ptr<Engine*> engine_;

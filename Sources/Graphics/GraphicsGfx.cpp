@@ -30,8 +30,6 @@ std::string crawlText(const std::string& raw) {
   QString t = QString::fromStdString(raw).replace(spaces, " ").trimmed();
   return t.toStdString() + "     \u2022     ";
 }
-
-QRectF whole(double W, double H) { return QRectF(0, 0, W, H); }
 }  // namespace
 
 double Graphics::tickerSpeed(const json& d) {
@@ -79,7 +77,7 @@ void Graphics::drawTicker(const Frame& f) {
   float src[4] = {0.5f, 0.5f, 0, 0}, tint[4] = {float(bg.r * bg.a), float(bg.g * bg.a), float(bg.b * bg.a), float(bg.a)};
   std::copy(src, src + 4, bandU.src);
   std::copy(tint, tint + 4, bandU.tint);
-  if (f.gpu.white) f.gpu.drawSprite(f.pass, *f.gpu.white, bandU, whole(f.W, f.H), target);
+  if (f.gpu.white) f.gpu.drawSprite(f.pass, *f.gpu.white, bandU, QRectF(0, 0, f.W, f.H), target);
 
   std::string crawl = crawlText(raw), colour = text(ticker.j, "color", "#fff");
   GFont font = tickerFont(u);
@@ -143,10 +141,7 @@ void Graphics::drawBanner(const Frame& f) {
     c.fillText(line, 32 * u, 29 * u + u);
     c.restore();
   });
-  if (!tex) return;
-  if (auto surf = sprites.surface("banner")) surf->markRead(f.cb);
-  QRectF dst(90 * u - 60 * u * (1 - p), f.H - t - 16 * u - h, tex->width(), tex->height());
-  f.gpu.drawSprite(f.pass, *tex, GfxQuad::quad(dst, f.W, f.H, p), whole(f.W, f.H), QSize(int(f.W), int(f.H)));
+  blit(f, "banner", tex, 90 * u - 60 * u * (1 - p), f.H - t - 16 * u - h, p);
 }
 
 void Graphics::drawLogo(const Frame& f) {
@@ -168,8 +163,5 @@ void Graphics::drawLogo(const Frame& f) {
   const GpuTexture* tex = sprites.sprite("logo", std::ceil(c), std::ceil(h), key, INFINITY, [pic, c, h](GCanvas& canvas) {
     if (c > 0 && h > 0) canvas.drawImage(pic, 0, 0, c, h);
   });
-  if (!tex || !(p * 0.95 > 0.001)) return;
-  if (auto surf = sprites.surface("logo")) surf->markRead(f.cb);
-  QRectF dst(x, y, tex->width(), tex->height());
-  f.gpu.drawSprite(f.pass, *tex, GfxQuad::quad(dst, f.W, f.H, p * 0.95), whole(f.W, f.H), QSize(int(f.W), int(f.H)));
+  blit(f, "logo", tex, x, y, p * 0.95);  // never fully opaque
 }

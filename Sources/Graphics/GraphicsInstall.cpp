@@ -5,6 +5,7 @@
 #include "Engine/EngineLinks.h"
 #include "Graphics/Graphics.h"
 #include "Helpers/Dictionary.h"
+#include "Model/AppSettings.h"
 #include "Model/ShowHost.h"
 
 void Graphics::install(Engine& engine) {
@@ -30,6 +31,11 @@ void Graphics::install(Engine& engine) {
   host.graphicsReload = [this] { reloadFromShow(); };
   host.onGraphicsChange = [this](std::function<void()> fn) { onChange.push_back(std::move(fn)); };
   registerActions();
+  // The caption style follows the settings from here on.
+  cap.style = captionStyle();
+  AppSettings::shared().onChange.push_back([self = std::weak_ptr<Graphics*>(self_)] {
+    if (auto g = self.lock()) (*g)->cap.style = captionStyle();
+  });
   runTestHooks(engine);
 }
 

@@ -57,6 +57,14 @@ at_least 0.98 "$work/tbl.png" 1096 34 1246 107 f5c70a 8 "logo box"
 at_least 0.6 "$work/tbl.png" 70 634 300 668 141a2b 16 "banner box"
 at_least 1 "$work/tbl.png" 0 300 1280 600 3366cc 4 "scene between"
 
+# Captions near the bottom centre, the viewer badge top right, the comment card from 56 % down.
+run audience --gfx-on "caption:Hello there,viewers:1200,comment:Ann|Great service" --gfx-snap "$work/aud.png" 3 --gfx-quit 5
+need "gfx: wrote $work/aud.png"
+at_least 0.6 "$work/aud.png" 545 622 735 668 0e1d39 10 "caption box"
+at_least 0.5 "$work/aud.png" 1090 26 1245 54 162546 10 "viewer badge"
+at_least 0.6 "$work/aud.png" 540 405 740 492 122447 10 "comment card"
+at_least 1 "$work/aud.png" 0 0 1000 400 3366cc 4 "scene above the card"
+
 # The lower-third tour: one picture a design, then the ordinary quit.
 run tour --gfx-on lower --gfx-lt-tour "$work/tour"
 [ "$(ls "$work/tour" | wc -l)" -eq 14 ] || fail "tour wrote $(ls "$work/tour" | wc -l) files" "$work/out"
