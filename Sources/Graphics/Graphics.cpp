@@ -2,6 +2,7 @@
 
 #include "Engine/Engine.h"
 #include "Graphics/LowerThirds/LowerThirdPainter.h"
+#include "Graphics/Stinger/StingerPlayer.h"
 #include "Helpers/Dictionary.h"
 #include "Helpers/Text.h"
 #include "Platform/Dispatch/Clock.h"
@@ -28,12 +29,14 @@ Graphics& Graphics::shared() {
   return *g;
 }
 
-Graphics::Graphics() : sprites([this] { return ms(); }) {
+Graphics::Graphics() : sprites([this] { return ms(); }), stinger(std::make_unique<StingerPlayer>()) {
+  stinger->onChange = [this] { changed(); };
   lower.j = {{"name", ""}, {"title", ""}, {"color", "#2f6bff"}};
   banner.j = {{"text", ""}, {"color", "#2f6bff"}};
   side.j = {{"text", ""}, {"pos", "right"}};
   ticker.j = {{"text", ""}, {"speed", 1}, {"color", "#ffffff"}, {"bg", "#c8102e"}, {"pos", "bottom"}};
   logo.j = {{"name", ""}, {"path", ""}, {"pos", "tr"}, {"size", 12}};
+  layer(Layer::stingerFrame) = [this](const Frame& f) { drawStinger(f); };
   layer(Layer::tickerBannerLogo) = [this](const Frame& f) { drawGfx(f); };
   layer(Layer::captions) = [this](const Frame& f) { drawCaptions(f); };
   layer(Layer::viewers) = [this](const Frame& f) { drawViewers(f); };

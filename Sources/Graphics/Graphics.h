@@ -26,6 +26,7 @@ class GfxGPU;
 class RenderPass;
 class CommandBuffer;
 class GpuTexture;
+class StingerPlayer;
 
 class Graphics {
  public:
@@ -72,6 +73,8 @@ class Graphics {
   std::string ltTarget = "full";
   json stingers = json::array();
   std::optional<std::string> stingerId;
+  // The player of the selected stinger, for the life of the renderer.
+  std::unique_ptr<StingerPlayer> stinger;
   std::vector<std::function<void()>> onChange;
   std::string fingerprint;
   // The overlay slots, in the order they first went on (Qt takes the plainer name as a keyword).
@@ -113,6 +116,13 @@ class Graphics {
   void setTag(const std::string& sourceId, json change);
   void clearAll();
   void toggleCountdowns();
+  // The stinger list (GraphicsStingers.cpp): add selects the new clip; removing the selected
+  // one selects the clip that moved into its place.
+  void addStinger(const std::string& path);
+  void selectStinger(const std::optional<std::string>& id);
+  void removeStinger(const std::string& id);
+  void setStingerCut(double ms);
+  const json* selectedStinger() const;
   // Puts saved template `index` on air at the lower-third target, or takes it off when it shows.
   void fireTemplate(long index);
 
@@ -174,6 +184,7 @@ class Graphics {
   Slot* slot(const std::string& id);
   void drawSlots(const Frame& f);
   void drawLower(const Frame& f);
+  void drawStinger(const Frame& f);
   void drawTicker(const Frame& f);
   void drawBanner(const Frame& f);
   void drawLogo(const Frame& f);
