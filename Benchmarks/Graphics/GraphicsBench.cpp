@@ -61,17 +61,12 @@ double median(int runs, F f) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  auto engine = Engine::make(fourLayerStudio());
+  auto engine = fourLayerEngine();
   if (!engine) {
     std::fprintf(stderr, "no OpenGL 4.3 context: %s\n", GpuContext::shared().failure().c_str());
     return 1;
   }
   Engine::setShared(engine.get());
-  uint8_t shade = 40;
-  for (auto* id : {"v1", "v2", "v3", "v4"}) {
-    engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
-    shade = uint8_t(shade + 50);
-  }
   // The program is drawn in full every time, as when its pictures move; an unchanged scene's
   // render is skipped and would measure nothing.
   engine->comp->fullRenders = true;

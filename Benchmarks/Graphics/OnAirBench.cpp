@@ -40,17 +40,12 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  auto engine = Engine::make(fourLayerStudio());
+  auto engine = fourLayerEngine();
   if (!engine) {
     std::fprintf(stderr, "no OpenGL 4.3 context: %s\n", GpuContext::shared().failure().c_str());
     return 1;
   }
   Engine::setShared(engine.get());
-  uint8_t shade = 40;
-  for (auto* id : {"v1", "v2", "v3", "v4"}) {
-    engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
-    shade = uint8_t(shade + 50);
-  }
   engine->comp->fullRenders = true;  // an unchanged scene's render is skipped otherwise
   GfxGPU::attach();
   if (!GfxGPU::shared()) {
