@@ -42,6 +42,7 @@ Graphics::Graphics() : sprites([this] { return ms(); }), stinger(std::make_uniqu
   layer(Layer::viewers) = [this](const Frame& f) { drawViewers(f); };
   layer(Layer::comment) = [this](const Frame& f) { drawComment(f); };
   inset = [this](double now, double u) { return gfxInset(now, u); };
+  sideActive = [this](double now) { return sideIsActive(now); };
 }
 
 Graphics::~Graphics() = default;

@@ -68,6 +68,10 @@ class Graphics {
 
   G lower, banner, side, ticker, logo, comment;
   double sideTextT0 = 0;
+  // The side panel's other clocks (Side/SideTiming.h): the side it glides away from and since
+  // when (0: no glide), and when the shown point last moved on.
+  std::pair<std::string, double> sidePosFrom{"right", 0};
+  double sidePointT0 = 0;
   std::map<std::string, G> tags;
   json lowerTemplates = json::array();
   std::string ltTarget = "full";
@@ -139,6 +143,14 @@ class Graphics {
 
   // Frame drawing.
   bool needsPass(double now) const;
+  // The side panel's slide and word visibilities at a time, none once it has left; whether it
+  // must be drawn (GraphicsSide.cpp).
+  struct SideState {
+    double p;
+    std::vector<double> words;
+  };
+  std::optional<SideState> sideState(double t) const;
+  bool sideIsActive(double t) const;
   bool extrasActive(double now) const;
   void draw(CommandBuffer& cb, GpuTexture& target);
   void drawAll(const Frame& f);
