@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "Audio/AudioEngine.h"
 #include "Graphics/Graphics.h"
 #include "Graphics/Stinger/StingerPlayer.h"
 #include "Helpers/Dictionary.h"
@@ -53,6 +54,11 @@ TEST(StingerPlayer, CutPointsFollowTheClipsLength) {
   }
   EXPECT_EQ(p.player(), player);  // the same clip again keeps its player
   EXPECT_EQ(p.name(), "Wipe");
+  // The clip's sound has its hidden mixer channel while a clip is loaded.
+  EXPECT_TRUE(AudioEngine::shared().channel(StingerPlayer::kChannel));
+  p.load(std::nullopt);
+  EXPECT_FALSE(AudioEngine::shared().channel(StingerPlayer::kChannel));
+  EXPECT_EQ(p.cutPointMs(), 500);
 }
 
 TEST(StingerPlayer, APlayThroughShowsPicturesAndFinishes) {

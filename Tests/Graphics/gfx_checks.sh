@@ -69,4 +69,17 @@ at_least 1 "$work/aud.png" 0 0 1000 400 3366cc 4 "scene above the card"
 run tour --gfx-on lower --gfx-lt-tour "$work/tour"
 [ "$(ls "$work/tour" | wc -l)" -eq 14 ] || fail "tour wrote $(ls "$work/tour" | wc -l) files" "$work/out"
 for f in lt-00-classic.png lt-06-executive.png lt-13-pill.png; do need "gfx: wrote $work/tour/$f"; done
+# The scene tour: one picture a scene that is not a playlist, named after the scene.
+cat > "$work/tour.json" <<JSON
+{"studio": {"resolution": "640x360", "sources": [],
+  "scenes": [{"id": "a", "name": "Main stage: 2", "bg": {"from": "#3366cc", "to": "#3366cc"}, "layers": []},
+             {"id": "p", "name": "List", "kind": "playlist", "items": [{"sceneId": "a"}]},
+             {"id": "b", "name": "Close", "bg": {"from": "#cc3333", "to": "#cc3333"}, "layers": []}],
+  "programId": "b", "previewId": "a"}}
+JSON
+VL_DATA_DIR="$work/data-scenes" timeout 60 "$bin" --show "$work/tour.json" --gfx-tour "$work/scenes" 1 > "$work/out" 2> "$work/err" ||
+  fail "scene tour failed" "$work/out" "$work/err"
+[ "$(ls "$work/scenes" | tr '\n' ' ')" = "00-Main_stage__2.png 01-Close.png " ] || fail "scene tour wrote: $(ls "$work/scenes")"
+at_least 1 "$work/scenes/00-Main_stage__2.png" 0 0 640 360 3366cc 4 "first tour scene"
+at_least 1 "$work/scenes/01-Close.png" 0 0 640 360 cc3333 4 "second tour scene"
 echo "gfx checks: ok"
