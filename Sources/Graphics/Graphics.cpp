@@ -38,6 +38,7 @@ Graphics::Graphics() : sprites([this] { return ms(); }), stinger(std::make_uniqu
   logo.j = {{"name", ""}, {"path", ""}, {"pos", "tr"}, {"size", 12}};
   layer(Layer::stingerFrame) = [this](const Frame& f) { drawStinger(f); };
   layer(Layer::tickerBannerLogo) = [this](const Frame& f) { drawGfx(f); };
+  layer(Layer::sidePanel) = [this](const Frame& f) { drawSide(f); };
   layer(Layer::captions) = [this](const Frame& f) { drawCaptions(f); };
   layer(Layer::viewers) = [this](const Frame& f) { drawViewers(f); };
   layer(Layer::comment) = [this](const Frame& f) { drawComment(f); };

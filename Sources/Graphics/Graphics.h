@@ -151,6 +151,12 @@ class Graphics {
   };
   std::optional<SideState> sideState(double t) const;
   bool sideIsActive(double t) const;
+  // The side panel over the program (Side/SideReveal.cpp): the "reveal" style's bar and text
+  // progress at a time, and the accent it draws in.
+  void drawSide(const Frame& f);
+  void drawReveal(const Frame& f);
+  std::pair<double, double> revealProgress(double now) const;
+  static std::string sideAccent(const std::string& templateId);
   bool extrasActive(double now) const;
   void draw(CommandBuffer& cb, GpuTexture& target);
   void drawAll(const Frame& f);

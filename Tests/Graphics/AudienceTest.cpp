@@ -124,3 +124,15 @@ TEST_F(LayerFixture, ReplayPlateCoversItsCorner) {
   EXPECT_EQ(g.sprites.surface("replay")->width(), 140);
   EXPECT_EQ(g.sprites.surface("replay")->height(), 38);
 }
+
+TEST_F(LayerFixture, RevealBarSitsAtThreeQuartersDown) {
+  g.setGfx("side", {{"style", "reveal"}, {"text", "For God so loved the world"}, {"sub", "John 3:16"}, {"on", true}});
+  setMs(11000);
+  auto px = frame();
+  // The bar: 4 high around y 799, from x 110, in the scripture accent.
+  auto bar = at(px, 115, 799);
+  EXPECT_TRUE(GpuFixture::near(bar, {0x6a, 0xb2, 0xd4, 255}, 3)) << GpuFixture::text(bar);
+  EXPECT_EQ(at(px, 105, 799)[3], 0);
+  EXPECT_EQ(at(px, 115, 794)[3] < 255, true);
+  EXPECT_EQ(at(px, 960, 300)[3], 0);  // nothing above the text block
+}

@@ -4,6 +4,9 @@
 
 #include "Graphics/Graphics.h"
 #include "Graphics/Side/SideTiming.h"
+#include "Support/TestSupport.h"
+
+#include <cmath>
 
 using namespace SideTiming;
 
@@ -94,4 +97,23 @@ TEST(SideTiming, TheRendererDrawsThePanelWhileItMoves) {
   g.setGfx("side", {{"style", "reveal"}});
   EXPECT_TRUE(g.sideIsActive(g.side.t0 + 899));
   EXPECT_FALSE(g.sideIsActive(g.side.t0 + 901));
+}
+
+TEST(SideReveal, BarLeadsInAndTrailsOut) {
+  TestSupport::VirtualTime time;
+  Graphics g;
+  g.setGfx("side", {{"style", "reveal"}, {"text", "Grace"}, {"on", true}});
+  double t0 = g.side.t0;
+  auto at = [&](double d) { return g.revealProgress(t0 + d); };
+  EXPECT_NEAR(at(450).first, 1, 1e-12);
+  EXPECT_EQ(at(300).second, 0);
+  EXPECT_NEAR(at(850).second, 1, 1e-12);
+  g.setGfx("side", {{"on", false}});
+  t0 = g.side.t0;
+  EXPECT_EQ(at(0), std::make_pair(1.0, 1.0));  // both fall from where they stand at the moment of hiding
+  EXPECT_EQ(at(380).second, 0);
+  EXPECT_NEAR(at(380).first, std::pow(1 - 80.0 / 420, 3), 1e-12);
+  EXPECT_EQ(Graphics::sideAccent("plain"), "#5b9bff");
+  EXPECT_EQ(Graphics::sideAccent("offering"), "#3ecf8e");
+  EXPECT_EQ(Graphics::sideAccent("nope"), "#d4b26a");  // the scripture look
 }

@@ -35,13 +35,13 @@ cat > "$work/show.json" <<JSON
 JSON
 
 # The classic card's dark at the bottom left, the scene colour above it.
-run lower --gfx-on lower --gfx-snap "$work/lt.png" 3 --gfx-quit 5
+run lower --gfx-on lower --gfx-snap "$work/lt.png" 4 --gfx-quit 6
 need "gfx: wrote $work/lt.png"
 at_least 0.6 "$work/lt.png" 77 590 192 634 0f1728 14 "lower-third card"
 at_least 1 "$work/lt.png" 0 0 1280 360 3366cc 4 "scene above the lower third"
 
 # Nothing on air: the whole picture is the scene.
-run plain --gfx-snap "$work/plain.png" 3 --gfx-quit 5
+run plain --gfx-snap "$work/plain.png" 4 --gfx-quit 6
 need "gfx: wrote $work/plain.png"
 at_least 1 "$work/plain.png" 0 0 1280 720 3366cc 4 "scene without graphics"
 
@@ -50,7 +50,7 @@ run missing --gfx-snap "$work/none/x.png" 2 --gfx-quit 4
 grep -q "^gfx: snapshot failed $work/none/x.png: " "$work/out" || fail "no failure line" "$work/out"
 # Ticker band along the bottom 58/1080 of the height, the logo filling its top-right box, the
 # banner's dark box above the band.
-run tbl --gfx-on ticker,banner,logo --gfx-snap "$work/tbl.png" 3 --gfx-quit 5
+run tbl --gfx-on ticker,banner,logo --gfx-snap "$work/tbl.png" 4 --gfx-quit 6
 need "gfx: wrote $work/tbl.png"
 at_least 0.8 "$work/tbl.png" 0 682 1280 720 be1537 10 "ticker band"
 at_least 0.98 "$work/tbl.png" 1096 34 1246 107 f5c70a 8 "logo box"
@@ -58,12 +58,18 @@ at_least 0.6 "$work/tbl.png" 70 634 300 668 141a2b 16 "banner box"
 at_least 1 "$work/tbl.png" 0 300 1280 600 3366cc 4 "scene between"
 
 # Captions near the bottom centre, the viewer badge top right, the comment card from 56 % down.
-run audience --gfx-on "caption:Hello there,viewers:1200,comment:Ann|Great service" --gfx-snap "$work/aud.png" 3 --gfx-quit 5
+run audience --gfx-on "caption:Hello there,viewers:1200,comment:Ann|Great service" --gfx-snap "$work/aud.png" 4 --gfx-quit 6
 need "gfx: wrote $work/aud.png"
 at_least 0.6 "$work/aud.png" 545 622 735 668 0e1d39 10 "caption box"
 at_least 0.5 "$work/aud.png" 1090 26 1245 54 162546 10 "viewer badge"
 at_least 0.6 "$work/aud.png" 540 405 740 492 122447 10 "comment card"
 at_least 1 "$work/aud.png" 0 0 1000 400 3366cc 4 "scene above the card"
+
+# The side panel's reveal: the accent bar at 74 % of the height from 110/1080 of it, the text above.
+run reveal --gfx-on "reveal:Grace and peace|John 1:16" --gfx-snap "$work/rev.png" 4 --gfx-quit 6
+need "gfx: wrote $work/rev.png"
+at_least 0.9 "$work/rev.png" 76 532 200 534 d4b26a 8 "reveal bar"
+at_least 1 "$work/rev.png" 0 0 1280 300 3366cc 4 "scene above the reveal"
 
 # The lower-third tour: one picture a design, then the ordinary quit.
 run tour --gfx-on lower --gfx-lt-tour "$work/tour"
