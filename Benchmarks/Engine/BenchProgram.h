@@ -25,17 +25,12 @@ double medianOf(int runs, F f) {
 
 // The shared engine on the bench show, or none (with the reason on standard error).
 inline std::unique_ptr<Engine> benchEngine() {
-  auto engine = Engine::make(fourLayerStudio());
+  auto engine = fourLayerEngine();
   if (!engine) {
     std::fprintf(stderr, "no OpenGL 4.3 context: %s\n", GpuContext::shared().failure().c_str());
     return nullptr;
   }
   Engine::setShared(engine.get());
-  uint8_t shade = 40;
-  for (auto* id : {"v1", "v2", "v3", "v4"}) {
-    engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
-    shade = uint8_t(shade + 50);
-  }
   engine->comp->fullRenders = true;
   return engine;
 }

@@ -1,6 +1,8 @@
 #include "Engine/EngineScript.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <charconv>
 #include <map>
 
@@ -109,10 +111,15 @@ void launchSwitches() {
     });
 }
 
-bool png(Engine& engine, GpuTexture& texture, const std::string& path) {
+bool png(Engine& engine, GpuTexture& texture, const std::string& path, std::string* why) {
+  auto fail = [why](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
   QImage image = engine.comp->image(texture);
-  if (image.isNull()) return false;
-  return writePNG(image, path);
+  if (image.isNull()) return fail("the picture could not be read back");
+  if (!QFileInfo(QString::fromStdString(path)).absoluteDir().exists()) return fail("no such folder");
+  return writePNG(image, path) || fail("the file could not be written");
 }
 
 namespace {

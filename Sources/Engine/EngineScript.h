@@ -32,6 +32,7 @@ void log(Engine& engine);
 void geo(Engine& engine);
 // A number in its shortest form that reads back the same, always with a decimal point.
 std::string plain(double v);
-// Writes a texture as a PNG file; false when it cannot be read back or written.
-bool png(Engine& engine, GpuTexture& texture, const std::string& path);
+// Writes a texture as a PNG file; false when it cannot be read back or written, with the
+// reason in `why` when given.
+bool png(Engine& engine, GpuTexture& texture, const std::string& path, std::string* why = nullptr);
 }  // namespace EngineScript

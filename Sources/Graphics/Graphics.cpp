@@ -1,7 +1,8 @@
 #include "Graphics/Graphics.h"
 
-
 #include "Engine/Engine.h"
+#include "Graphics/LowerThirds/LowerThirdPainter.h"
+#include "Graphics/Stinger/StingerPlayer.h"
 #include "Helpers/Dictionary.h"
 #include "Helpers/Text.h"
 #include "Platform/Dispatch/Clock.h"
@@ -13,7 +14,7 @@ constexpr size_t kCaptionLines = 3;
 
 }  // namespace
 
-Graphics::LowerPainter Graphics::gfxDrawLT;
+Graphics::LowerPainter Graphics::gfxDrawLT = LowerThirds::gfxDrawLT;
 
 json gfxMerged(json base, const json& over) {
   if (over.is_object())
@@ -28,12 +29,21 @@ Graphics& Graphics::shared() {
   return *g;
 }
 
-Graphics::Graphics() : sprites([this] { return ms(); }) {
+Graphics::Graphics() : sprites([this] { return ms(); }), stinger(std::make_unique<StingerPlayer>()) {
+  stinger->onChange = [this] { changed(); };
   lower.j = {{"name", ""}, {"title", ""}, {"color", "#2f6bff"}};
   banner.j = {{"text", ""}, {"color", "#2f6bff"}};
   side.j = {{"text", ""}, {"pos", "right"}};
   ticker.j = {{"text", ""}, {"speed", 1}, {"color", "#ffffff"}, {"bg", "#c8102e"}, {"pos", "bottom"}};
   logo.j = {{"name", ""}, {"path", ""}, {"pos", "tr"}, {"size", 12}};
+  layer(Layer::stingerFrame) = [this](const Frame& f) { drawStinger(f); };
+  layer(Layer::tickerBannerLogo) = [this](const Frame& f) { drawGfx(f); };
+  layer(Layer::sidePanel) = [this](const Frame& f) { drawSide(f); };
+  layer(Layer::captions) = [this](const Frame& f) { drawCaptions(f); };
+  layer(Layer::viewers) = [this](const Frame& f) { drawViewers(f); };
+  layer(Layer::comment) = [this](const Frame& f) { drawComment(f); };
+  inset = [this](double now, double u) { return gfxInset(now, u); };
+  sideActive = [this](double now) { return sideIsActive(now); };
 }
 
 Graphics::~Graphics() = default;
@@ -118,6 +128,11 @@ void Graphics::showComment(const std::string& author, const std::string& text) {
     comment.on = true;
     comment.t0 = ms();
   }
+  changed();
+}
+
+void Graphics::setViewerBadge(bool on, std::optional<long> count) {
+  viewerBadge = {on, count};
   changed();
 }
 

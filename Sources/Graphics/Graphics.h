@@ -26,6 +26,7 @@ class GfxGPU;
 class RenderPass;
 class CommandBuffer;
 class GpuTexture;
+class StingerPlayer;
 
 class Graphics {
  public:
@@ -67,11 +68,17 @@ class Graphics {
 
   G lower, banner, side, ticker, logo, comment;
   double sideTextT0 = 0;
+  // The side panel's other clocks (Side/SideTiming.h): the side it glides away from and since
+  // when (0: no glide), and when the shown point last moved on.
+  std::pair<std::string, double> sidePosFrom{"right", 0};
+  double sidePointT0 = 0;
   std::map<std::string, G> tags;
   json lowerTemplates = json::array();
   std::string ltTarget = "full";
   json stingers = json::array();
   std::optional<std::string> stingerId;
+  // The player of the selected stinger, for the life of the renderer.
+  std::unique_ptr<StingerPlayer> stinger;
   std::vector<std::function<void()>> onChange;
   std::string fingerprint;
   // The overlay slots, in the order they first went on (Qt takes the plainer name as a keyword).
@@ -107,11 +114,26 @@ class Graphics {
   void setCaption(const std::optional<std::string>& text, const std::optional<json>& style = std::nullopt);
   void showComment(const std::string& author, const std::string& text);
   void hideComment();
+  void setViewerBadge(bool on, std::optional<long> count);
   bool slotOn(const std::string& id) const;
   void setSlot(const std::string& id, const std::optional<json>& layer);
   void setTag(const std::string& sourceId, json change);
   void clearAll();
   void toggleCountdowns();
+  // The stinger list (GraphicsStingers.cpp): add selects the new clip; removing the selected
+  // one selects the clip that moved into its place.
+  void addStinger(const std::string& path);
+  void selectStinger(const std::optional<std::string>& id);
+  void removeStinger(const std::string& id);
+  void setStingerCut(double ms);
+  const json* selectedStinger() const;
+  // Puts saved template `index` on air at the lower-third target, or takes it off when it shows.
+  void fireTemplate(long index);
+
+  // The "--gfx-" launch switches of check runs; nothing without them (GraphicsTestHooks.cpp).
+  void runTestHooks(Engine& engine);
+  // Dialogs that "--gfx-dialog <name>[:<argument>]" opens, registered by the views that own them.
+  std::map<std::string, std::function<void(const std::string& argument)>> dialogs;
 
   // The show record and its restore.
   json toJSON() const;
@@ -121,6 +143,20 @@ class Graphics {
 
   // Frame drawing.
   bool needsPass(double now) const;
+  // The side panel's slide and word visibilities at a time, none once it has left; whether it
+  // must be drawn (GraphicsSide.cpp).
+  struct SideState {
+    double p;
+    std::vector<double> words;
+  };
+  std::optional<SideState> sideState(double t) const;
+  bool sideIsActive(double t) const;
+  // The side panel over the program (Side/SideReveal.cpp): the "reveal" style's bar and text
+  // progress at a time, and the accent it draws in.
+  void drawSide(const Frame& f);
+  void drawReveal(const Frame& f);
+  std::pair<double, double> revealProgress(double now) const;
+  static std::string sideAccent(const std::string& templateId);
   bool extrasActive(double now) const;
   void draw(CommandBuffer& cb, GpuTexture& target);
   void drawAll(const Frame& f);
@@ -131,6 +167,29 @@ class Graphics {
   };
   std::optional<LowerBox> lowerBox(double now, double W, double H) const;
   static double lowerVisibility(const G& g, double now);
+  // The ticker, banner and logo (GraphicsGfx.cpp); the bottom band the first two take.
+  void drawGfx(const Frame& f);
+  double gfxInset(double now, double u) const;
+  double tickerProgress(double now) const;
+  // Values read from the elements, kept in range: speed 1..20 (1 when not above 0), size
+  // 12 when not above 0, at most 100 per cent.
+  static double tickerSpeed(const json& d);
+  static double logoSize(const json& d);
+  // The widest slice of the ticker line one sprite holds on this GPU.
+  static int tickerChunk(const GfxGPU& gpu);
+  // Captions, viewer badge, comment card and replay plate (GraphicsAudience.cpp).
+  void drawCaptions(const Frame& f);
+  void drawViewers(const Frame& f);
+  void drawComment(const Frame& f);
+  // The replay buffer's drawing calls this last, over the replayed picture.
+  void replayBadge(const Frame& f);
+  // The default caption style merged with the "captions" dictionary of the ui settings.
+  static json captionStyle();
+  // The caption font size at 1080 lines: 12 to 200, else 46.
+  static double captionSize(const json& style);
+  static std::string viewerText(long count);
+  // Word wrapping by characters (graphemes); past maxLines the last kept line ends in "…".
+  static std::vector<std::string> wrapComment(const std::string& text, size_t width, size_t maxLines);
 
   // Test hook: waits until every queued sprite paint has been swapped in.
   static bool waitForPaints(double seconds = 5) { return shared().sprites.waitForPaints(seconds); }
@@ -143,6 +202,12 @@ class Graphics {
   Slot* slot(const std::string& id);
   void drawSlots(const Frame& f);
   void drawLower(const Frame& f);
+  void drawStinger(const Frame& f);
+  void drawTicker(const Frame& f);
+  void drawBanner(const Frame& f);
+  void drawLogo(const Frame& f);
+  // Draws a sprite at its own size at (x, y), marking it read by this frame.
+  void blit(const Frame& f, const std::string& name, const GpuTexture* tex, double x, double y, double alpha);
   // Registers "countdown", "gfx:countdown" and "gfx:clear" for this renderer (part of `install`).
   void registerActions();
   std::weak_ptr<Engine*> engine_;

@@ -10,6 +10,7 @@
 #include "Graphics/Canvas/GImages.h"
 #include "Graphics/Gpu/GfxGPU.h"
 #include "Graphics/Graphics.h"
+#include "Graphics/Stinger/StingerPlayer.h"
 #include "Helpers/Dictionary.h"
 #include "Helpers/Num.h"
 
@@ -40,6 +41,7 @@ bool Graphics::extrasActive(double now) const {
 }
 
 bool Graphics::needsPass(double now) const {
+  if (stinger->playing()) return true;
   for (const auto& [id, s] : overlays) {
     if (!s.on) continue;
     if (cardHidden && cardHidden(Dictionary::str(s.layer, "src"))) continue;

@@ -3,8 +3,11 @@
 #include "App/Actions/Actions.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
+#include "Engine/EngineScript.h"
 #include "Graphics/Graphics.h"
+#include "Graphics/Stinger/StingerPlayer.h"
 #include "Helpers/Dictionary.h"
+#include "Model/AppSettings.h"
 #include "Model/ShowHost.h"
 
 void Graphics::install(Engine& engine) {
@@ -20,6 +23,10 @@ void Graphics::install(Engine& engine) {
   });
   auto& links = EngineLinks::shared();
   links.graphicsAnimating = [this](double ms) { return needsPass(ms); };
+  links.stinger = [this]() -> Stinger* { return stinger.get(); };
+  engine.onTick.push_back([self = std::weak_ptr<Graphics*>(self_)](double host) {
+    if (auto g = self.lock(); g && (*g)->stinger->playing()) (*g)->stinger->update(host);
+  });
   links.slotSources = [this] {
     std::vector<std::pair<std::string, bool>> out;
     for (const auto& [id, s] : overlays) out.emplace_back(Dictionary::str(s.layer, "src"), s.on);
@@ -30,6 +37,12 @@ void Graphics::install(Engine& engine) {
   host.graphicsReload = [this] { reloadFromShow(); };
   host.onGraphicsChange = [this](std::function<void()> fn) { onChange.push_back(std::move(fn)); };
   registerActions();
+  // The caption style follows the settings from here on.
+  cap.style = captionStyle();
+  AppSettings::shared().onChange.push_back([self = std::weak_ptr<Graphics*>(self_)] {
+    if (auto g = self.lock()) (*g)->cap.style = captionStyle();
+  });
+  runTestHooks(engine);
 }
 
 namespace {
@@ -52,4 +65,7 @@ void Graphics::registerActions() {
   Actions::registerHandler("countdown", onBound(&Graphics::toggleCountdowns));
   Actions::registerDefault("gfx:countdown", onBound(&Graphics::toggleCountdowns));
   Actions::registerDefault("gfx:clear", onBound(&Graphics::clearAll));
+  EngineScript::add("stinger", [](Engine&, const std::string& id, const std::vector<std::string>&) {
+    if (auto g = boundRenderer().lock()) (*g)->selectStinger(id.empty() ? std::nullopt : std::optional<std::string>(id));
+  });
 }

@@ -2,6 +2,7 @@
 // restore from it. Only the logo keeps its on flag: a reopened show starts with the rest off.
 #include "Engine/Engine.h"
 #include "Graphics/Graphics.h"
+#include "Graphics/Stinger/StingerPlayer.h"
 #include "Helpers/Dictionary.h"
 
 namespace {
@@ -109,6 +110,8 @@ void Graphics::reloadFromShow(const Studio& studio, const std::function<bool(con
   for (const auto& s : stingers)
     if (!wanted.empty() && text(s, "id") == wanted) stingerId = wanted;
   if (!stingerId && !stingers.empty()) stingerId = Dictionary::str(stingers.front(), "id");
+  const json* selected = selectedStinger();
+  stinger->load(selected ? std::optional<json>(*selected) : std::nullopt);
   overlays.clear();
   if (ltTarget != "full" && !(hasSource && hasSource(ltTarget))) ltTarget = "full";
   sprites.clear();

@@ -11,6 +11,7 @@
 #include "Graphics/Canvas/GCanvas.h"
 #include "Graphics/Gpu/GfxGPU.h"
 #include "Graphics/Graphics.h"
+#include "Graphics/LowerThirds/LowerThirdPainter.h"
 #include "Support/TestSupport.h"
 
 using GpuFixture::Bgra;
@@ -282,7 +283,7 @@ struct FrameFixture : ::testing::Test {
     target = GpuTexture::make(640, 360);
     base = engine->frameTime * 1000;
   }
-  void TearDown() override { Graphics::gfxDrawLT = nullptr; }
+  void TearDown() override { Graphics::gfxDrawLT = LowerThirds::gfxDrawLT; }
   std::vector<uint8_t> frame() {
     auto cb = CommandBuffer::make();
     {  // start from transparent

@@ -4,6 +4,7 @@
 png_probe.py FILE size                          -> "W H"
 png_probe.py FILE at X Y                        -> "R G B"
 png_probe.py FILE find X0 Y0 X1 Y1 RRGGBB TOL   -> "X Y" of the first pixel within TOL, or status 1
+png_probe.py FILE share X0 Y0 X1 Y1 RRGGBB TOL  -> the share (0..1) of pixels within TOL
 """
 import struct
 import sys
@@ -65,6 +66,12 @@ def main():
                     print(x, y)
                     return
         sys.exit(1)
+    elif cmd == "share":
+        x0, y0, x1, y1 = (int(v) for v in args[:4])
+        want, tol = bytes.fromhex(args[4]), int(args[5])
+        xs, ys = range(max(0, x0), min(w, x1)), range(max(0, y0), min(h, y1))
+        hits = sum(all(abs(p - q) <= tol for p, q in zip(px(x, y), want)) for y in ys for x in xs)
+        print("%.3f" % (hits / max(1, len(xs) * len(ys))))
 
 
 main()

@@ -18,6 +18,7 @@ struct CpuFrame {
   int width = 0;
   int height = 0;
   double time = 0;  // presentation time in seconds, as the producer counts it
+  bool straight = false;  // BGRA whose colour is not multiplied by its alpha (decoded video with alpha)
   std::array<std::vector<uint8_t>, 3> planes;
   std::array<int, 3> strides{};  // bytes a row
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <regex>
 #include <unistd.h>
 
 extern "C" {
@@ -50,8 +51,18 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::string& path, Option
   static std::once_flag quiet;
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
   std::unique_ptr<MediaDecoder> d(new MediaDecoder());
+  d->keepAlpha_ = options.keepAlpha;
   AVFormatContext* raw = nullptr;
-  int r = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+  const AVInputFormat* format = nullptr;
+  AVDictionary* inputOptions = nullptr;
+  if (!options.sequence.empty()) {
+    format = av_find_input_format("image2");
+    av_dict_set(&inputOptions, "framerate", "30", 0);
+    av_dict_set_int(&inputOptions, "start_number", options.sequenceStart, 0);
+  }
+  const std::string& url = options.sequence.empty() ? path : options.sequence;
+  int r = avformat_open_input(&raw, url.c_str(), format, &inputOptions);
+  av_dict_free(&inputOptions);
   if (r < 0) {
     if (error) *error = "This file could not be read as a video or sound file (" + Av::text(r) + ").";
     return nullptr;
@@ -102,9 +113,32 @@ std::unique_ptr<MediaDecoder> MediaDecoder::open(const std::string& path, Option
 
 MediaDecoder::~MediaDecoder() = default;
 
+std::optional<MediaDecoder::Sequence> MediaDecoder::sequenceOf(const std::string& path) {
+  static const std::regex numbered(R"(^(.*?)(\d+)(\.png)$)", std::regex::icase);
+  std::smatch m;
+  if (!std::regex_match(path, m, numbered)) return std::nullopt;
+  std::string digits = m[2];
+  if (digits.size() > 9) return std::nullopt;
+  int first = std::stoi(digits);
+  char next[16];
+  std::snprintf(next, sizeof next, "%0*d", int(digits.size()), first + 1);
+  if (access((m[1].str() + next + m[3].str()).c_str(), R_OK) != 0) return std::nullopt;
+  std::string prefix = m[1];
+  std::string escaped;
+  for (char c : prefix) escaped += c == '%' ? std::string("%%") : std::string(1, c);
+  return Sequence{escaped + "%0" + std::to_string(digits.size()) + "d" + m[3].str(), first};
+}
+
 bool MediaDecoder::openVideo(bool tryHardware) {
   AVStream* st = fmt_->streams[videoIndex_];
   const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+  if (keepAlpha_) {
+    // The built-in VP9 decoder drops the alpha side channel; libvpx's keeps it.
+    const AVDictionaryEntry* tag = av_dict_get(st->metadata, "alpha_mode", nullptr, 0);
+    if (st->codecpar->codec_id == AV_CODEC_ID_VP9 && tag && std::string(tag->value) == "1")
+      if (const AVCodec* vpx = avcodec_find_decoder_by_name("libvpx-vp9")) codec = vpx;
+    tryHardware = false;  // GPU surfaces carry no alpha
+  }
   if (!codec) return false;
   video_.reset(avcodec_alloc_context3(codec));
   if (!video_ || avcodec_parameters_to_context(video_.get(), st->codecpar) < 0) return false;
@@ -249,8 +283,24 @@ FramePtr MediaDecoder::convertKept() {
   return f;
 }
 
+FramePtr MediaDecoder::convertAlpha(AVFrame* pic, double pts) {
+  sws_.reset(sws_getCachedContext(sws_.release(), pic->width, pic->height, static_cast<AVPixelFormat>(pic->format), info_.width,
+                                  info_.height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (!sws_) return nullptr;
+  FramePtr f = pool_->get(CpuFrame::Format::BGRA, info_.width, info_.height);
+  if (!f) return nullptr;
+  uint8_t* dst[4] = {f->planes[0].data(), nullptr, nullptr, nullptr};
+  int dstStride[4] = {f->strides[0], 0, 0, 0};
+  sws_scale(sws_.get(), pic->data, pic->linesize, 0, pic->height, dst, dstStride);
+  f->straight = true;
+  f->time = pts;
+  return f;
+}
+
 FramePtr MediaDecoder::convertFrame(AVFrame* pic, double pts) {
   if (!pic->buf[0]) return nullptr;
+  const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(pic->format));
+  if (keepAlpha_ && desc && (desc->flags & AV_PIX_FMT_FLAG_ALPHA) && info_.rotation == 0) return convertAlpha(pic, pts);
   bool sideways = info_.rotation == 90 || info_.rotation == 270;
   int w = sideways ? info_.height : info_.width;
   int h = sideways ? info_.width : info_.height;
@@ -260,6 +310,7 @@ FramePtr MediaDecoder::convertFrame(AVFrame* pic, double pts) {
   if (!sws_) return nullptr;
   FramePtr f = pool_->get(CpuFrame::Format::YUV420, w, h);
   if (!f) return nullptr;
+  f->straight = false;
   uint8_t* dst[4] = {f->planes[0].data(), f->planes[1].data(), f->planes[2].data(), nullptr};
   int dstStride[4] = {f->strides[0], f->strides[1], f->strides[2], 0};
   sws_scale(sws_.get(), pic->data, pic->linesize, 0, pic->height, dst, dstStride);

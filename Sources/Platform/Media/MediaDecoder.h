@@ -4,6 +4,7 @@
 // decode thread owns it. Media times are seconds from the file's own start. Pictures are
 // planar YUV 4:2:0 (the GPU turns them into BGRA), with their media time in `time`.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,21 @@ class MediaDecoder {
     bool video = true;
     bool sound = true;
     bool tryHardware = true;
+    // Pictures with alpha come out as straight BGRA frames (others stay YUV); VP9 tagged with
+    // alpha opens with the decoder that keeps it.
+    bool keepAlpha = false;
+    // A numbered picture sequence: a printf pattern ("clip_%04d.png") and its first number,
+    // read at 30 pictures a second.
+    std::string sequence;
+    int sequenceStart = 0;
   };
+  // The sequence a numbered picture file starts ("wipe_0001.png" with a "wipe_0002.png" beside
+  // it gives "wipe_%04d.png" from 1); nothing for any other file.
+  struct Sequence {
+    std::string pattern;
+    int start = 0;
+  };
+  static std::optional<Sequence> sequenceOf(const std::string& path);
   // Opens the file; nothing and a plain `error` when it cannot be read as media.
   static std::unique_ptr<MediaDecoder> open(const std::string& path, Options options, std::string* error);
   ~MediaDecoder();
@@ -72,6 +87,8 @@ class MediaDecoder {
   Av::Frame kept_ = Av::frame();
   double keptPts_ = 0;
   FramePtr convertFrame(AVFrame* pic, double pts);
+  FramePtr convertAlpha(AVFrame* pic, double pts);
+  bool keepAlpha_ = false;
   int videoIndex_ = -1, soundIndex_ = -1;
   double start_ = 0;
   bool drained_ = false;

@@ -179,6 +179,9 @@ void MediaPlayer::decodeLoop() {
   o.video = c.options.video;
   o.sound = c.sink != nullptr;
   o.tryHardware = c.options.tryHardware;
+  o.keepAlpha = c.options.keepAlpha;
+  o.sequence = c.options.sequence;
+  o.sequenceStart = c.options.sequenceStart;
   std::string err;
   auto dec = MediaDecoder::open(c.path, o, &err);
   {

@@ -31,6 +31,9 @@ class MediaPlayer {
     int queueFrames = 6;        // decoded pictures kept ahead
     double soundAhead = 2.0;    // seconds of decoded sound kept ahead
     double soundLead = 0.1;     // sound goes to the sink this far ahead of when it is read
+    bool keepAlpha = false;     // MediaDecoder::Options
+    std::string sequence;
+    int sequenceStart = 0;
   };
   enum class State { Opening, Ready, Failed };
 

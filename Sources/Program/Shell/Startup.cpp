@@ -41,6 +41,7 @@
 #include "Program/Shell/StatusItem.h"
 #include "Program/Shell/StudioHooks.h"
 #include "Program/Shell/UserInputFilter.h"
+#include "Studio/Stinger/StingerDialog.h"
 
 namespace {
 // Without an engine there is no studio: say so and end the run (no alert in a test run, where
@@ -112,6 +113,7 @@ void AppDelegate::didFinishLaunching() {
   Graphics::shared().install(*Engine::shared());                   // 37
   // 38 slot: the sharing float (partner meetings)
   // 39 slot: dock tools "tprompt", "cards" and "mark" (streamer dock)
+  StingerDialog::install();  // --gfx-dialog stinger
   // 40 slot: the stinger entry of the transition column (monitors)
   // 41 slot: add-source handlers "Countdown" and "edit:countdown" (add-source menu)
   ShowStore::attach();                                             // 42

@@ -1,0 +1,9 @@
+#pragma once
+// The painters of the lower-third designs, one a function, each laying out upward from the
+// pen's bottom-left corner.
+struct LTPen;
+
+namespace LTDesigns {
+// A dark card with an accent bar on its left edge; the fallback for every unknown id.
+void classic(LTPen& p);
+}  // namespace LTDesigns
