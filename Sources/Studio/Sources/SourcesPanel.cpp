@@ -15,6 +15,7 @@
 #include "Kit/QelIconButton.h"
 #include "Kit/SXLabel.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Studio/AddSource/AddSourcePop.h"
 #include "Studio/Rail/RailView.h"
 #include "Studio/Sources/CardLook.h"
 #include "Studio/Sources/FolderRow.h"
@@ -46,11 +47,6 @@ std::vector<std::function<void(const std::string&)>>& SourcesPanel::onRemoved() 
   return hooks;
 }
 
-std::function<void(QWidget*)>& SourcesPanel::openAddSource() {
-  static std::function<void(QWidget*)> fn;
-  return fn;
-}
-
 SourcesPanel::SourcesPanel(QWidget* parent) : FlatView(std::nullopt, 0, parent) {
   currentPanel() = this;
   setObjectName("SourcesPanel");
@@ -71,7 +67,7 @@ SourcesPanel::SourcesPanel(QWidget* parent) : FlatView(std::nullopt, 0, parent) 
   add->fg = add->hoverFg = [] { return QColor(Qt::white); };
   add->setToolTip("Add a source");
   add->action = [self] {
-    if (self && openAddSource()) openAddSource()(self->add);
+    if (self) AddSourcePop::show(self->add);
   };
   close = new QelIconButton("", "close", 16, KitFont::system(12), 8, {}, card);
   close->hoverBg = [] { return Theme::s2().now(); };
@@ -299,7 +295,7 @@ void SourcesPanel::launchSwitches() {
   QPointer<SourcesPanel> self(this);
   if (Args::has("--add-source"))
     Dispatch::after(2.0, [self] {
-      if (self && openAddSource()) openAddSource()(self->add);
+      if (self) AddSourcePop::show(self->add);
     });
   auto args = Args::all();
   for (size_t i = 0; i < args.size(); ++i) {

@@ -35,8 +35,6 @@ class SourcesPanel : public FlatView {
   static std::set<std::string>& shut();
   // Called with the id of every source the card removed, so holders of the id let go of it.
   static std::vector<std::function<void(const std::string&)>>& onRemoved();
-  // Opens the add-source popover under an anchor; filled by the popover.
-  static std::function<void(QWidget* anchor)>& openAddSource();
 
   // Takes a new studio value, installs the engine watch once and rebuilds at once.
   void load(const Studio& studio);
