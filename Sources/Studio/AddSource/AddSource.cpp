@@ -119,7 +119,8 @@ std::string add(json spec, bool scene) {
   // A second add of one id (a double click, a replayed action) must not make a twin record.
   if (e->studio.source(id)) return id;
   if (!spec.contains("owner") && !spec.contains("studioOnly")) spec["owner"] = "studio";
-  std::string name = spec.value("name", json("")).is_string() ? spec["name"].get<std::string>() : "";
+  auto named = spec.find("name");
+  std::string name = named != spec.end() && named->is_string() ? named->get<std::string>() : "";
   e->edit([&](Studio& s) {
     if (s.source(id)) return;
     s.sources.push_back(Source::fromJSON(spec));

@@ -80,7 +80,7 @@ class SearchBox : public KitView {
 // else the anchor's window.
 QWidget* rootOf(QWidget* anchor) {
   QWidget* root = nullptr;
-  for (QWidget* w = anchor; w; w = w->parentWidget()) {
+  for (QWidget* w = anchor->parentWidget(); w; w = w->parentWidget()) {
     if (qobject_cast<KitView*>(w)) root = w;
     if (w->isWindow()) break;
   }
