@@ -16,6 +16,8 @@
 #include "Kit/SXLabel.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Studio/AddSource/AddSourcePop.h"
+#include "Studio/Feature/SourceActions.h"
+#include "Studio/Feature/SourceFeature.h"
 #include "Studio/Rail/RailView.h"
 #include "Studio/Sources/CardLook.h"
 #include "Studio/Sources/FolderRow.h"
@@ -89,6 +91,12 @@ SourcesPanel::SourcesPanel(QWidget* parent) : FlatView(std::nullopt, 0, parent) 
   hint->setInk(Theme::faint());
   dropLine = new FlatView(Theme::acc(), 1, list);
   dropLine->hide();
+  SourceActions::registerAll();
+  static bool forgetting = false;
+  if (!forgetting) {
+    forgetting = true;
+    onRemoved().push_back([](const std::string& id) { SourceFeature::shared().forget(id); });
+  }
   rebuild();
 }
 
