@@ -111,9 +111,11 @@ AddSourcePop::AddSourcePop(QWidget* root) : FlatView(popFill(), 16, root) {
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+  // No style sheet: one on the scroll area would style every row under it, at a cost per row.
+  scroll_->viewport()->setAutoFillBackground(false);
   list_ = new FlatView(std::nullopt, 0);
   scroll_->setWidget(list_);
+  list_->setAutoFillBackground(false);  // setWidget turns it on
   connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { setSearch(text); });
   qApp->installEventFilter(this);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The sources card's and the rail's card look, and the dotted drag grip of a source row.
+// The sources card's and the rail's card look.
 #include <optional>
 
 #include "Kit/FlatView.h"
@@ -8,12 +8,3 @@
 // border in `darkBorder` when one is given. Tokens resolve while painting, so applying it once
 // follows every later change of appearance.
 void lightCard(FlatView* view, std::optional<Token> darkBorder = std::nullopt);
-
-class GripView : public KitView {
-  Q_OBJECT
- public:
-  explicit GripView(QWidget* parent = nullptr) : KitView(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
- protected:
-  void paint(QPainter& p) override;
-};

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <QFontMetricsF>
 #include <filesystem>
 
 #include "Engine/Engine.h"
@@ -19,9 +20,7 @@
 #include "Kit/QelCut.h"
 #include "Kit/QelIcon.h"
 #include "Kit/QelIconButton.h"
-#include "Kit/SXLabel.h"
 #include "Kit/Tooltips.h"
-#include "Studio/Sources/CardLook.h"
 #include "Studio/Sources/PictureSheetHook.h"
 #include "Studio/Sources/SourceThumb.h"
 
@@ -55,42 +54,9 @@ const std::set<std::string>& SourceRow::lookTypes() {
 
 SourceRow::SourceRow(const Source& source, bool folder, QWidget* parent)
     : KitView(parent), inFolder(folder), sourceId(source.id), spec(source) {
-  grip = new GripView(this);
-  auto* ring = new FlatView(Theme::edge(), 7, this);
-  ring->setObjectName("thumbRing");
-  ring->setAttribute(Qt::WA_TransparentForMouseEvents);
   thumb = SourceThumb::make(source.id, 6, this);
-  name = new SXLabel(QString::fromStdString(source.name), this);
-  name->setFont(KitFont::spaced(KitFont::system(13, QFont::DemiBold), -0.13));
-  name->setInk(Theme::fg());
-  name->setToolTip(QString::fromStdString(source.name));
-  SourceKinds::Label label = SourceKinds::typeLabel(source);
-  kind = new SXLabel(QString::fromStdString(label.text), this);
-  kind->setFont(KitFont::system(11));
-  kind->setInk(Theme::mut());
-  kind->setObjectName("kind");
-  auto* icon = new KitView(this);
-  icon->setObjectName("kindIcon");
-  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-  // The kind's line icon, drawn by a small painter view.
-  struct IconPaint : QObject {
-    std::string name;
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() != QEvent::Paint) return false;
-      auto* w = static_cast<QWidget*>(o);
-      QPainter p(w);
-      p.setRenderHint(QPainter::Antialiasing);
-      Theme::Drawing d(w);
-      QelIcon::draw(p, name, QRectF(1, 1, 11, 11), Theme::mut().now());
-      return true;
-    }
-  };
-  auto* painter = new IconPaint;
-  painter->name = SourceKinds::kindIcon(source);
-  painter->setParent(icon);
-  icon->installEventFilter(painter);
-  dot = new FlatView(std::nullopt, 3, this);
-  dot->setObjectName("dot");
+  kindIcon_ = SourceKinds::kindIcon(source);
+  shown = {SourceKinds::typeLabel(source).text, SourceKinds::Tone::normal};
   trash = rowButton("trash", 13, this);
   trash->setToolTip("Remove source");
   QPointer<SourceRow> self(this);
@@ -107,13 +73,8 @@ SourceRow::SourceRow(const Source& source, bool folder, QWidget* parent)
       if (auto& show = PictureSheetHook::show()) show(id);
     };
   }
-  tc = new SXLabel("", this);
-  tc->setFont(KitFont::monoDigits(10, QFont::Medium));
-  tc->setInk(Theme::faint());
-  tc->setObjectName("tc");
-  tc->hide();
   setToolTip("Drag to reorder · right-click for more");
-  for (KitView* v : {static_cast<KitView*>(grip), static_cast<KitView*>(trash)}) v->setOpacity(0);
+  trash->setOpacity(0);
   if (pic) pic->setOpacity(0);
   checkFile();
   refresh();
@@ -157,24 +118,14 @@ void SourceRow::checkFile() {
 void SourceRow::refresh() {
   Engine* e = Engine::shared();
   if (!e) return;
-  PicturePtr pic = e->picture(sourceId);
-  SourceKinds::Seen seen{.fileMissing = fileMissing, .hasPicture = pic != nullptr, .live = pic && pic->live()};
-  if (auto* live = dynamic_cast<LiveSource*>(pic.get())) seen.frames = live->framesReceived();
-  if (pic) seen.status = pic->status();
+  PicturePtr picture = e->picture(sourceId);
+  SourceKinds::Seen seen{.fileMissing = fileMissing, .hasPicture = picture != nullptr, .live = picture && picture->live()};
+  if (auto* live = dynamic_cast<LiveSource*>(picture.get())) seen.frames = live->framesReceived();
+  if (picture) seen.status = picture->status();
   SourceKinds::Status s = SourceKinds::status(spec, seen, lastFrames_);
-  if (!(s == shown) || dot->fill() == std::nullopt) {
-    shown = s;
-    const Token& fill = s.tone == SourceKinds::Tone::normal ? Theme::pvw() : s.tone == SourceKinds::Tone::busy ? Theme::amber() : badTone();
-    dot->setFill(fill);
-    kind->setInk(s.tone == SourceKinds::Tone::error ? Theme::pgmName() : Theme::mut());
-    kind->setFullText(QString::fromStdString(s.text));
-  }
-  std::string code = tc->fullText().toStdString();
+  std::string code = timeCode;
   if (spec.type == "video") {
-    if (auto st = MediaGate::mediaState(*e, sourceId)) {
-      code = st->duration > 0 ? "−" + SourceKinds::fmt(st->duration - st->time) : SourceKinds::fmt(st->time);
-      tc->setToolTip(QString::fromStdString(SourceKinds::fmt(st->time) + " of " + SourceKinds::fmt(st->duration) + " · time left"));
-    }
+    if (auto st = MediaGate::mediaState(*e, sourceId)) code = st->duration > 0 ? "−" + SourceKinds::fmt(st->duration - st->time) : SourceKinds::fmt(st->time);
   } else if (spec.type == "slides") {
     if (auto deck = SlidesSource::of(sourceId))
       code = deck->count() < 1 ? "" : std::to_string(deck->shownIndex() + 1) + " / " + std::to_string(deck->count());
@@ -183,50 +134,47 @@ void SourceRow::refresh() {
   } else if (spec.type == "bminput") {
     code = s.text.substr(0, s.text.find(" · "));
   }
-  if (QString::fromStdString(code) != tc->fullText()) tc->setFullText(QString::fromStdString(code));
-  // The time code shows where there is one; the status line stays for the rest.
-  bool timed = !code.empty() && (spec.type == "video" || spec.type == "slides");
-  tc->setVisible(timed);
+  // Only a change repaints: a steady row costs nothing per tick.
+  if (s == shown && code == timeCode) return;
+  shown = s;
+  timeCode = code;
+  update();
 }
 
+double SourceRow::textX() const { return (inFolder ? 8 : 6) + 102; }
+double SourceRow::textW() const { return std::max(20.0, (pic ? bounds().width() - 78 : bounds().width() - 42) - textX()); }
+
 QRectF SourceRow::nameFrame() const {
-  QRectF g(name->geometry());
-  double z = zoom();
-  return {g.x() / z, g.y() / z, g.width() / z, g.height() / z};
+  double H = bounds().height();
+  return {textX(), (H - 35) / 2, textW(), 17};
+}
+
+QString SourceRow::shownName() const {
+  double w = textW() - 2.5;
+  if (w != cutWidth_) {
+    cutWidth_ = w;
+    cutName_ = qelCut(QString::fromStdString(spec.name), KitFont::spaced(KitFont::system(13, QFont::DemiBold), -0.13), w);
+  }
+  return cutName_;
 }
 
 void SourceRow::layoutChildren() {
   QRectF b = bounds();
   double W = b.width(), H = b.height();
   double x0 = inFolder ? 8 : 6;
-  place(grip, {x0, (H - 12) / 2, 10, 12});
-  QRectF t(x0 + 16, (H - 42.75) / 2, 76, 42.75);
-  place(thumb, t);
-  if (auto* ring = findChild<QWidget*>("thumbRing", Qt::FindDirectChildrenOnly)) place(ring, t.adjusted(-1, -1, 1, 1));
+  place(thumb, {x0 + 16, (H - 42.75) / 2, 76, 42.75});
   place(trash, {W - 32, (H - 26) / 2, 26, 26});
   if (pic) place(pic, {W - 68, (H - 26) / 2, 26, 26});
-  double textX = x0 + 102;
-  double textW = std::max(20.0, (pic ? W - 78 : W - 42) - textX);
-  double N = 15;
-  double ny = (H - 20 - N) / 2;
-  place(name, {textX, ny, textW, 17});
-  double y2 = ny + 20;
-  place(dot, {textX, y2 + 4.5, 6, 6});
-  if (auto* icon = findChild<QWidget*>("kindIcon", Qt::FindDirectChildrenOnly)) place(icon, {textX + 11, y2 + 1, 13, 13});
-  place(kind, {textX + 28, y2, textW - 28, 15});
-  place(tc, {textX + textW - 70, y2 + 1, 70, 14});
-  QFont f = KitFont::spaced(KitFont::system(13, QFont::DemiBold), -0.13);
-  QString cut = qelCut(QString::fromStdString(spec.name), f, textW - 2.5);
-  if (cut != name->fullText()) name->setFullText(cut);
 }
 
 void SourceRow::paint(QPainter& p) {
   QRectF b = bounds();
+  double H = b.height(), x0 = inFolder ? 8 : 6;
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
   if (inFolder) {
     // Only the right-hand corners are round: the folder's guide bar runs along the left edge.
-    double r = std::min(8.0, b.height() / 2);
+    double r = std::min(8.0, H / 2);
     shape.moveTo(b.left(), b.top());
     shape.lineTo(b.right() - r, b.top());
     shape.quadTo(b.right(), b.top(), b.right(), b.top() + r);
@@ -238,17 +186,50 @@ void SourceRow::paint(QPainter& p) {
     shape = roundedPath(b, 7);
   }
   if (hover) p.fillPath(shape, hoverFill().now());
-  if (dropInto_) {
-    p.setPen(QPen(Theme::acc().now(), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(shape.translated(0, 0));
+  if (dropInto_) p.strokePath(shape, QPen(Theme::acc().now(), 2));
+  if (hover) {
+    // The grip: three dots, their lower edges 1.5, 5.25 and 9 points above its bottom.
+    QRectF g(x0, (H - 12) / 2, 10, 12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::faint().now());
+    for (double lower : {1.5, 5.25, 9.0}) p.drawEllipse(QRectF(g.center().x() - 1.25, g.bottom() - lower - 2.5, 2.5, 2.5));
   }
+  QRectF t(x0 + 16, (H - 42.75) / 2, 76, 42.75);
+  p.fillPath(roundedPath(t.adjusted(-1, -1, 1, 1), 7), Theme::edge().now());
+  QRectF n = nameFrame();
+  QFont nameFont = KitFont::spaced(KitFont::system(13, QFont::DemiBold), -0.13);
+  p.setFont(nameFont);
+  p.setPen(Theme::fg().now());
+  p.drawText(n, Qt::AlignLeft | Qt::AlignVCenter, shownName());
+  double y2 = n.top() + 20;
+  using T = SourceKinds::Tone;
+  QColor dot = shown.tone == T::normal ? Theme::pvw().now() : shown.tone == T::busy ? Theme::amber().now() : badTone().now();
+  p.setPen(Qt::NoPen);
+  p.setBrush(dot);
+  p.drawEllipse(QRectF(textX(), y2 + 4.5, 6, 6));
+  QelIcon::draw(p, kindIcon_, QRectF(textX() + 12, y2 + 2, 11, 11), Theme::mut().now());
+  QFont kindFont = KitFont::system(11);
+  p.setFont(kindFont);
+  p.setPen(shown.tone == T::error ? Theme::pgmName().now() : Theme::mut().now());
+  QRectF k(textX() + 28, y2, std::max(0.0, textW() - 28), 15);
+  QString code = QString::fromStdString(timeCode);
+  if (!code.isEmpty()) {
+    QFont tcFont = KitFont::monoDigits(10, QFont::Medium);
+    double w = std::ceil(QFontMetricsF(tcFont).horizontalAdvance(code));
+    k.setRight(std::max(k.left(), k.right() - w - 6));
+    p.save();
+    p.setFont(tcFont);
+    p.setPen(Theme::faint().now());
+    p.drawText(QRectF(textX() + textW() - w, y2 + 1, w, 14), Qt::AlignRight | Qt::AlignVCenter, code);
+    p.restore();
+  }
+  p.drawText(k, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(kindFont).elidedText(QString::fromStdString(shown.text), Qt::ElideRight, k.width()));
 }
 
 void SourceRow::setHover(bool on) {
   if (hover == on) return;
   hover = on;
-  for (KitView* v : {static_cast<KitView*>(grip), static_cast<KitView*>(trash), static_cast<KitView*>(pic)})
+  for (KitView* v : {static_cast<KitView*>(trash), static_cast<KitView*>(pic)})
     if (v) v->setOpacity(on ? 1 : 0);
   update();
 }

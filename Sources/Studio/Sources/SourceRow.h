@@ -15,11 +15,8 @@
 #include "Model/Source.h"
 #include "Studio/Sources/SourceKinds.h"
 
-class FlatView;
-class GripView;
 class QLineEdit;
 class QelIconButton;
-class SXLabel;
 
 class SourceRow : public KitView {
   Q_OBJECT
@@ -49,15 +46,15 @@ class SourceRow : public KitView {
   // Whether the picture-settings button shows the accent (the look that counts is not neutral).
   bool lookTinted() const { return tinted_; }
 
-  SXLabel* name = nullptr;
-  SXLabel* kind = nullptr;
-  SXLabel* tc = nullptr;
-  FlatView* dot = nullptr;
+  // The row paints its texts, status dot, kind icon and grip itself: a card of a hundred rows
+  // is rebuilt on every show change, and a widget per text would cost the most of it.
   QWidget* thumb = nullptr;
   QelIconButton* pic = nullptr;
   QelIconButton* trash = nullptr;
-  GripView* grip = nullptr;
   SourceKinds::Status shown;
+  std::string timeCode;
+  // The name as drawn in the text column now.
+  QString shownName() const;
   bool hover = false;
   bool fileMissing = false;
 
@@ -79,6 +76,8 @@ class SourceRow : public KitView {
   void setHover(bool on);
   void visibilityChanged();
   QRectF nameFrame() const;
+  double textX() const;
+  double textW() const;
   bool tintFor(const Source& source) const;
   bool dropInto_ = false;
   bool tinted_ = false;
@@ -87,6 +86,9 @@ class SourceRow : public KitView {
   bool dragging_ = false;
   bool second_ = false;
   QPointer<QLineEdit> renaming_;
+  std::string kindIcon_;
+  mutable QString cutName_;
+  mutable double cutWidth_ = -1;
 };
 
 // The one timer that refreshes every visible row about three times a second, and checks the

@@ -81,11 +81,13 @@ SourcesPanel::SourcesPanel(QWidget* parent) : FlatView(std::nullopt, 0, parent) 
   scroll = new QScrollArea(card);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+  // No style sheet: one on the scroll area would style every row under it, at a cost per row.
+  scroll->viewport()->setAutoFillBackground(false);
   scroll->setWidgetResizable(false);
   list = new FlatView(std::nullopt, 0);
   list->setObjectName("sourcesList");
   scroll->setWidget(list);
+  list->setAutoFillBackground(false);  // setWidget turns it on
   hint = new SXLabel("No sources yet.", list);
   hint->setFont(KitFont::system(12));
   hint->setInk(Theme::faint());
