@@ -18,6 +18,7 @@
 #include "Studio/AddSource/AddSourcePop.h"
 #include "Studio/Feature/SourceActions.h"
 #include "Studio/Feature/SourceFeature.h"
+#include "Studio/Sheets/SourceSheets.h"
 #include "Studio/Rail/RailView.h"
 #include "Studio/Sources/CardLook.h"
 #include "Studio/Sources/FolderRow.h"
@@ -94,6 +95,7 @@ SourcesPanel::SourcesPanel(QWidget* parent) : FlatView(std::nullopt, 0, parent) 
   dropLine = new FlatView(Theme::acc(), 1, list);
   dropLine->hide();
   SourceActions::registerAll();
+  SourceSheets::install();
   static bool forgetting = false;
   if (!forgetting) {
     forgetting = true;
