@@ -8,7 +8,9 @@
 #include "Platform/Log/Log.h"
 #include "Studio/Feature/SourceActions.h"
 #include "Studio/Sheets/DeckFiles.h"
+#include "Studio/Sheets/PictureSheet.h"
 #include "Studio/Sheets/Posters.h"
+#include "Studio/Sources/PictureSheetHook.h"
 #include "Studio/Sheets/VideosSheet.h"
 #include "Studio/Sources/SourcesPanel.h"
 
@@ -17,6 +19,7 @@ void install() {
   static bool done = false;
   if (done) return;
   done = true;
+  PictureSheetHook::show() = [](const std::string& id) { PictureSheet::show(id); };
   SourceActions::seams().videosSheet = [] { VideosSheet::open(); };
   SourceActions::seams().videosSelected = [] { return VideosSheet::sel(); };
   if (Args::has("--videos-poster-test"))
