@@ -12,14 +12,6 @@ run() {
     "$bin" "$@" > "$work/$name.out" 2>&1 || true
 }
 need() { grep -q -- "$2" "$work/$1.out" || fail "$1: no line matching: $2" "$work/$1.out"; }
-# share <png> <x> <y> <w> <h> <r> <g> <b>: the percentage of pixels in the box within 40 of the colour.
-share() {
-  ffmpeg -loglevel error -i "$1" -vf "crop=$4:$5:$2:$3" -f rawvideo -pix_fmt rgb24 - |
-    od -An -v -tu1 -w3 | awk -v R="$6" -v G="$7" -v B="$8" '
-      function d(a, b) { return a > b ? a - b : b - a }
-      { n++; if (d($1, R) <= 40 && d($2, G) <= 40 && d($3, B) <= 40) k++ }
-      END { printf "%d\n", n ? 100 * k / n : 0 }'
-}
 
 for c in red:ff0000 green:00ff00 blue:0000ff; do
   ffmpeg -loglevel error -f lavfi -i "color=c=0x${c#*:}:s=160x90" -frames:v 1 "$work/${c%%:*}.png"
