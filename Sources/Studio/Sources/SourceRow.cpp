@@ -23,6 +23,8 @@
 #include "Kit/Tooltips.h"
 #include "Studio/Sources/PictureSheetHook.h"
 #include "Studio/Sources/SourceThumb.h"
+#include "Studio/Sources/VctlButton.h"
+#include "Studio/AddSource/AddSource.h"
 
 namespace {
 const Token& badTone() {
@@ -73,6 +75,7 @@ SourceRow::SourceRow(const Source& source, bool folder, QWidget* parent)
       if (auto& show = PictureSheetHook::show()) show(id);
     };
   }
+  makeControls();
   setToolTip("Drag to reorder · right-click for more");
   trash->setOpacity(0);
   if (pic) pic->setOpacity(0);
@@ -134,6 +137,7 @@ void SourceRow::refresh() {
   } else if (spec.type == "bminput") {
     code = s.text.substr(0, s.text.find(" · "));
   }
+  syncControls();
   // Only a change repaints: a steady row costs nothing per tick.
   if (s == shown && code == timeCode) return;
   shown = s;
@@ -145,9 +149,11 @@ double SourceRow::textX() const { return (inFolder ? 8 : 6) + 102; }
 double SourceRow::textW() const { return std::max(20.0, (pic ? bounds().width() - 78 : bounds().width() - 42) - textX()); }
 
 QRectF SourceRow::nameFrame() const {
-  double H = bounds().height();
-  return {textX(), (H - 35) / 2, textW(), 17};
+  double H = bounds().height(), N = controlsShown() ? 20 : 15;
+  return {textX(), (H - 20 - N) / 2, textW(), 17};
 }
+
+bool SourceRow::controlsShown() const { return !vctl.empty(); }
 
 QString SourceRow::shownName() const {
   double w = textW() - 2.5;
@@ -165,6 +171,11 @@ void SourceRow::layoutChildren() {
   place(thumb, {x0 + 16, (H - 42.75) / 2, 76, 42.75});
   place(trash, {W - 32, (H - 26) / 2, 26, 26});
   if (pic) place(pic, {W - 68, (H - 26) / 2, 26, 26});
+  double x = textX(), y2 = nameFrame().top() + 20;
+  for (auto* b : vctl) {
+    place(b, {x, y2, b->width(), 20});
+    x += b->width() + 3;
+  }
 }
 
 void SourceRow::paint(QPainter& p) {
@@ -202,6 +213,17 @@ void SourceRow::paint(QPainter& p) {
   p.setPen(Theme::fg().now());
   p.drawText(n, Qt::AlignLeft | Qt::AlignVCenter, shownName());
   double y2 = n.top() + 20;
+  if (controlsShown()) {
+    // The time code follows the controls on the second line.
+    double xEnd = textX();
+    for (auto* b : vctl) xEnd += b->width() + 3;
+    p.setFont(KitFont::monoDigits(10, QFont::Medium));
+    p.setPen(Theme::faint().now());
+    // Up to the remove button: the picture button over it shows only while hovering.
+    p.drawText(QRectF(xEnd + 2, y2 + 3, std::max(0.0, bounds().width() - 42 - xEnd - 2), 14), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromStdString(timeCode));
+    return;
+  }
   using T = SourceKinds::Tone;
   QColor dot = shown.tone == T::normal ? Theme::pvw().now() : shown.tone == T::busy ? Theme::amber().now() : badTone().now();
   p.setPen(Qt::NoPen);
@@ -337,5 +359,92 @@ void SourceRow::visibilityChanged() {
   } else {
     ticker.remove(this);
     ticker.sync();
+  }
+}
+
+void SourceRow::makeControls() {
+  QPointer<SourceRow> self(this);
+  std::string id = sourceId;
+  auto add = [this](const QString& icon, const QString& title, const QString& tip, std::function<void()> act) {
+    auto* b = new VctlButton(icon, title, tip, this);
+    b->action = std::move(act);
+    vctl.push_back(b);
+    return b;
+  };
+  auto pencil = [&](const std::string& handler, const QString& tip) {
+    auto it = AddSource::handlers().find(handler);
+    if (it == AddSource::handlers().end() || !it->second) return;
+    AddSource::Run run = it->second;
+    add("pencil", "", tip, [self, run] {
+      if (self) run(self);
+    });
+  };
+  if (spec.type == "video") {
+    bool audio = SourceKinds::isAudio(spec);
+    add("play.fill", "", audio ? "Play on air over the picture on Program. Click again to stop" : "Play", [self, id, audio] {
+      Engine* e = Engine::shared();
+      PicturePtr pic = e ? e->picture(id) : nullptr;
+      VideoPicture* video = pic ? pic->video() : nullptr;
+      if (!video) return;
+      MediaGate::mediaCmd(*e, id, video->rate() == 0 ? (audio ? "air" : "play") : "pause");
+      if (self) self->syncControls();
+    });
+    add("arrow.clockwise", "", "Restart", [id] {
+      if (Engine* e = Engine::shared()) MediaGate::mediaCmd(*e, id, "restart");
+    });
+    bool take = spec.mode == "take";
+    VctlButton* mode = add("", take ? "On take" : "Loop",
+                           take ? "Plays from the start when its scene is taken to Program, then stops. Click to loop instead."
+                                : "Loops all the time. Click to play from the start on take.",
+                           [id, take] {
+                             Engine* e = Engine::shared();
+                             if (!e) return;
+                             std::string next = take ? "loop" : "take";
+                             e->edit([&](Studio& s) {
+                               for (auto& src : s.sources)
+                                 if (src.id == id) {
+                                   src.mode = next;
+                                   src.raw["mode"] = next;
+                                 }
+                             });
+                             PicturePtr pic = e->picture(id);
+                             if (take && pic && pic->video() && pic->video()->rate() == 0) MediaGate::mediaCmd(*e, id, "play");
+                           });
+    mode->on = take;
+  } else if (spec.type == "slides") {
+    for (int by : {-1, 1})
+      add(by < 0 ? "chevron.left" : "chevron.right", "", by < 0 ? "Previous slide" : "Next slide", [id, by] {
+        auto deck = SlidesSource::of(id);
+        if (!deck) return;
+        int64_t at = deck->want() >= 0 ? deck->want() : deck->shownIndex();
+        deck->go(at + by, true);
+      });
+  } else if (spec.type == "countdown") {
+    pencil("edit:countdown", "Design and settings");
+  } else if (spec.type == "overlay") {
+    pencil("edit:overlay", "Edit this overlay");
+  } else if (spec.type == "whiteboard") {
+    pencil("edit:whiteboard", "Draw on this board");
+  } else if (spec.type == "website") {
+    pencil("edit:website", "Interact: click, scroll and type on the page");
+  }
+}
+
+void SourceRow::syncControls() {
+  Engine* e = Engine::shared();
+  if (!e || vctl.empty()) return;
+  if (spec.type == "video") {
+    PicturePtr pic = e->picture(sourceId);
+    if (VideoPicture* video = pic ? pic->video() : nullptr) {
+      bool playing = video->rate() != 0;
+      vctl[0]->setIcon(playing ? "stop.fill" : "play.fill");
+      QString tip = playing ? "Pause" : "Play";
+      if (vctl[0]->toolTip() != tip) vctl[0]->setToolTip(tip);
+    }
+  } else if (spec.type == "slides" && vctl.size() == 2) {
+    auto deck = SlidesSource::of(sourceId);
+    int idx = deck ? deck->shownIndex() : 0, count = deck ? deck->count() : 0;
+    if (vctl[0]->isEnabled() != (idx > 0)) vctl[0]->setEnabled(idx > 0);
+    if (vctl[1]->isEnabled() != (idx + 1 < count)) vctl[1]->setEnabled(idx + 1 < count);
   }
 }

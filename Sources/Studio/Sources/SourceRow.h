@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "Kit/KitView.h"
@@ -17,6 +18,7 @@
 
 class QLineEdit;
 class QelIconButton;
+class VctlButton;
 
 class SourceRow : public KitView {
   Q_OBJECT
@@ -49,6 +51,9 @@ class SourceRow : public KitView {
   // The row paints its texts, status dot, kind icon and grip itself: a card of a hundred rows
   // is rebuilt on every show change, and a widget per text would cost the most of it.
   QWidget* thumb = nullptr;
+  // The inline controls (play, restart, loop; slide steps; edit); empty for kinds without.
+  std::vector<VctlButton*> vctl;
+  bool controlsShown() const;
   QelIconButton* pic = nullptr;
   QelIconButton* trash = nullptr;
   SourceKinds::Status shown;
@@ -76,6 +81,8 @@ class SourceRow : public KitView {
   void setHover(bool on);
   void visibilityChanged();
   QRectF nameFrame() const;
+  void makeControls();
+  void syncControls();
   double textX() const;
   double textW() const;
   bool tintFor(const Source& source) const;
