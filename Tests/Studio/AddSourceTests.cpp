@@ -12,6 +12,7 @@
 #include "Studio/AddSource/AddSourcePop.h"
 #include "Studio/AddSource/AddSourceSpecs.h"
 #include "Studio/AddSource/DeviceName.h"
+#include "Studio/AddSource/PopRow.h"
 
 namespace {
 json emptyStudio() { return json::parse(R"({"resolution":"64x36","sources":[],"scenes":[]})"); }
@@ -183,6 +184,36 @@ TEST(AddSourcePop, SearchEscapeAndTheAnchor) {
   processEvents();
   EXPECT_EQ(AddSourcePop::current(), nullptr);
   EXPECT_EQ(anchorClicks, 0);
+}
+
+TEST(AddSourcePop, AnItemClosesThePopoverThenRunsWithTheAnchor) {
+  SharedEngine engine(emptyStudio());
+  QWidget window;
+  window.resize(900, 700);
+  auto* anchor = new QelIconButton("Add source", "plus", 16, {}, 8, {}, &window);
+  anchor->setGeometry(700, 20, 120, 28);
+  window.show();
+  QWidget* ranWith = nullptr;
+  bool openWhenRun = true;
+  AddSource::handlers()["Test pattern"] = [&](QWidget* at) {
+    ranWith = at;
+    openWhenRun = AddSourcePop::current() != nullptr;
+  };
+  AddSourcePop* pop = AddSourcePop::show(anchor);
+  ASSERT_TRUE(pop);
+  QTest::keyClicks(pop->field, "test pattern");
+  ASSERT_EQ(pop->listed(), std::vector<std::string>{"Test pattern"});
+  PopRow* row = nullptr;
+  for (auto* r : pop->findChildren<PopRow*>())
+    if (!r->isCat && r->t == "Test pattern") row = r;
+  ASSERT_TRUE(row);
+  QTest::mousePress(row, Qt::LeftButton);
+  QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(-5, -5));
+  EXPECT_EQ(ranWith, nullptr) << "a release outside the row runs nothing";
+  QTest::mouseClick(row, Qt::LeftButton);
+  AddSource::handlers().erase("Test pattern");
+  EXPECT_EQ(ranWith, anchor);
+  EXPECT_FALSE(openWhenRun) << "closed before the item runs";
 }
 
 TEST(AddSourcePop, PlacementRules) {
