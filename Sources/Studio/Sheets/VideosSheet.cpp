@@ -14,6 +14,7 @@
 #include "Studio/Feature/SourceActions.h"
 #include "Studio/Feature/SourceFeature.h"
 #include "Studio/Sheets/Posters.h"
+#include "Studio/Sheets/VideoTransport.h"
 
 namespace {
 QPointer<VideosSheet>& currentSheet() {
@@ -62,6 +63,8 @@ VideosSheet::VideosSheet(QWidget* parent) : FlatView(Theme::s1(), 16, parent) {
     });
     dialog->open();
   };
+  transport_ = new VideoTransport(this);
+  transport_->hide();
   Posters::shared().onDone.push_back([self](const std::string&, bool) {
     if (self) self->update();
   });
@@ -88,6 +91,10 @@ void VideosSheet::reload() {
   std::string onAir;
   if (Engine* e = Engine::shared(); e && f.kind == "video" && f.onAir())
     if (auto spec = e->spec(f.src)) onAir = spec->path;
+  std::string onAirId = onAir.empty() ? "" : f.src;
+  transport_->id = onAirId;
+  transport_->setVisible(!onAirId.empty());
+  transport_->tick();
   if (next == entries && onAir == onAirPath_) return;
   entries = next;
   onAirPath_ = onAir;
@@ -95,7 +102,11 @@ void VideosSheet::reload() {
   update();
 }
 
-void VideosSheet::layoutChildren() { place(addButton_, {bounds().width() - 20 - addButton_->fitWidth(), 16, double(addButton_->fitWidth()), 30}); }
+void VideosSheet::layoutChildren() {
+  QRectF b = bounds();
+  place(addButton_, {b.width() - 20 - addButton_->fitWidth(), 16, double(addButton_->fitWidth()), 30});
+  place(transport_, {20, b.height() - 46, b.width() - 40, 26});
+}
 
 int VideosSheet::rowAt(QPointF at) const {
   if (at.y() < kTop) return -1;

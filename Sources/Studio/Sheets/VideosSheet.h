@@ -15,6 +15,7 @@
 using json = nlohmann::json;
 
 class QelIconButton;
+class VideoTransport;
 
 class VideosSheet : public FlatView {
   Q_OBJECT
@@ -40,6 +41,7 @@ class VideosSheet : public FlatView {
   int rowAt(QPointF points) const;
   void reload();
   QelIconButton* addButton_;
+  VideoTransport* transport_;
   Timer refresh_;
   std::string onAirPath_;
 };
