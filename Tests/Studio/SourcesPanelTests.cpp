@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -189,6 +190,20 @@ TEST(SourcesPanel, DropOutsideTheListGoesToTheSceneTile) {
   SceneDrop::drop() = nullptr;
   EXPECT_EQ(seen, std::vector<std::string>{"b"});
   EXPECT_EQ(card.order(), (std::vector<std::string>{"a", "b@Cams", "c", "d@Cams", "e", "bg:x"}));
+}
+
+TEST(SourcesPanel, RenamingAFolderKeepsItClosed) {
+  SourcesPanel::shut() = {"Cams"};
+  Card card(fiveSources());
+  card.panel->renameFolder("Cams", card.folder());
+  auto* field = card.panel->list->findChild<QLineEdit*>("rename");
+  ASSERT_TRUE(field);
+  field->setText("  Cameras ");
+  emit field->editingFinished();
+  processEvents();
+  EXPECT_EQ(card.order(), (std::vector<std::string>{"a", "b@Cameras", "c", "d@Cameras", "e", "bg:x"}));
+  EXPECT_EQ(SourcesPanel::shut(), std::set<std::string>{"Cameras"});
+  SourcesPanel::shut().clear();
 }
 
 TEST(SourcesPanel, RowDragStartsAfterFivePoints) {

@@ -22,6 +22,7 @@
 #include "Kit/QelIconButton.h"
 #include "Kit/Tooltips.h"
 #include "Studio/Sources/PictureSheetHook.h"
+#include "Studio/Sources/RenameField.h"
 #include "Studio/Sources/SourceThumb.h"
 #include "Studio/Sources/VctlButton.h"
 #include "Studio/AddSource/AddSource.h"
@@ -289,17 +290,7 @@ void SourceRow::mouseReleaseEvent(QMouseEvent* event) {
   downAt_.reset();
   if (!second) return;
   std::string id = sourceId;
-  beginRename([id](const std::string& text) {
-    Engine* e = Engine::shared();
-    if (!e) return;
-    e->edit([&](Studio& s) {
-      for (auto& src : s.sources)
-        if (src.id == id) {
-          src.name = text;
-          break;
-        }
-    });
-  });
+  beginRename([id](const std::string& text) { renameSource(id, text); });
 }
 
 void SourceRow::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -315,28 +306,23 @@ void SourceRow::contextMenuEvent(QContextMenuEvent* event) {
 
 void SourceRow::beginRename(std::function<void(const std::string&)> done) {
   if (renaming_) return;
-  auto* field = new QLineEdit(QString::fromStdString(spec.name), this);
-  field->setObjectName("rename");
-  field->setFont(KitFont::system(13 * zoom(), QFont::DemiBold));
-  field->setFrame(false);
-  field->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 6px; }")
-                           .arg(Theme::well().now().name(QColor::HexArgb), Theme::fg().now().name(), Theme::acc().now().name()));
   QRectF n = nameFrame();
-  place(field, {n.left() - 4, n.center().y() - 11, std::max(n.width() + 12, 120.0), 22});
-  field->show();
-  field->setFocus();
-  field->selectAll();
-  renaming_ = field;
-  std::string old = spec.name;
-  auto finish = [field, old, done](bool commit) {
-    if (!field->isVisible()) return;
-    QString text = field->text().trimmed();
-    field->hide();
-    field->deleteLater();
-    if (commit && !text.isEmpty() && text.toStdString() != old && done) done(text.toStdString());
-  };
-  connect(field, &QLineEdit::returnPressed, field, [finish] { finish(true); });
-  connect(field, &QLineEdit::editingFinished, field, [finish] { finish(true); });
+  renaming_ = renameField(this, QString::fromStdString(spec.name), {n.left() - 4, n.center().y() - 11, std::max(n.width() + 12, 120.0), 22},
+                          [done](const QString& text) {
+                            if (done) done(text.toStdString());
+                          });
+}
+
+void SourceRow::renameSource(const std::string& id, const std::string& name) {
+  Engine* e = Engine::shared();
+  if (!e) return;
+  e->edit([&](Studio& s) {
+    for (auto& src : s.sources)
+      if (src.id == id) {
+        src.name = name;
+        break;
+      }
+  });
 }
 
 void SourceRow::showEvent(QShowEvent* event) {

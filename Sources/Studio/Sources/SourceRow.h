@@ -45,6 +45,8 @@ class SourceRow : public KitView {
   void checkFile();
   // Starts renaming in place; `done` gets a new, trimmed, non-empty, changed name.
   void beginRename(std::function<void(const std::string&)> done);
+  // One engine edit: the first source with the id gets the name (its raw keys stay).
+  static void renameSource(const std::string& id, const std::string& name);
   // Whether the picture-settings button shows the accent (the look that counts is not neutral).
   bool lookTinted() const { return tinted_; }
 

@@ -2,17 +2,16 @@
 // scene), the row and folder menus, renaming a folder in place, removing a source and choosing
 // where a source is used. Each change to the show is one engine edit; the card sees the result
 // through the engine's studio hook. Menus pop up and questions open without blocking.
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 
 #include "Engine/Engine.h"
-#include "Kit/KitFont.h"
 #include "Kit/PromptText.h"
 #include "Kit/Toast.h"
 #include "Studio/Sources/FolderRow.h"
+#include "Studio/Sources/RenameField.h"
 #include "Studio/Sources/SceneDrop.h"
 #include "Studio/Sources/SourceEdits.h"
 #include "Studio/Sources/SourcesPanel.h"
@@ -171,15 +170,7 @@ void SourcesPanel::rowMenu(const Source& source, QPoint global, SourceRow* row) 
   menu->addSeparator();
   menu->addAction("Rename", [weakRow, id] {
     if (!weakRow) return;
-    weakRow->beginRename([id](const std::string& name) {
-      edit([&](Studio& s) {
-        for (auto& src : s.sources)
-          if (src.id == id) {
-            src.name = name;
-            break;
-          }
-      });
-    });
+    weakRow->beginRename([id](const std::string& name) { SourceRow::renameSource(id, name); });
   });
   menu->addAction("Remove", [self, source] {
     if (self) self->remove(source);
@@ -204,32 +195,18 @@ void SourcesPanel::folderMenu(const std::string& name, const std::vector<std::st
 
 void SourcesPanel::renameFolder(const std::string& name, QWidget* over) {
   if (!over) return;
-  auto* field = new QLineEdit(q(name), list);
-  field->setObjectName("folderRename");
-  field->setFont(KitFont::system(13 * list->zoom(), QFont::DemiBold));
-  field->setFrame(false);
-  field->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 6px; }")
-                           .arg(Theme::well().now().name(QColor::HexArgb), Theme::fg().now().name(), Theme::acc().now().name()));
   QRectF r = inPoints(over, list->zoom());
-  list->place(field, {r.left() - 4, r.center().y() - 11, std::max(r.width() + 12, 120.0), 22});
-  field->show();
-  field->raise();
-  field->setFocus();
-  field->selectAll();
   QPointer<SourcesPanel> self(this);
-  auto finish = [self, field, name] {
-    if (!field->isVisible()) return;
-    std::string text = field->text().trimmed().toStdString();
-    field->hide();
-    field->deleteLater();
-    if (!self || text.empty() || text == name) return;
+  renameField(list, q(name), {r.left() - 4, r.center().y() - 11, std::max(r.width() + 12, 120.0), 22}, [self, name](const QString& next) {
+    if (!self) return;
+    std::string text = next.toStdString();
     std::vector<std::string> ids;
     for (const auto& s : self->studio.sources)
       if (s.folder == name) ids.push_back(s.id);
+    // A closed folder stays closed under its new name.
     if (shut().erase(name)) shut().insert(text);
     self->setFolder(ids, text);
-  };
-  connect(field, &QLineEdit::editingFinished, field, finish);
+  });
 }
 
 void SourcesPanel::remove(const Source& source) {
