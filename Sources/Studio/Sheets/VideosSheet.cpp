@@ -15,6 +15,8 @@
 #include "Studio/Feature/SourceFeature.h"
 #include "Studio/Sheets/Posters.h"
 #include "Studio/Sheets/VideoTransport.h"
+#include "Studio/Sheets/SheetToggle.h"
+#include "Kit/ShButton.h"
 
 namespace {
 QPointer<VideosSheet>& currentSheet() {
@@ -63,6 +65,10 @@ VideosSheet::VideosSheet(QWidget* parent) : FlatView(Theme::s1(), 16, parent) {
     });
     dialog->open();
   };
+  auto* addVideo = new ShButton("Add a video", ShButton::Kind::primary, [self] {
+    if (self) self->addButton_->click();
+  }, "plus");
+  empty_ = new SheetEmpty("film", "No videos yet", "Add an intro, a welcome video or your announcements.", addVideo, this);
   transport_ = new VideoTransport(this);
   transport_->hide();
   Posters::shared().onDone.push_back([self](const std::string&, bool) {
@@ -95,8 +101,9 @@ void VideosSheet::reload() {
   transport_->id = onAirId;
   transport_->setVisible(!onAirId.empty());
   transport_->tick();
-  if (next == entries && onAir == onAirPath_) return;
+  if (next == entries && onAir == onAirPath_ && empty_->isHidden() != entries.empty()) return;
   entries = next;
+  empty_->setVisible(entries.empty());
   onAirPath_ = onAir;
   sel() = std::clamp(sel(), 0, std::max(0, int(entries.size()) - 1));
   update();
@@ -106,6 +113,7 @@ void VideosSheet::layoutChildren() {
   QRectF b = bounds();
   place(addButton_, {b.width() - 20 - addButton_->fitWidth(), 16, double(addButton_->fitWidth()), 30});
   place(transport_, {20, b.height() - 46, b.width() - 40, 26});
+  place(empty_, {20, 64, b.width() - 40, 300});
 }
 
 int VideosSheet::rowAt(QPointF at) const {
@@ -136,12 +144,7 @@ void VideosSheet::paint(QPainter& p) {
   p.setFont(KitFont::system(17, QFont::Bold));
   p.setPen(Theme::fg().now());
   p.drawText(QRectF(20, 16, 300, 30), Qt::AlignLeft | Qt::AlignVCenter, "Videos");
-  if (entries.empty()) {
-    p.setFont(KitFont::system(13));
-    p.setPen(Theme::mut().now());
-    p.drawText(QRectF(20, kTop, b.width() - 40, 40), Qt::AlignLeft | Qt::AlignVCenter, "No videos yet. Add the files you play during the show.");
-    return;
-  }
+  if (entries.empty()) return;
   for (size_t i = 0; i < entries.size(); ++i) {
     QRectF row(12, kTop + kRow * double(i), b.width() - 24, kRow - 4);
     if (row.top() > b.height()) break;

@@ -16,6 +16,7 @@ using json = nlohmann::json;
 
 class QelIconButton;
 class VideoTransport;
+class SheetEmpty;
 
 class VideosSheet : public FlatView {
   Q_OBJECT
@@ -42,6 +43,7 @@ class VideosSheet : public FlatView {
   void reload();
   QelIconButton* addButton_;
   VideoTransport* transport_;
+  SheetEmpty* empty_;
   Timer refresh_;
   std::string onAirPath_;
 };
