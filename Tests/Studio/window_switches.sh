@@ -13,14 +13,6 @@ run() {
     "$bin" "$@" > "$work/$name.out" 2>&1 || true
 }
 
-# share <png> <x> <y> <w> <h> <r> <g> <b>: the percentage of pixels in the box within 40 of the colour.
-share() {
-  ffmpeg -loglevel error -i "$1" -vf "crop=$4:$5:$2:$3" -f rawvideo -pix_fmt rgb24 - |
-    od -An -v -tu1 -w3 | awk -v R="$6" -v G="$7" -v B="$8" '
-      function d(a, b) { return a > b ? a - b : b - a }
-      { n++; if (d($1, R) <= 40 && d($2, G) <= 40 && d($3, B) <= 40) k++ }
-      END { printf "%d\n", n ? 100 * k / n : 0 }'
-}
 run zoom 3000x2100 --window-size 2880x2000 --zoom-print 2 --quit-at 4
 grep -q "^zoom: mode=scale zoom=2.000 page=1440x.* brand x=16$" "$work/zoom.out" || fail "no zoom line at 2.0" "$work/zoom.out"
 

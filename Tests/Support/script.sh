@@ -45,3 +45,12 @@ wait_for() {
     sleep 0.05
   done
 }
+
+# share <png> <x> <y> <w> <h> <r> <g> <b>: the percentage of pixels in the box within 40 of the colour.
+share() {
+  ffmpeg -loglevel error -i "$1" -vf "crop=$4:$5:$2:$3" -f rawvideo -pix_fmt rgb24 - |
+    od -An -v -tu1 -w3 | awk -v R="$6" -v G="$7" -v B="$8" '
+      function d(a, b) { return a > b ? a - b : b - a }
+      { n++; if (d($1, R) <= 40 && d($2, G) <= 40 && d($3, B) <= 40) k++ }
+      END { printf "%d\n", n ? 100 * k / n : 0 }'
+}

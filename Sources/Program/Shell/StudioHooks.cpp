@@ -27,6 +27,7 @@
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioLayout.h"
 #include "Studio/Window/StudioView.h"
+#include "Studio/Sources/SourcesPanel.h"
 #include "Studio/Window/ViewSide.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineScript.h"
@@ -116,6 +117,7 @@ void content(MainWindow& window) {
     if (auto* v = StudioView::shared()) v->showView(v->view == "studio" ? "streamer" : "studio");
   };
   view->setShowName();
+  if (auto* sources = SourcesPanel::current(); sources && Engine::shared()) sources->load(Engine::shared()->studio);
   EngineScript::add("key", [](Engine& e, const std::string& arg, const std::vector<std::string>&) {
     auto key = StudioKeys::parse(arg);
     auto* v = StudioView::shared();

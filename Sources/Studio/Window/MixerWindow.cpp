@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "Kit/Theme.h"
+#include "Studio/Rail/RailView.h"
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Window/PopOutLayout.h"
 #include "Studio/Window/StudioKeys.h"

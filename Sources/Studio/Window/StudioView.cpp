@@ -25,6 +25,9 @@
 #include "Studio/Window/ViewGlide.h"
 #include "Studio/Window/ViewSide.h"
 #include "Studio/Scenes/ScenesPanel.h"
+#include "Studio/Rail/RailRows.h"
+#include "Studio/Rail/RailView.h"
+#include "Studio/Sources/SourcesPanel.h"
 #include "Studio/Header/FusionButton.h"
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Header/ShowPill.h"
@@ -77,7 +80,11 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   pgm = new MonitorPlaceholder(true, this);
   scenes = new ScenesPanel(Engine::shared(), this);
   mixer = new PlaceholderCard("Mixer", this);
-  rail = new PlaceholderCard("Rail", this);
+  rail = new RailView(this);
+  rail->onSelect = [this](const std::optional<std::string>& id) { openPanel(id); };
+  // Rail rows whose panels are not built yet open a placeholder card rather than the sources.
+  for (const auto& row : RailRows::order())
+    if (PanelIds::normalise(row.id) != row.id) PanelIds::registered().push_back(row.id);
   toolbar = new StudioToolbar(this);
   header = new HeaderBar(this);
   dirtyDot = new FlatView(Theme::amber(), 3.5, header);
@@ -105,6 +112,7 @@ void StudioView::restoreArrangement(const json& settings, const json& showRaw) {
   else if (p->empty()) panel = std::nullopt;
   else panel = PanelIds::normalise(p);
   if (panel) lastPanel = *panel;
+  rail->show(panel);
   layoutChildren();
 }
 
@@ -190,6 +198,7 @@ void StudioView::openPanel(const std::optional<std::string>& id) {
 
 void StudioView::showPanel(const std::optional<std::string>& id, bool animated) {
   if (id) panelView(*id);
+  rail->show(id);
   bool studio = view == "studio";
   auto layout = [this, id, studio] {
     for (auto& [pid, v] : panelViews)
@@ -259,6 +268,13 @@ StudioLayout::Input StudioView::layoutInput() const {
 
 QWidget* StudioView::panelView(const std::string& id) {
   auto& slot = panelViews[id];
+  if (!slot && id == "sources") {
+    auto* sources = new SourcesPanel(this);
+    sources->onClose = [this] { openPanel(std::nullopt); };
+    if (Engine* e = Engine::shared()) sources->load(e->studio);
+    slot = sources;
+    slot->stackUnder(rail);
+  }
   if (!slot) {
     QString title = QString::fromStdString(id);
     title[0] = title[0].toUpper();

@@ -3,7 +3,8 @@
 // card, the docked mixer, the rail with its side panel, and the Streamer view below the header.
 // It lays them out on a design canvas of about 1440 × 900 points that scales with the window
 // (the page zoom), and keeps the operator's arrangement (side panel, mixer) in the settings.
-// Panels that are not in the program yet hold their frames with placeholder cards.
+// Panels that are not in the program yet hold their frames with placeholder cards; the rail and
+// the sources card are the real ones.
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -24,6 +25,7 @@ class HeaderBar;
 class MonitorPlaceholder;
 class PlaceholderCard;
 class ScenesPanel;
+class RailView;
 class StudioToolbar;
 class ViewGlide;
 
@@ -85,7 +87,7 @@ class StudioView : public FlatView {
   PlaceholderCard* tcol = nullptr;
   ScenesPanel* scenes = nullptr;
   PlaceholderCard* mixer = nullptr;
-  PlaceholderCard* rail = nullptr;
+  RailView* rail = nullptr;
   PlaceholderCard* streamer = nullptr;
   CardFrame* sceneFrame = nullptr;
   CardFrame* mixerFrame = nullptr;

@@ -1,0 +1,38 @@
+// One rebuild of the sources card with 100 sources, half of them in five folders, in a shown
+// 360 × 900 card: every row made again, laid out and the old rows freed. Changes of one
+// main-queue turn share one rebuild, so its time is what a burst of show edits costs the frame.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "Studio/Sources/SourcesPanel.h"
+
+namespace {
+Studio hundredSources() {
+  Studio studio;
+  for (int i = 0; i < 100; ++i) {
+    json d{{"id", "s" + std::to_string(i)}, {"type", i % 3 ? "test" : "camera"}, {"name", "Source " + std::to_string(i)}};
+    if (i % 2) d["folder"] = "Folder " + std::to_string(i % 5);
+    studio.sources.push_back(Source::fromJSON(d));
+  }
+  return studio;
+}
+}  // namespace
+
+void BM_SourcesRebuild(benchmark::State& state) {
+  QWidget host;
+  host.resize(360, 900);
+  auto* panel = new SourcesPanel(&host);
+  panel->setGeometry(0, 0, 360, 900);
+  host.show();
+  panel->load(hundredSources());
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    panel->rebuild();
+    // What the main loop does after a rebuild: polish the new rows, free the old ones.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  state.counters["rows"] = double(panel->rows.size());
+}
+BENCHMARK(BM_SourcesRebuild)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

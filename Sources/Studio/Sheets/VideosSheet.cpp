@@ -1,0 +1,180 @@
+#include "Studio/Sheets/VideosSheet.h"
+
+#include <QFileDialog>
+#include <filesystem>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "Engine/Engine.h"
+#include "Kit/KitFont.h"
+#include "Kit/ModalOverlay.h"
+#include "Kit/QelIconButton.h"
+#include "Model/AppSettings.h"
+#include "Studio/Feature/SourceActions.h"
+#include "Studio/Feature/SourceFeature.h"
+#include "Studio/Sheets/Posters.h"
+#include "Studio/Sheets/VideoTransport.h"
+#include "Studio/Sheets/SheetToggle.h"
+#include "Kit/ShButton.h"
+
+namespace {
+QPointer<VideosSheet>& currentSheet() {
+  static QPointer<VideosSheet> sheet;
+  return sheet;
+}
+constexpr double kTop = 64, kRow = 52;
+
+std::string pathOf(const json& entry) {
+  auto p = entry.find("path");
+  return p != entry.end() && p->is_string() ? p->get<std::string>() : "";
+}
+}  // namespace
+
+int& VideosSheet::sel() {
+  static int index = 0;
+  return index;
+}
+
+VideosSheet* VideosSheet::current() { return currentSheet().data(); }
+
+VideosSheet* VideosSheet::open() {
+  if (auto* open = current()) return open;
+  auto* sheet = new VideosSheet;
+  if (!ModalOverlay::present(sheet, QSizeF(560, 520))) {
+    delete sheet;
+    return nullptr;
+  }
+  return sheet;
+}
+
+VideosSheet::VideosSheet(QWidget* parent) : FlatView(Theme::s1(), 16, parent) {
+  currentSheet() = this;
+  setObjectName("VideosSheet");
+  addButton_ = new QelIconButton("Add videos…", "plus", 14, KitFont::system(12, QFont::DemiBold), 8, {}, this);
+  QPointer<VideosSheet> self(this);
+  addButton_->action = [self] {
+    auto* dialog = new QFileDialog(self ? self->window() : nullptr, "Add videos", QString(), "Movies (*.mp4 *.mov *.m4v *.mkv *.webm *.avi)");
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [self](const QStringList& files) {
+      std::vector<std::string> paths;
+      for (const auto& f : files) paths.push_back(f.toStdString());
+      addPaths(paths);
+      if (self) self->reload();
+    });
+    dialog->open();
+  };
+  auto* addVideo = new ShButton("Add a video", ShButton::Kind::primary, [self] {
+    if (self) self->addButton_->click();
+  }, "plus");
+  empty_ = new SheetEmpty("film", "No videos yet", "Add an intro, a welcome video or your announcements.", addVideo, this);
+  transport_ = new VideoTransport(this);
+  transport_->hide();
+  Posters::shared().onDone.push_back([self](const std::string&, bool) {
+    if (self) self->update();
+  });
+  refresh_.repeat(0.25, [self] {
+    if (self) self->reload();
+  });
+  reload();
+}
+
+void VideosSheet::addPaths(const std::vector<std::string>& paths) {
+  json list = AppSettings::shared().value({"ui", "videos"});
+  if (!list.is_array()) list = json::array();
+  for (const auto& path : paths) {
+    bool known = false;
+    for (const auto& e : list) known = known || (e.is_object() && pathOf(e) == path);
+    if (!known) list.push_back({{"path", path}, {"name", std::filesystem::path(path).stem().string()}});
+  }
+  AppSettings::shared().set({"ui", "videos"}, list);
+}
+
+void VideosSheet::reload() {
+  auto next = SourceActions::videos();
+  auto& f = SourceFeature::shared();
+  std::string onAir;
+  if (Engine* e = Engine::shared(); e && f.kind == "video" && f.onAir())
+    if (auto spec = e->spec(f.src)) onAir = spec->path;
+  std::string onAirId = onAir.empty() ? "" : f.src;
+  transport_->id = onAirId;
+  transport_->setVisible(!onAirId.empty());
+  transport_->tick();
+  if (next == entries && onAir == onAirPath_ && empty_->isHidden() != entries.empty()) return;
+  entries = next;
+  empty_->setVisible(entries.empty());
+  onAirPath_ = onAir;
+  sel() = std::clamp(sel(), 0, std::max(0, int(entries.size()) - 1));
+  update();
+}
+
+void VideosSheet::layoutChildren() {
+  QRectF b = bounds();
+  place(addButton_, {b.width() - 20 - addButton_->fitWidth(), 16, double(addButton_->fitWidth()), 30});
+  place(transport_, {20, b.height() - 46, b.width() - 40, 26});
+  place(empty_, {20, 64, b.width() - 40, 300});
+}
+
+int VideosSheet::rowAt(QPointF at) const {
+  if (at.y() < kTop) return -1;
+  int i = int((at.y() - kTop) / kRow);
+  return i < int(entries.size()) ? i : -1;
+}
+
+void VideosSheet::mousePressEvent(QMouseEvent* event) {
+  int i = rowAt(toPoints(event->position()));
+  if (i < 0) return;
+  sel() = i;
+  update();
+}
+
+void VideosSheet::mouseDoubleClickEvent(QMouseEvent* event) {
+  int i = rowAt(toPoints(event->position()));
+  if (i < 0) return;
+  sel() = i;
+  SourceActions::playVideo(entries[size_t(i)], 0);
+  reload();
+}
+
+void VideosSheet::paint(QPainter& p) {
+  FlatView::paint(p);
+  QRectF b = bounds();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setFont(KitFont::system(17, QFont::Bold));
+  p.setPen(Theme::fg().now());
+  p.drawText(QRectF(20, 16, 300, 30), Qt::AlignLeft | Qt::AlignVCenter, "Videos");
+  if (entries.empty()) return;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    QRectF row(12, kTop + kRow * double(i), b.width() - 24, kRow - 4);
+    if (row.top() > b.height()) break;
+    std::string path = pathOf(entries[i]);
+    bool chosen = int(i) == sel(), onAir = !path.empty() && path == onAirPath_;
+    if (chosen) p.fillPath(roundedPath(row, 10), Theme::s2().now());
+    QRectF well(row.left() + 8, row.center().y() - 18, 64, 36);
+    QPainterPath wellPath = roundedPath(well, 6);
+    p.fillPath(wellPath, Theme::well().now());
+    QImage poster = Posters::shared().poster(path);
+    if (!poster.isNull()) {
+      p.save();
+      p.setClipPath(wellPath);
+      QSizeF s = QSizeF(poster.size()).scaled(well.size(), Qt::KeepAspectRatioByExpanding);
+      p.drawImage(QRectF(well.center().x() - s.width() / 2, well.center().y() - s.height() / 2, s.width(), s.height()), poster);
+      p.restore();
+    }
+    if (onAir) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(Theme::live().now());
+      p.drawEllipse(QRectF(well.right() - 10, well.top() + 4, 6, 6));
+    }
+    QFont nameFont = KitFont::system(13, QFont::DemiBold);
+    p.setFont(nameFont);
+    p.setPen(Theme::fg().now());
+    QRectF text(well.right() + 12, row.top() + 7, row.width() - 96, 18);
+    QString name = QString::fromStdString(entries[i].value("name", json("")).is_string() ? entries[i]["name"].get<std::string>() : "");
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(nameFont).elidedText(name, Qt::ElideRight, text.width()));
+    p.setFont(KitFont::system(11));
+    p.setPen(onAir ? Theme::live().now() : Theme::mut().now());
+    p.drawText(text.translated(0, 18), Qt::AlignLeft | Qt::AlignVCenter, onAir ? "Playing on air" : chosen ? "In the player" : "Click to choose");
+  }
+}
