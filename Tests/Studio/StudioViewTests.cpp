@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "Studio/Rail/RailView.h"
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Header/ShowPill.h"
 #include "Studio/Header/ViewTab.h"

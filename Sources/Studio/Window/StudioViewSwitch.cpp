@@ -5,6 +5,7 @@
 
 #include "Model/DataRoot.h"
 #include "Platform/Log/Log.h"
+#include "Studio/Rail/RailView.h"
 #include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Toolbar/StudioToolbar.h"
 #include "Studio/Window/MonitorPlaceholder.h"
