@@ -294,7 +294,7 @@ VL_WIDE void ChannelCore::runGate(int n, float blockPeak) {
   Smoothing::ramp2(l_.get(), r_.get(), n, old, gateC);
 }
 
-void ChannelCore::runPan(int n) {
+VL_WIDE void ChannelCore::runPan(int n) {
   float old = panC;
   panC = approach(panC, p.pan, step(n, 960));
   if (old == 0 && panC == 0) return;
