@@ -198,7 +198,7 @@ class Input : public Counted<Dl::Input<Gen>> {
     return Dl::kFail;
   }
   Dl::Result EnableVideoInput(uint32_t mode, uint32_t format, uint32_t) override {
-    if (s_.busy & 1) return Dl::kFail;
+    if (s_.busy > 0 && (s_.busy & 1)) return Dl::kFail;
     mode_ = mode, format_ = format;
     return Dl::kOk;
   }
