@@ -6,6 +6,7 @@
 #include "Engine/Engine.h"
 #include "Helpers/Args.h"
 #include "Helpers/Dictionary.h"
+#include "Helpers/Text.h"
 #include "Platform/Log/Log.h"
 #include "Platform/Media/SoundFeed.h"
 
@@ -22,13 +23,6 @@ std::optional<int32_t> int32Of(const std::string& s) {
   long long v = std::stoll(s);
   if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(v);
-}
-
-std::string trimmed(std::string s) {
-  const char* space = " \t\r\n\f\v";
-  s.erase(0, s.find_first_not_of(space));
-  s.erase(s.find_last_not_of(space) + 1);
-  return s;
 }
 }  // namespace
 
@@ -91,7 +85,7 @@ std::optional<int> DeckLinkSource::deviceIndex(const json& raw, const std::vecto
     if (!std::isfinite(v) || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
     return static_cast<int>(v);
   }
-  std::string text = trimmed(Dictionary::str(raw, "device"));
+  std::string text = Text::trim(Dictionary::str(raw, "device"));
   if (text.empty()) return 0;
   if (auto n = int32Of(text)) return *n;
   for (size_t i = 0; i < names.size(); ++i)
