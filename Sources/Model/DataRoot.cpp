@@ -15,6 +15,7 @@
 #include "Model/TestRun.h"
 #include "Platform/Keychain/Keychain.h"
 #include "Platform/Log/Log.h"
+#include "Platform/DeckLink/DeckLinkBridge.h"
 #include "Platform/Ndi/NdiLib.h"
 
 namespace fs = std::filesystem;
@@ -229,6 +230,7 @@ const std::string& dir() {
     in.test = isTest();
     Keychain::configure(in.test);  // test runs never see the operator's keys
     if (in.test) Ndi::allowTestLibrary();  // and may receive from a stand-in NDI runtime
+    if (in.test) DeckLink::allowTestLibrary();  // or a stand-in card runtime
     bool check = false;
     for (size_t i = 1; i + 1 < in.args.size(); ++i) check |= in.args[i] == "--dataroot-check";
     if (in.test && !check) in.scratchBase = privateBase().value_or("");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <thread>
 
 #include "Engine/Sources/Latency.h"
 #include "Engine/Sources/LiveSource.h"
@@ -51,15 +52,37 @@ TEST(LiveSource, TheNewestFrameWinsAndEachTickMakesAtMostOneTexture) {
   p.update(0);
   EXPECT_EQ(p.uploaded.size(), 1u) << "no push since the last tick: nothing to upload";
 
+  // Both pushes came before the main queue ran: they wake the engine once.
+  TestSupport::waitUntil([&] { return arrivals == 1; }, 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(arrivals, 1);
   // A frame without a time is counted and shown at the next tick, but wakes nobody.
-  TestSupport::waitUntil([&] { return arrivals == 2; }, 2);
-  EXPECT_EQ(arrivals, 2);
   p.push(frame(3), 0);
   QCoreApplication::processEvents();
-  EXPECT_EQ(arrivals, 2);
+  EXPECT_EQ(arrivals, 1);
   p.update(0);
   EXPECT_EQ(p.framesReceived(), 3);
   EXPECT_DOUBLE_EQ(p.shownPTS(), 100.5);
+  LiveSource::frameArrived() = nullptr;
+}
+
+// Cameras faster than the tick must not pile up wake-ups on the main queue: a backlog that
+// grows faster than it drains keeps the main loop from ever seeing a quit or a signal.
+TEST(LiveSource, ABurstFromManyThreadsQueuesOneWakeUpAtATime) {
+  Probe a(named("a")), b(named("b"));
+  int arrivals = 0;
+  LiveSource::frameArrived() = [&] { ++arrivals; };
+  std::vector<std::thread> producers;
+  for (Probe* p : {&a, &b, &a, &b})
+    producers.emplace_back([p] {
+      for (int i = 0; i < 500; ++i) p->push(frame(i), 100.0 + i);
+    });
+  for (auto& t : producers) t.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(arrivals, 1);
+  a.push(frame(1), 200.0);  // a later frame wakes it again
+  QCoreApplication::processEvents();
+  EXPECT_EQ(arrivals, 2);
   LiveSource::frameArrived() = nullptr;
 }
 

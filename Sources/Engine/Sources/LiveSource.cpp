@@ -1,8 +1,17 @@
 #include "Engine/Sources/LiveSource.h"
 
+#include <atomic>
+
 #include "Engine/Sources/Latency.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Media/HostTime.h"
+
+namespace {
+// At most one arrival waits on the main queue for all live sources together. Cameras push
+// faster than a slow tick can run; one hop per frame would grow the queue without bound, and
+// the main loop, never reaching the end of it, would no longer see a quit or a signal.
+std::atomic<bool> arrivalQueued{false};
+}  // namespace
 
 LiveSource::LiveSource(Source s) : spec(std::move(s)) {}
 
@@ -22,8 +31,9 @@ void LiveSource::push(FramePtr frame, double pts) {
   }
   if (pts > 0) Latency::shared().add("arrive", HostTime::now() - pts);
   Latency::shared().count(spec.name);
-  if (pts > 0) {
+  if (pts > 0 && !arrivalQueued.exchange(true)) {
     Dispatch::main([] {
+      arrivalQueued.store(false);
       if (auto& fn = frameArrived()) fn();
     });
   }

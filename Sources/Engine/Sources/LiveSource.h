@@ -42,8 +42,8 @@ class LiveSource : public Picture {
   double pendingPTS() const;
   double shownPTS() const { return shownPTS_; }
 
-  // Called on the main queue for each frame pushed with a time (the engine decides whether
-  // it renders early). Set once by the engine.
+  // Called on the main queue after frames pushed with a time, at most one call queued at once
+  // (the engine decides whether it renders early). Set once by the engine.
   static std::function<void()>& frameArrived();
 
  protected:

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <chrono>
 
+#include "Engine/Engine.h"
 #include "Engine/Sources/ScreenArea.h"
+#include "Platform/ScreenCapture/PortalScreenCast.h"
 #include "Helpers/Dictionary.h"
 #include "Helpers/Num.h"
+#include "Model/DataRoot.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Log/Log.h"
 
 ScreenSource::ScreenSource(Source spec) : LiveSource(std::move(spec)) { setStatus("Screen not shared"); }
 
@@ -71,6 +75,33 @@ void ScreenSource::stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+// Wayland: the desktop's chooser picks the display or window; the restore token it hands back
+// goes into the memo so the next start finds the same content without asking.
+std::unique_ptr<ScreenCapture::Grabber> ScreenSource::openPortal() {
+  json memo = Dictionary::obj(spec.raw, "screen");
+  std::string kind = Dictionary::str(memo, "kind");
+  std::string token = Dictionary::str(memo, "restoreToken");
+  ScreenCapture::PortalResult r = ScreenCapture::openPortal(kind == "window" || kind == "app", token);
+  if (!r.grabber) Log::line("screen " + spec.name + ": " + r.error);
+  if (r.grabber && !r.restoreToken.empty() && r.restoreToken != token)
+    Dispatch::main([id = spec.id, restore = r.restoreToken] {
+      if (Engine* e = Engine::shared())
+        e->edit([&](Studio& st) {
+          for (auto& s : st.sources)
+            if (s.id == id) {
+              if (!s.raw["screen"].is_object()) s.raw["screen"] = json::object();
+              s.raw["screen"]["restoreToken"] = restore;
+            }
+        });
+    });
+  return std::move(r.grabber);
+}
+
+void ScreenSource::letThrough(uint32_t window) {
+  if (!capturing() || Dictionary::str(Dictionary::obj(spec.raw, "screen"), "kind") != "display") return;
+  if (DataRoot::isTest()) Log::line("screen: let window " + std::to_string(window) + " through");
+}
+
 void ScreenSource::say(int64_t gen, std::string text) {
   auto token = gen_;
   Dispatch::main([this, token, gen, text = std::move(text)] {
@@ -79,13 +110,18 @@ void ScreenSource::say(int64_t gen, std::string text) {
 }
 
 void ScreenSource::run(int64_t gen) {
-  std::optional<Target> t = find(spec, ScreenCapture::displays(), ScreenCapture::windows());
-  if (!t) return say(gen, "Choose this screen or window again");
-  std::unique_ptr<ScreenCapture::Grabber> grabber =
-      t->window ? ScreenCapture::openWindow(*t->window)
-                : ScreenCapture::openArea(t->area.x(), t->area.y(), t->area.width(), t->area.height());
+  std::unique_ptr<ScreenCapture::Grabber> grabber;
+  if (ScreenCapture::portalSession()) {
+    grabber = openPortal();
+  } else {
+    std::optional<Target> t = find(spec, ScreenCapture::displays(), ScreenCapture::windows());
+    if (!t) return say(gen, "Choose this screen or window again");
+    grabber = t->window ? ScreenCapture::openWindow(*t->window)
+                        : ScreenCapture::openArea(t->area.x(), t->area.y(), t->area.width(), t->area.height());
+  }
   if (!grabber) return say(gen, "Screen capture failed");
-  say(gen, std::to_string(t->out.width()) + "×" + std::to_string(t->out.height()));
+  QSize out = ScreenArea::output(grabber->width(), grabber->height());
+  say(gen, std::to_string(out.width()) + "×" + std::to_string(out.height()));
   auto interval = std::chrono::microseconds(Dictionary::boolean(spec.raw, "motion") ? 16667 : 33333);
   auto next = std::chrono::steady_clock::now();
   int failures = 0;

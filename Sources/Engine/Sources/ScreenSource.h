@@ -21,6 +21,9 @@ class ScreenSource : public LiveSource {
   void start() override;
   void stop() override;
   bool capturing() const { return thread_.joinable(); }
+  // Lets one of this program's windows appear in a running display capture. A display read
+  // from the X11 root already shows every window, so only the request is noted.
+  void letThrough(uint32_t window);
 
   // What the memo names among what is there now: a display area, or a window. Nothing when
   // the saved choice cannot be found.
@@ -34,6 +37,7 @@ class ScreenSource : public LiveSource {
 
  private:
   void run(int64_t gen);
+  std::unique_ptr<ScreenCapture::Grabber> openPortal();
   // Sets the status on the main thread while `gen` is still current.
   void say(int64_t gen, std::string text);
   std::thread thread_;

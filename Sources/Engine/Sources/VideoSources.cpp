@@ -7,6 +7,7 @@
 #include "Engine/MediaGate.h"
 #include "Engine/PictureKinds.h"
 #include "Engine/Sources/CameraSource.h"
+#include "Engine/Sources/DeckLinkSource.h"
 #include "Model/AppSettings.h"
 #include "Platform/Log/Log.h"
 #include "Engine/Sources/ImageSource.h"
@@ -25,6 +26,7 @@ void VideoSources::install() {
   PictureKinds::add("image", [](const Source& s) -> PicturePtr { return std::make_shared<ImageSource>(s); });
   PictureKinds::add("camera", [](const Source& s) -> PicturePtr { return CameraSource::shared(s); });
   PictureKinds::add("ndi", [](const Source& s) -> PicturePtr { return std::make_shared<NDISource>(s); });
+  PictureKinds::add("bminput", [](const Source& s) -> PicturePtr { return std::make_shared<DeckLinkSource>(s); });
   PictureKinds::add("test", [](const Source& s) -> PicturePtr { return std::make_shared<TestSource>(s); });
   PictureKinds::add("slides", [](const Source& s) -> PicturePtr {
     Engine* e = Engine::shared();

@@ -72,23 +72,12 @@ class ShmGrabber : public ScreenCapture::Grabber {
  public:
   ShmGrabber(std::unique_ptr<Conn> x, xcb_drawable_t drawable, int sx, int sy, int w, int h, xcb_pixmap_t pixmap)
       : x_(std::move(x)), drawable_(drawable), sx_(sx), sy_(sy), w_(w), h_(h), pixmap_(pixmap) {
-    size_t bytes = static_cast<size_t>(w) * h * 4;
-    shmId_ = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (shmId_ < 0) return;
-    void* at = shmat(shmId_, nullptr, 0);
-    shmctl(shmId_, IPC_RMID, nullptr);  // goes away with the last detach, also after a crash
-    if (at == reinterpret_cast<void*>(-1)) return;
-    data_ = static_cast<uint8_t*>(at);
-    seg_ = xcb_generate_id(x_->c);
-    xcb_generic_error_t* e = xcb_request_check(x_->c, xcb_shm_attach_checked(x_->c, seg_, shmId_, 0));
-    attached_ = !e;
-    std::free(e);
+    attach();
   }
   ~ShmGrabber() override {
-    if (attached_) xcb_shm_detach(x_->c, seg_);
+    detach();
     if (pixmap_) xcb_free_pixmap(x_->c, pixmap_);
     xcb_flush(x_->c);
-    if (data_) shmdt(data_);
   }
   bool ready() const { return attached_; }
   int width() const override { return w_; }
@@ -115,10 +104,73 @@ class ShmGrabber : public ScreenCapture::Grabber {
   xcb_drawable_t drawable_;
   int sx_, sy_, w_, h_;
   xcb_pixmap_t pixmap_;
+
+ protected:
+  // One segment sized for the current area; made again when the area changes size.
+  void attach() {
+    size_t bytes = static_cast<size_t>(w_) * h_ * 4;
+    shmId_ = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (shmId_ < 0) return;
+    void* at = shmat(shmId_, nullptr, 0);
+    shmctl(shmId_, IPC_RMID, nullptr);  // goes away with the last detach, also after a crash
+    if (at == reinterpret_cast<void*>(-1)) return;
+    data_ = static_cast<uint8_t*>(at);
+    seg_ = xcb_generate_id(x_->c);
+    xcb_generic_error_t* e = xcb_request_check(x_->c, xcb_shm_attach_checked(x_->c, seg_, shmId_, 0));
+    attached_ = !e;
+    std::free(e);
+  }
+  void detach() {
+    if (attached_) xcb_shm_detach(x_->c, seg_);
+    if (data_) shmdt(data_);
+    attached_ = false;
+    data_ = nullptr;
+  }
+  Conn& conn() { return *x_; }
+  // A window's new size: Composite keeps handing out the pixmap named at the old size, so a
+  // fresh one is named and the segment made again.
+  void renamePixmap(xcb_window_t window, int w, int h) {
+    detach();
+    if (pixmap_) xcb_free_pixmap(x_->c, pixmap_);
+    pixmap_ = xcb_generate_id(x_->c);
+    xcb_generic_error_t* e = xcb_request_check(x_->c, xcb_composite_name_window_pixmap_checked(x_->c, window, pixmap_));
+    if (e) {
+      std::free(e);
+      pixmap_ = 0;
+      return;
+    }
+    drawable_ = pixmap_;
+    w_ = w, h_ = h;
+    attach();
+  }
+
+ private:
   int shmId_ = -1;
   uint8_t* data_ = nullptr;
   xcb_shm_seg_t seg_ = 0;
   bool attached_ = false;
+};
+
+// A window read from its Composite pixmap, following the window's size.
+class WindowGrabber : public ShmGrabber {
+ public:
+  WindowGrabber(std::unique_ptr<Conn> x, xcb_window_t window, int w, int h, xcb_pixmap_t pixmap)
+      : ShmGrabber(std::move(x), pixmap, 0, 0, w, h, pixmap), window_(window) {}
+  FramePtr grab(FramePool& pool) override {
+    // A geometry round trip every few frames is enough to follow a drag.
+    if (++frames_ % 8 == 0) {
+      xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(conn().c, xcb_get_geometry(conn().c, window_), nullptr);
+      if (!g) return nullptr;  // the window is gone
+      int w = g->width, h = g->height;
+      std::free(g);
+      if (w > 0 && h > 0 && (w != width() || h != height())) renamePixmap(window_, w, h);
+    }
+    return ShmGrabber::grab(pool);
+  }
+
+ private:
+  xcb_window_t window_;
+  uint64_t frames_ = 0;
 };
 
 bool hasShm(Conn& x) {
@@ -218,23 +270,21 @@ std::unique_ptr<ScreenCapture::Grabber> ScreenCapture::openWindow(uint32_t id) {
   if (w <= 0 || h <= 0) return nullptr;
   // Redirected windows keep their whole picture in an off-screen pixmap; without Composite
   // the window itself is read (covered parts then show what covers them).
-  xcb_drawable_t drawable = id;
-  xcb_pixmap_t pixmap = 0;
   xcb_composite_query_version_reply_t* cv =
       xcb_composite_query_version_reply(x->c, xcb_composite_query_version(x->c, 0, 4), nullptr);
   if (cv) {
     std::free(cv);
     xcb_composite_redirect_window(x->c, id, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-    pixmap = xcb_generate_id(x->c);
+    xcb_pixmap_t pixmap = xcb_generate_id(x->c);
     xcb_generic_error_t* e = xcb_request_check(x->c, xcb_composite_name_window_pixmap_checked(x->c, id, pixmap));
-    if (e) {
-      std::free(e);
-      pixmap = 0;
-    } else {
-      drawable = pixmap;
+    if (!e) {
+      auto g = std::make_unique<WindowGrabber>(std::move(x), id, w, h, pixmap);
+      if (!g->ready()) return nullptr;
+      return g;
     }
+    std::free(e);
   }
-  auto g = std::make_unique<ShmGrabber>(std::move(x), drawable, 0, 0, w, h, pixmap);
+  auto g = std::make_unique<ShmGrabber>(std::move(x), id, 0, 0, w, h, 0);
   if (!g->ready()) return nullptr;
   return g;
 }

@@ -8,6 +8,7 @@
 #include "Model/AppSettings.h"
 #include "Model/FirstRunImport.h"
 #include "Output/Capture/Capture.h"
+#include "Output/Capture/CaptureInputs.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/StudioInput.h"
@@ -17,6 +18,7 @@ void AppDelegate::launchPhase7() {
   // slot: key bindings and system-wide hotkeys (control surfaces)
   // slot: the remote-control server (control surfaces); the automation runtime with the slate
   SettingsRuntime::install();
+  CaptureInputs::install();  // cameras and NDI senders for the capture
   Capture::shared();  // the capture service; a saved encoder ingest starts listening
   std::vector<std::string> args = Args::all();
   if (auto* studio = StudioView::shared()) {
