@@ -153,8 +153,9 @@ fi
 # --- the same pictures with every render drawn in full -------------------------------------------
 # The two runs start the clip at different moments and may miss different frames, so the frames
 # are lined up by content: each frame of our recording is matched with the frame of the full
-# render recording whose 64x36 grey thumbnail is nearest (searched a little past the last match,
-# matches always moving forward), then the matched pairs are compared as 320x180 grey pictures.
+# render recording whose 64x36 grey thumbnail is nearest (within 45 frames of where it would sit,
+# and only when it differs by at most 3 levels a pixel: a frame the other run missed has no
+# match), then the matched pairs are compared as 320x180 grey pictures.
 psnr_line=""
 if [ "$only" != obs ] && [ "${VL_COMPARE_PSNR:-}" = 1 ] && [ -n "$ours_file" ]; then
   say "ours again with every render drawn in full, for the PSNR check"
@@ -167,15 +168,14 @@ if [ "$only" != obs ] && [ "${VL_COMPARE_PSNR:-}" = 1 ] && [ -n "$ours_file" ]; 
     thumbs "$full_file" >"$work/full.thumbs"
     awk 'NR == FNR { b[nb++] = $0; next } { a[na++] = $0 }
       END {
-        last = -1
         for (i = 0; i < na; i++) {
-          n = split(a[i], x, " "); best = -1; bestd = 0
-          for (j = (last < 0 ? 0 : last + 1); j < nb && j <= (last < 0 ? 30 : last + 8); j++) {
+          n = split(a[i], x, " "); best = -1; bestd = 0; c = int(i * nb / na)
+          for (j = (c > 45 ? c - 45 : 0); j < nb && j <= c + 45; j++) {
             split(b[j], y, " "); d = 0
-            for (k = 1; k <= n; k++) { e = x[k] - y[k]; d += e < 0 ? -e : e }
+            for (k = 1; k <= n && (best < 0 || d < bestd); k++) { e = x[k] - y[k]; d += e < 0 ? -e : e }
             if (best < 0 || d < bestd) { best = j; bestd = d }
           }
-          if (best >= 0) { print i, best; last = best }
+          if (best >= 0 && bestd <= 3 * n) print i, best
         }
       }' "$work/full.thumbs" "$work/ours.thumbs" >"$work/pairs"
     gray() { ffmpeg -v error -i "$1" -fps_mode passthrough -vf "scale=320:180,format=gray" -f rawvideo - | od -An -v -tu1 -w57600; }
@@ -188,7 +188,7 @@ if [ "$only" != obs ] && [ "${VL_COMPARE_PSNR:-}" = 1 ] && [ -n "$ours_file" ]; 
         for (k = 1; k <= n; k++) { e = x[k] - y[k]; s += e * e }
         v = s == 0 ? 100 : 10 * log(255 * 255 / (s / n)) / log(10)
         m++; sum += v; if (m == 1 || v < lo) lo = v }
-      END { if (m) printf "%.2f %.2f %d", sum / m, lo, m }' "$work/pairs" "$work/full.gray" "$work/ours.gray" || true)
+      END { if (m) printf "%.2f %.2f %d\n", sum / m, lo, m }' "$work/pairs" "$work/full.gray" "$work/ours.gray" || true)
   fi
   psnr_line="PSNR against full renders: average ${avg:-?} dB, lowest frame ${lo:-?} dB over ${n:-0} frames matched by content"
   [ -n "${lo:-}" ] && psnr_line+=" (100 = identical)"
