@@ -38,7 +38,12 @@ void SelectBase::open() {
   menu_->setMinimumWidth(width());
   QAction* current = nullptr;
   for (const auto& [id, title] : options) {
+    if (id == "-") {
+      menu_->addSeparator();
+      continue;
+    }
     auto* item = new ClosureMenuItem(title, [this, id = id] { pick(id); }, menu_);
+    item->setEnabled(!disabled.count(id));
     item->setCheckable(true);
     item->setChecked(id == value);
     if (id == value && !current) current = item;

@@ -5,6 +5,7 @@
 // title whose clicks outside the box fall through to what lies beneath.
 #include <QPointer>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,8 @@ class SelectBase : public KitView {
   Options options;
   QString value;
   std::function<void(const QString&)> change;
+  // Options shown greyed out; an option with the id "-" is a separator.
+  std::set<QString> disabled;
   // The title of the first option with the value's id, else the value itself.
   QString shownTitle() const;
   bool ownsClicks() const override { return true; }

@@ -15,6 +15,11 @@ void WrapText::setText(const QString& text) {
   update();
 }
 
+void WrapText::setInk(const Token& ink) {
+  ink_ = ink;
+  update();
+}
+
 void WrapText::setColour(const QColor& colour) {
   colour_ = colour;
   ink_.reset();

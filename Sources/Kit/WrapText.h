@@ -16,6 +16,7 @@ class WrapText : public KitView {
   const QString& text() const { return text_; }
   const QFont& font() const { return font_; }
   void setColour(const QColor& colour);
+  void setInk(const Token& ink);
 
   int maxLines = 0;
   // An exact line height, and how far the text sits below the top of each line.

@@ -26,3 +26,39 @@ TEST(PictureLook, ShotTakesItsCamerasLookOnItsFirstEdit) {
   PictureLook::reset(studio, "cam");
   EXPECT_EQ(studio.source("cam")->look, json::object());
 }
+
+TEST(PictureLook, CopyGoesToTheSameKindButNeverToSharedScreens) {
+  Studio studio;
+  studio.sources = {Source::fromJSON({{"id", "c1"}, {"type", "camera"}}), Source::fromJSON({{"id", "c2"}, {"type", "camera"}}),
+                    Source::fromJSON({{"id", "sh"}, {"type", "shot"}, {"of", "c1"}}),
+                    Source::fromJSON({{"id", "scr"}, {"type", "camera"}, {"screenOf", "x"}}),
+                    Source::fromJSON({{"id", "g1"}, {"type", "guest"}}), Source::fromJSON({{"id", "g2"}, {"type", "guest"}}),
+                    Source::fromJSON({{"id", "img"}, {"type", "image"}})};
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"c1", {"c2", "sh"}}, {"sh", {"c1", "c2"}}, {"g2", {"g1"}}, {"img", {}}, {"gone", {}}};
+  for (const auto& [id, targets] : cases) EXPECT_EQ(PictureLook::copyTargets(studio, id), targets) << id;
+
+  PictureLook::copy(studio, {"c2", "sh", "gone"}, json{{"e", 20}});
+  for (const char* id : {"c2", "sh"}) {
+    EXPECT_EQ(studio.source(id)->look, json({{"e", 20}})) << id;
+    EXPECT_EQ(studio.source(id)->raw["lookOwn"], true) << id;
+  }
+  EXPECT_EQ(studio.source("c1")->look, json::object()) << "the source itself is not a target";
+
+  const std::tuple<bool, size_t, const char*> texts[] = {
+      {true, 1, "The same picture is now on 1 other guest"},
+      {true, 3, "The same picture is now on 3 other guests"},
+      {false, 1, "The same picture is now on 1 other camera"},
+      {false, 2, "The same picture is now on 2 other cameras and shots"},
+  };
+  for (auto [guests, n, text] : texts) EXPECT_EQ(PictureLook::copiedText(guests, n).toStdString(), text);
+}
+
+TEST(PictureLook, ResolutionIsStoredInRawAndAutomaticRemovesIt) {
+  Studio studio;
+  studio.sources = {Source::fromJSON({{"id", "c"}, {"type", "camera"}, {"res", "720p"}})};
+  PictureLook::setRes(studio, "c", json{{"w", 1000}, {"h", 500}});
+  EXPECT_EQ(studio.source("c")->raw["res"], json({{"w", 1000}, {"h", 500}}));
+  PictureLook::setRes(studio, "c", "auto");
+  EXPECT_FALSE(studio.source("c")->raw.contains("res"));
+}

@@ -311,3 +311,22 @@ TEST_F(ScenesCard, MenusAndPlaylistFolders) {
   EXPECT_TRUE(engine->studio.scene("s")) << "the Streamer scene is only hidden";
   EXPECT_EQ(engine->studio.raw.value("showStreamerScene", true), false);
 }
+
+TEST_F(ScenesCard, GridStartsUnderTheHeaderAndKeepsClearOfACoveringView) {
+  open(show(kThree, kSources));
+  double z = panel->zoom();
+  EXPECT_NEAR(panel->scroll->y() / z, 44, 1) << "no empty band where the hidden tab strip was";
+  int before = ghosts();
+  int gridBefore = panel->grid->height();
+  // The checklist covers the lowest 150 points of the card: no slot may stay under it.
+  panel->setBottomInset(150);
+  double gridH = panel->grid->height() / z;
+  double lowest = 0;
+  for (auto& t : panel->tiles)
+    if (t) lowest = std::max(lowest, t->base.bottom());
+  EXPECT_LE(lowest, gridH - 150) << "the last row scrolls clear of the covering view";
+  EXPECT_EQ(ghosts(), before) << "the nine slots stay; the grid scrolls instead";
+  panel->setBottomInset(0);
+  EXPECT_EQ(ghosts(), before);
+  EXPECT_EQ(panel->grid->height(), gridBefore);
+}

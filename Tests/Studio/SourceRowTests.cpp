@@ -6,6 +6,7 @@
 
 #include "SourcesFixture.h"
 #include "Studio/Sources/SourceRow.h"
+#include "Studio/Sources/SourceCommands.h"
 #include "Studio/Sources/VctlButton.h"
 
 TEST(SourceRow, VideoControlsAndMissingFile) {
@@ -38,4 +39,60 @@ TEST(SourceRow, KindsWithoutControlsShowTheStatusLine) {
   EXPECT_TRUE(row.vctl.empty());
   EXPECT_FALSE(row.controlsShown());
   EXPECT_TRUE(row.pic) << "cameras have a picture button";
+}
+
+TEST(SourceRow, ControlsByKindAndWhereTheyAreSent) {
+  SharedEngine engine(json::parse(R"({"resolution":"64x36","scenes":[],"sources":[
+    {"id":"cd","type":"countdown","name":"Break"},
+    {"id":"ck","type":"countdown","name":"Clock","mode":"clock"},
+    {"id":"sb","type":"overlay","name":"Score","kind":"scoreboard","clock":true,"runAt":5},
+    {"id":"vs","type":"overlay","name":"Verse","kind":"scripture"},
+    {"id":"up","type":"overlay","name":"Timer","kind":"clock","source":"up"},
+    {"id":"tod","type":"overlay","name":"Time","kind":"clock","source":"time"},
+    {"id":"to","type":"overlay","name":"Until","kind":"clock","source":"down","dmode":"to"},
+    {"id":"cr","type":"overlay","name":"Pics","kind":"carousel"},
+    {"id":"sc","type":"screen","name":"Screen"},
+    {"id":"bm","type":"bminput","name":"Card"},
+    {"id":"web","type":"website","name":"Page","url":"https://example.com"}]})"));
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"cd", {"Start", "Reset"}},
+      {"ck", {}},
+      {"sb", {"Home −", "Home +", "Away −", "Away +", "Pause the clock", "Reset the clock"}},
+      {"vs", {"Previous verse", "Next verse"}},
+      {"up", {"Start", "Reset"}},
+      {"tod", {}},
+      {"to", {}},
+      {"cr", {"Previous picture", "Next picture"}},
+      {"sc", {"Share another screen, window or app"}},
+      {"bm", {"Use this input in this app. Another app on this computer (the Varnlight app on air) may be using it; it stays off "
+              "while another app has it."}},
+      {"web", {"Reload the page"}},
+  };
+  for (const auto& [id, tips] : cases) {
+    SourceRow row(*engine->studio.source(id), false);
+    std::vector<std::string> got;
+    for (auto* b : row.vctl) got.push_back(b->toolTip().toStdString());
+    EXPECT_EQ(got, tips) << id;
+  }
+  EXPECT_EQ(SourceRow::overlayControls(*engine->studio.source("sb"))[4].title, "\u23F8") << "a running clock shows pause";
+
+  // Clicks go to the area that owns the picture; with none registered they do nothing.
+  std::vector<std::string> sent;
+  for (const char* type : {"overlay", "website", "countdown"})
+    SourceCommands::handlers()[type] = [&sent, type](const std::string& id, const std::string& command, int step) {
+      sent.push_back(std::string(type) + " " + id + " " + command + " " + std::to_string(step));
+      return true;
+    };
+  SourceCommands::countdownRunning() = [](const std::string&) { return std::optional<bool>(true); };
+  for (auto [id, button] : {std::pair{"sb", 1}, std::pair{"sb", 4}, std::pair{"vs", 0}, std::pair{"web", 0}, std::pair{"cd", 0}}) {
+    SourceRow row(*engine->studio.source(id), false);
+    row.vctl[size_t(button)]->click();
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"overlay sb score:home 1", "overlay sb clockToggle 0", "overlay vs scripture -1",
+                                            "website web reload 0", "countdown cd pause 0"}));
+  SourceCommands::handlers().clear();
+  SourceCommands::countdownRunning() = nullptr;
+  SourceRow bare(*engine->studio.source("vs"), false);
+  bare.vctl[1]->click();  // nothing registered: nothing happens
+  EXPECT_EQ(sent.size(), 5u);
 }

@@ -30,6 +30,7 @@ void finish(QNetworkReply* reply, const Done& done) {
   out.reached = status.isValid();
   out.status = status.toInt();
   out.body = reply->readAll().toStdString();
+  out.location = reply->rawHeader("Location").toStdString();
   if (!out.reached) out.error = reply->errorString().toStdString();
   reply->deleteLater();
   done(out);

@@ -23,6 +23,7 @@ struct Reply {
   int status = 0;
   std::string body;
   std::string error;  // the transport's own description when not reached
+  std::string location;  // the Location header of a redirect, for callers that follow one themselves
 };
 
 using Done = std::function<void(const Reply&)>;

@@ -18,7 +18,6 @@
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Thumbs/ThumbView.h"
 #include "Studio/Run/RunOfShow.h"
-#include "Studio/Scenes/EngineThumbs.h"
 #include "Studio/Window/EscFilter.h"
 #include "Kit/GfxLive.h"
 #include "Studio/Window/MixerWindow.h"
@@ -94,7 +93,6 @@ void content(MainWindow& window) {
   ViewSide::link();
   auto* view = new StudioView;
   window.setCentralWidget(view);
-  if (Engine* e = Engine::shared()) EngineThumbs::install(*e);
   window.setProperty("vlContent", QVariant::fromValue<QObject*>(view));
   view->showName = [] {
     auto current = ShowStore::current();

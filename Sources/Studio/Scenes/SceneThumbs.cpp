@@ -1,20 +1,20 @@
 #include "Studio/Scenes/SceneThumbs.h"
 
+#include "Engine/Engine.h"
+#include "Studio/Thumbs/ThumbView.h"
+
 namespace SceneThumbs {
-std::function<QImage(const std::string&)>& source() {
-  static std::function<QImage(const std::string&)> fn;
-  return fn;
+Maker& maker() {
+  static Maker m;
+  return m;
 }
 
-QImage image(const std::string& sceneId) { return source() ? source()(sceneId) : QImage(); }
-
-std::vector<std::function<void()>>& onChange() {
-  static std::vector<std::function<void()>> list;
-  return list;
-}
-
-void changed() {
-  for (auto& fn : std::vector<std::function<void()>>(onChange()))
-    if (fn) fn();
+QWidget* make(const std::string& sceneId, double radius, QWidget* parent) {
+  QWidget* view = nullptr;
+  if (auto& m = maker()) view = m(sceneId, radius, parent);
+  else if (Engine::shared()) view = new ThumbView(ThumbContent::scene(sceneId), radius, parent);
+  // The tile takes every click and drag, over its picture too.
+  if (view) view->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return view;
 }
 }  // namespace SceneThumbs

@@ -1,15 +1,13 @@
 #pragma once
-// Where the tiles get their pictures: a small live picture of a scene by id, filled in by the
-// program (the engine renders it); empty without one, and the tile shows an empty well. Owners
-// of the pictures call `changed` when new ones are ready so the tiles repaint.
-#include <QImage>
+// Where the tiles get their live pictures: a view made for a scene id, by `maker` when one is set
+// and otherwise the shared ThumbView, so the one ThumbHub draws every live picture. Without an
+// engine there is none and the tile shows an empty well.
+#include <QWidget>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace SceneThumbs {
-std::function<QImage(const std::string& sceneId)>& source();
-QImage image(const std::string& sceneId);
-std::vector<std::function<void()>>& onChange();
-void changed();
+using Maker = std::function<QWidget*(const std::string& sceneId, double radius, QWidget* parent)>;
+Maker& maker();
+QWidget* make(const std::string& sceneId, double radius, QWidget* parent);
 }  // namespace SceneThumbs

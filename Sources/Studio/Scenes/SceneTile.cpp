@@ -39,6 +39,8 @@ SceneTile::SceneTile(const Scene& scene, int index, bool inFolder, const std::op
   itemCount = int(scene.items.size());
   sceneId = scene.id;
   staged = scene.stagedFor.has_value();
+  // First child, so the badges and the pencil stay above the picture.
+  thumb = SceneThumbs::make(sceneId, 8, this);
   build(numberText(index));
   name = new ThinLabel(shownName.value_or(QString::fromStdString(scene.name)), this);
   name->setFont(ThinLabel::font(12, 550));
@@ -132,6 +134,7 @@ void SceneTile::setDropInto(bool on) {
 void SceneTile::setSrcDrop(bool on) {
   if (srcDrop_ == on) return;
   srcDrop_ = on;
+  layoutChildren();
   update();
 }
 
@@ -183,6 +186,8 @@ void SceneTile::layoutChildren() {
   QRectF b = bounds();
   double w = b.width(), h = w * 9 / 16;
   syncRing();
+  // While a source hovers, the picture steps in so the dashed drop ring around it shows whole.
+  if (thumb) place(thumb, srcDrop_ ? QRectF(4, 4, w - 8, h - 8) : QRectF(0, 0, w, h));
   place(badge, QRectF(5, 5, chipWidth(badge), 15));
   if (editBtn) place(editBtn, QRectF(w - 27, 5, 22, 22));
   if (stg) place(stg, QRectF(w - 5 - chipWidth(stg), h - 5 - 15, chipWidth(stg), 15));
@@ -195,17 +200,7 @@ void SceneTile::layoutChildren() {
 }
 
 void SceneTile::paintThumb(QPainter& p, const QRectF& t) {
-  QPainterPath clip = roundedPath(t, 8);
-  QImage image = SceneThumbs::image(sceneId);
-  if (image.isNull()) {
-    p.fillPath(clip, Theme::well().now());
-    return;
-  }
-  p.save();
-  p.setClipPath(clip);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(t, image);
-  p.restore();
+  if (!thumb) p.fillPath(roundedPath(t, 8), Theme::well().now());
 }
 
 void SceneTile::paintGhost(QPainter& p, const QRectF& t) {

@@ -51,6 +51,8 @@ class SceneTile : public KitView {
   PlaylistCount* count = nullptr;
   ThinLabel* num = nullptr;
   ThinLabel* name = nullptr;
+  // The live picture (none without an engine: the tile paints an empty well).
+  QWidget* thumb = nullptr;
 
   bool dropInto() const { return dropInto_; }
   void setDropInto(bool on);

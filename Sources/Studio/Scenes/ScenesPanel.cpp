@@ -13,7 +13,6 @@
 #include "Kit/QelIconButton.h"
 #include "Model/AppSettings.h"
 #include "Studio/Scenes/SceneInk.h"
-#include "Studio/Scenes/SceneThumbs.h"
 #include "Studio/Scenes/ThinLabel.h"
 
 namespace {
@@ -162,11 +161,6 @@ ScenesPanel::ScenesPanel(Engine* e, QWidget* parent) : FlatView(Theme::s1(), 18,
   }
   AppSettings::shared().onChange.push_back([self] {
     if (self) self->studioChanged();
-  });
-  SceneThumbs::onChange().push_back([self] {
-    if (!self) return;
-    for (auto& t : self->tiles)
-      if (t && !t->ghost) t->update();
   });
   reload();
 }
@@ -323,6 +317,13 @@ void ScenesPanel::syncGhosts(int columns, int rowsFit) {
   }
 }
 
+void ScenesPanel::setBottomInset(double points) {
+  points = std::max(0.0, std::round(points));
+  if (points == bottomInset_) return;
+  bottomInset_ = points;
+  layoutChildren();
+}
+
 void ScenesPanel::layoutChildren() {
   if (!grid) return;
   QRectF b = bounds();
@@ -351,21 +352,23 @@ void ScenesPanel::layoutChildren() {
   double countRight = tf.right() + 5.3 + std::ceil(QFontMetricsF(count->font).horizontalAdvance(count->text)) + 2 * count->padX;
   fitChip(this, total, countRight + 8, 14);
   double T = 85;
-  double G = openFolder ? T : 57;
+  // The playlist tab strip is kept hidden, so the grid starts right under the header.
+  double G = openFolder ? T : 44;
   double A = H - 1 - 12 - G;
   double IW = (W - 2) - 24;
   int C = std::max(1, int((IW + 10) / kPitch));
   double TW = (IW - 10 * (C - 1)) / C;
   double TH = TW * 9 / 16 + 6 + 17.4;
   double P = TH + 12;
-  int RF = std::max(1, int((A - 16) / P));
+  double open = A - bottomInset_;
+  int RF = std::max(1, int((open - 16) / P));
   syncGhosts(C, RF);
   int RU = (int(tiles.size()) + C - 1) / C;
-  double PT = RF >= RU ? std::max((A - (RF * P - 12)) / 2, 14.0) : 14;
+  double PT = RF >= RU ? std::max((open - (RF * P - 12)) / 2, 14.0) : 14;
   place(band, QRectF(1, G, W - 2, std::max(A, 0.0)));
   place(scroll, QRectF(1, G, W - 2, std::max(A, 0.0)));
   double z = zoom();
-  double gridH = std::max(std::max(A, 0.0), 2 * PT + RU * P - 12);
+  double gridH = std::max(std::max(A, 0.0), 2 * PT + RU * P - 12 + bottomInset_);
   grid->resize(int(std::lround((W - 2) * z)), int(std::lround(gridH * z)));
   for (size_t i = 0; i < tiles.size(); ++i) {
     SceneTile* t = tiles[i];

@@ -40,6 +40,10 @@ class ScenesPanel : public FlatView {
   // Tally of every tile from the engine's program and preview.
   void refreshTally();
   void layoutChildren() override;
+  // Points at the card's bottom that a view floating over it (the getting-started checklist)
+  // covers: the grid keeps that much room below its last row, so no slot hides under it.
+  void setBottomInset(double points);
+  double bottomInset() const { return bottomInset_; }
 
   // Operations that change the show (one engine edit each).
   void closePlaylist(const std::string& id);
@@ -104,6 +108,7 @@ class ScenesPanel : public FlatView {
   long reloads = 0;
 
  private:
+  double bottomInset_ = 0;
   const Studio* studio() const;
   void edit(const std::function<void(Studio&)>& change);
   void wireTile(SceneTile* tile, const Scene& scene);

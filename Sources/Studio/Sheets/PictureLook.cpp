@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/Sources/CameraResolution.h"
 #include "Model/JSONNumber.h"
 
 namespace {
@@ -59,5 +60,44 @@ void reset(Studio& studio, const std::string& id) {
   s->look = json::object();
   if (!s->raw.is_object()) s->raw = json::object();
   s->raw["lookOwn"] = true;
+}
+}  // namespace PictureLook
+
+namespace PictureLook {
+std::vector<std::string> copyTargets(const Studio& studio, const std::string& id) {
+  const Source* s = studio.source(id);
+  if (!s) return {};
+  auto group = [](const std::string& type) { return type == "guest" ? 1 : type == "camera" || type == "shot" ? 2 : 0; };
+  int mine = group(s->type);
+  std::vector<std::string> out;
+  if (!mine) return out;
+  // Sources made from a shared screen are never targets.
+  for (const Source& other : studio.sources)
+    if (other.id != id && group(other.type) == mine && !(other.raw.is_object() && other.raw.contains("screenOf"))) out.push_back(other.id);
+  return out;
+}
+
+void copy(Studio& studio, const std::vector<std::string>& ids, const json& look) {
+  for (const auto& id : ids) {
+    Source* s = find(studio, id);
+    if (!s) continue;
+    s->look = look.is_object() ? look : json::object();
+    if (!s->raw.is_object()) s->raw = json::object();
+    s->raw["lookOwn"] = true;
+  }
+}
+
+QString copiedText(bool guests, size_t n) {
+  QString text = "The same picture is now on " + QString::number(n) + (guests ? " other guest" : " other camera");
+  if (n >= 2) text += guests ? "s" : "s and shots";
+  return text;
+}
+
+void setRes(Studio& studio, const std::string& id, const json& value) {
+  Source* s = find(studio, id);
+  if (!s) return;
+  if (!s->raw.is_object()) s->raw = json::object();
+  if (CameraResolution::isAuto(value)) s->raw.erase("res");
+  else s->raw["res"] = value;
 }
 }  // namespace PictureLook

@@ -24,4 +24,13 @@ json shown(const Studio& studio, const std::string& id);
 void set(Studio& studio, const std::string& id, const std::string& key, double value);
 // An empty look of the source's own.
 void reset(Studio& studio, const std::string& id);
+// Who "Use on all …" copies the look to: for a guest the other guests, for a camera or a shot
+// the other cameras and shots; never a source made from a shared screen; none for other kinds.
+std::vector<std::string> copyTargets(const Studio& studio, const std::string& id);
+// Gives each of `ids` the look as its own.
+void copy(Studio& studio, const std::vector<std::string>& ids, const json& look);
+// "The same picture is now on 2 other cameras and shots".
+QString copiedText(bool guests, size_t n);
+// Stores a camera's resolution choice (raw "res"); automatic removes it.
+void setRes(Studio& studio, const std::string& id, const json& value);
 }  // namespace PictureLook

@@ -23,8 +23,13 @@
 #include "Model/AppSettings.h"
 #include "Studio/Feature/SourceActions.h"
 #include "Studio/Feature/SourceFeature.h"
+#include "Kit/HelpText.h"
+#include "Kit/SXTextField.h"
 #include "Studio/Sheets/DeckFiles.h"
+#include "Studio/Sheets/SheetToggle.h"
 #include "Studio/Sheets/SlidePictures.h"
+#include "Studio/Sheets/SlidesBusy.h"
+#include "Studio/Sheets/SlidesImporter.h"
 
 namespace {
 QPointer<GfxSheet>& openSheet() {
@@ -166,6 +171,63 @@ class DeckList : public KitView {
 
 void rerender();
 
+// Runs `fn` whenever the watched view is resized: the columns place their parts by hand.
+struct Relayout : QObject {
+  std::function<void()> fn;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Resize) fn();
+    return false;
+  }
+  static void on(QWidget* view, std::function<void()> fn) {
+    auto* r = new Relayout;
+    r->setParent(view);
+    r->fn = std::move(fn);
+    view->installEventFilter(r);
+  }
+};
+
+// What is typed in the link field; kept across renders and sheet closes.
+QString& linkDraft() {
+  static QString draft;
+  return draft;
+}
+
+bool slidesFlag(const char* key, bool fallback) {
+  json v = AppSettings::shared().value({"ui", "slides", key});
+  return v.is_boolean() ? v.get<bool>() : fallback;
+}
+
+void setSlidesFlag(const char* key, bool on) {
+  json slides = AppSettings::shared().ui("slides");
+  if (!slides.is_object()) slides = json::object();
+  slides[key] = on;
+  AppSettings::shared().set({"ui", "slides"}, slides);
+}
+
+QString filesParagraph() {
+  QString files = slidesFlag("exact", false)
+                      ? "Files: PowerPoint, Keynote or PDF. PowerPoint and Keynote files are converted on this computer for a moment."
+                      : "Files: PowerPoint, Keynote or PDF. PowerPoint files are read by Varnlight itself; Keynote files are converted "
+                        "on this computer for a moment.";
+  return files + " Google Slides: share as “Anyone with the link”.";
+}
+
+QWidget* visualColumn() {
+  if (!SlidesImporter::busy()) return new SlideStage;
+  auto* column = new FlatView(std::nullopt, 0);
+  auto* stage = new SlideStage(column);
+  auto* card = new SlidesBusy(column);
+  SlidesBusy::current() = card;
+  const auto& b = *SlidesImporter::busy();
+  card->set(QString::fromStdString(b.step), b.done, b.total);
+  Relayout::on(column, [column, card, stage] {
+    double W = column->bounds().width(), H = column->bounds().height();
+    column->place(card, {0, 0, W, 142});
+    column->place(stage, {0, 154, W, std::max(0.0, H - 154)});
+  });
+  return column;
+}
+
 QWidget* sidePanel(GfxSheet* sheet) {
   auto* side = new FlatView(std::nullopt, 0);
   auto* list = new DeckList(side);
@@ -187,24 +249,33 @@ QWidget* sidePanel(GfxSheet* sheet) {
   auto* next = new ShButton("Next slide (→)", ShButton::Kind::plain, [] {
     if (auto d = SlidesSheet::currentDeck()) SlidesSheet::pick(*d, slideOf(*d) + 1);
   }, "", side);
-  auto* import = new ShButton("Import a PDF…", ShButton::Kind::ghost, [side] {
+  auto* import = new ShButton("Import a file", ShButton::Kind::plain, [side] {
     auto* dialog = new QFileDialog(side->window(), "Import slides", QString(), "PDF (*.pdf)");
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [](const QString& file) {
-      SlideDecks::Import job;
-      job.pdf = file.toStdString();
-      job.name = Text::cut(std::filesystem::path(job.pdf).stem().string(), 60);
-      job.kind = "file";
-      job.origin = job.pdf;
-      job.done = [](std::optional<json> deck, std::optional<std::string> message) {
-        if (!deck) Toast::show(message.value_or("The slides could not be imported"), Toast::Kind::guess);
-        rerender();
-      };
-      SlideDecks::importDeck(job);
+      std::string pdf = file.toStdString();
+      SlidesImporter::importFile(pdf, Text::cut(std::filesystem::path(pdf).stem().string(), 60));
     });
     dialog->open();
-  }, "", side);
+  }, "plus", side);
+  auto* link = new SXTextField(linkDraft(), side);
+  link->setPlaceholder("Paste a Google Slides link");
+  QObject::connect(link, &QLineEdit::textChanged, link, [](const QString& text) { linkDraft() = text; });
+  auto addLink = [] {
+    QString typed = linkDraft().trimmed();
+    if (!typed.isEmpty()) SlidesImporter::addLink(typed);
+  };
+  QObject::connect(link, &QLineEdit::returnPressed, link, addLink);
+  auto* add = new ShButton("Add", ShButton::Kind::plain, addLink, "", side);
+  auto* files = new HelpText(filesParagraph(), 12, Theme::mut(), side);
+  // The settings are written at once; the file paragraph follows at the next render.
+  auto* notesOn = new SheetToggle("Speaker notes in the teleprompter", "The notes of the slide on air follow you in the Teleprompter",
+                                  slidesFlag("notes", true), [](bool on) { setSlidesFlag("notes", on); }, side);
+  auto* exact = new SheetToggle("Exact look for PowerPoint",
+                                "Off: Varnlight reads PowerPoint files itself, nothing else needed. On: they are converted on this "
+                                "computer for the exact fonts, charts and effects",
+                                slidesFlag("exact", false), [](bool on) { setSlidesFlag("exact", on); }, side);
   auto* notes = new QPlainTextEdit(side);
   notes->setPlaceholderText("Speaker notes for this slide");
   if (deck) {
@@ -220,16 +291,7 @@ QWidget* sidePanel(GfxSheet* sheet) {
     });
   }
   double rows = double(SlideDecks::decks().size());
-  struct Layout : QObject {
-    std::function<void()> fn;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Resize) fn();
-      return false;
-    }
-  };
-  auto* layout = new Layout;
-  layout->setParent(side);
-  layout->fn = [side, list, present, prev, next, import, notes, rows] {
+  Relayout::on(side, [side, list, present, prev, next, import, link, add, files, notesOn, exact, notes, rows] {
     double W = side->bounds().width(), y = 0;
     side->place(list, {0, y, W, rows * 44});
     y += rows * 44 + 8;
@@ -238,11 +300,23 @@ QWidget* sidePanel(GfxSheet* sheet) {
     side->place(prev, {0, y, W / 2 - 4, 32});
     side->place(next, {W / 2 + 4, y, W / 2 - 4, 32});
     y += 40;
-    side->place(import, {0, y, W, 32});
-    y += 44;
+    double iw = import->sizeHint().width();
+    side->place(import, {0, y, iw, 32});
+    double aw = add->sizeHint().width();
+    side->place(link, {iw + 8, y, std::max(0.0, W - iw - aw - 14), 32});
+    side->place(add, {W - aw, y, aw, 32});
+    y += 40;
+    double fh = files->fitHeight(W).value_or(32);
+    side->place(files, {0, y, W, fh});
+    y += fh + 10;
+    for (auto* t : {notesOn, exact}) {
+      double th = t->fitHeight(W).value_or(48);
+      side->place(t, {0, y, W, th});
+      y += th + 8;
+    }
+    y += 4;
     side->place(notes, {0, y, W, std::max(60.0, side->bounds().height() - y)});
-  };
-  side->installEventFilter(layout);
+  });
   (void)sheet;
   return side;
 }
@@ -250,7 +324,8 @@ QWidget* sidePanel(GfxSheet* sheet) {
 void rerender() {
   GfxSheet* sheet = openSheet();
   if (!sheet || !sheet->window()) return;
-  sheet->setFill(new SlideStage, sidePanel(sheet), 0.62);
+  SlidesBusy::current() = nullptr;
+  sheet->setFill(visualColumn(), sidePanel(sheet), 0.62);
 }
 }  // namespace
 
@@ -317,6 +392,15 @@ void open() {
   auto* sheet = new GfxSheet("rectangle.on.rectangle", GfxSheet::Tone::amber, "Slides",
                              "Present a PDF from your computer: pick a deck, then step through it with the arrow keys.");
   openSheet() = sheet;
+  // Progress only redraws the card on screen; the start and the end of an import render anew.
+  SlidesImporter::onBusy() = [] {
+    GfxSheet* open = openSheet();
+    if (!open || !open->window()) return;
+    const auto& busy = SlidesImporter::busy();
+    SlidesBusy* card = SlidesBusy::current();
+    if (busy && card && card->window() && card->isVisible()) return card->set(QString::fromStdString(busy->step), busy->done, busy->total);
+    rerender();
+  };
   sheet->onKey = [](QKeyEvent* key) {
     int by = 0;
     switch (key->key()) {

@@ -1,6 +1,7 @@
 #include "Studio/Sheets/VideoTransport.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPointer>
 #include <cmath>
 
@@ -9,20 +10,22 @@
 #include "Kit/KitFont.h"
 #include "Kit/SXLabel.h"
 #include "Kit/SliderView.h"
-#include "Studio/Sources/VctlButton.h"
+#include "Kit/SXButton.h"
 
 VideoTransport::VideoTransport(QWidget* parent) : KitView(parent) {
   setObjectName("VideoTransport");
   QPointer<VideoTransport> self(this);
   auto add = [&](const QString& icon, const QString& tip, std::function<void()> act) {
-    auto* b = new VctlButton(icon, "", tip, this);
-    b->action = std::move(act);
+    bool first = buttons.empty(), pp = buttons.size() == 2;
+    auto* b = new SXButton("", icon, pp ? SXButton::Style::plain : SXButton::Style::ghost, KitFont::system(first ? 15 : 17), 8,
+                           std::move(act), this);
+    b->setToolTip(tip);
     buttons.push_back(b);
   };
   add("backward.end.fill", "Back to the start", [self] {
     if (Engine* e = Engine::shared(); e && self) MediaGate::mediaSeek(*e, self->id, 0);
   });
-  add("back10", "Back 10 seconds", [self] {
+  add("gobackward.10", "Back 10 seconds", [self] {
     if (self) self->jump(-10);
   });
   add("pause.fill", "Pause", [self] {
@@ -33,7 +36,7 @@ VideoTransport::VideoTransport(QWidget* parent) : KitView(parent) {
     MediaGate::mediaCmd(*e, self->id, st->playing ? "pause" : "play");
     self->tick();
   });
-  add("fwd10", "Forward 10 seconds", [self] {
+  add("goforward.10", "Forward 10 seconds", [self] {
     if (self) self->jump(10);
   });
   seek = new SliderView(0, 0, 1000, [self](double v) {
@@ -72,17 +75,24 @@ void VideoTransport::tick() {
   }
   QString text = clock(st->time) + " / " + clock(st->duration) + (st->playing ? "" : " · paused");
   if (text != time->fullText()) time->setFullText(text);
-  buttons[2]->setIcon(st->playing ? "pause.fill" : "play.fill");
+  QString icon = st->playing ? "pause.fill" : "play.fill";
+  if (buttons[2]->icon != icon) {
+    buttons[2]->icon = icon;
+    buttons[2]->update();
+  }
   buttons[2]->setToolTip(st->playing ? "Pause" : "Play");
 }
 
 void VideoTransport::layoutChildren() {
-  QRectF b = bounds();
-  double x = 0;
-  for (auto* btn : buttons) {
-    place(btn, {x, 0, 30, 26});
-    x += 34;
+  double W = bounds().width();
+  double tw = std::max(110.0, std::ceil(QFontMetricsF(time->font()).horizontalAdvance(time->fullText())) + 2);
+  place(time, {W - tw, 6, tw, 16});
+  place(seek, {0, 4, std::max(0.0, W - tw - 10), 20});
+  // Back to the start, back 10 s, play or pause (larger), forward 10 s, centred in the band 34–86.
+  double x = (W - 208) / 2;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    double side = i == 2 ? 52 : 40;
+    place(buttons[i], {x, 60 - side / 2, side, side});
+    x += side + 12;
   }
-  place(seek, {x + 6, 3, std::max(40.0, b.width() - x - 140), 20});
-  place(time, {b.width() - 124, 4, 124, 18});
 }

@@ -10,7 +10,7 @@
 
 class SliderView;
 class SXLabel;
-class VctlButton;
+class SXButton;
 
 class VideoTransport : public KitView {
   Q_OBJECT
@@ -27,5 +27,5 @@ class VideoTransport : public KitView {
   void layoutChildren() override;
   SliderView* seek = nullptr;
   SXLabel* time = nullptr;
-  std::vector<VctlButton*> buttons;
+  std::vector<SXButton*> buttons;
 };

@@ -7,13 +7,16 @@
 #include <QPainterPath>
 
 #include "Engine/Engine.h"
+#include "Kit/GfxLive.h"
 #include "Kit/KitFont.h"
+#include "Kit/SXLabel.h"
 #include "Kit/ModalOverlay.h"
 #include "Kit/QelIconButton.h"
 #include "Model/AppSettings.h"
 #include "Studio/Feature/SourceActions.h"
 #include "Studio/Feature/SourceFeature.h"
 #include "Studio/Sheets/Posters.h"
+#include "Studio/Sheets/VideoPreview.h"
 #include "Studio/Sheets/VideoTransport.h"
 #include "Studio/Sheets/SheetToggle.h"
 #include "Kit/ShButton.h"
@@ -24,6 +27,8 @@ QPointer<VideosSheet>& currentSheet() {
   return sheet;
 }
 constexpr double kTop = 64, kRow = 52;
+// The picture column on the left; the list takes the rest.
+constexpr double kPicX = 20, kPicW = 440;
 
 std::string pathOf(const json& entry) {
   auto p = entry.find("path");
@@ -41,7 +46,7 @@ VideosSheet* VideosSheet::current() { return currentSheet().data(); }
 VideosSheet* VideosSheet::open() {
   if (auto* open = current()) return open;
   auto* sheet = new VideosSheet;
-  if (!ModalOverlay::present(sheet, QSizeF(560, 520))) {
+  if (!ModalOverlay::present(sheet, QSizeF(900, 540))) {
     delete sheet;
     return nullptr;
   }
@@ -69,6 +74,13 @@ VideosSheet::VideosSheet(QWidget* parent) : FlatView(Theme::s1(), 16, parent) {
     if (self) self->addButton_->click();
   }, "plus");
   empty_ = new SheetEmpty("film", "No videos yet", "Add an intro, a welcome video or your announcements.", addVideo, this);
+  live_ = new GfxLive("On air", this);
+  live_->hide();
+  liveName_ = new SXLabel("", this);
+  liveName_->setFont(KitFont::system(15, QFont::DemiBold));
+  liveName_->setInk(Theme::fg());
+  liveName_->setElide(Qt::ElideRight);
+  liveName_->hide();
   transport_ = new VideoTransport(this);
   transport_->hide();
   Posters::shared().onDone.push_back([self](const std::string&, bool) {
@@ -97,27 +109,81 @@ void VideosSheet::reload() {
   std::string onAir;
   if (Engine* e = Engine::shared(); e && f.kind == "video" && f.onAir())
     if (auto spec = e->spec(f.src)) onAir = spec->path;
-  std::string onAirId = onAir.empty() ? "" : f.src;
-  transport_->id = onAirId;
-  transport_->setVisible(!onAirId.empty());
+  transport_->id = onAir.empty() ? "" : f.src;
+  bool same = next == entries && onAir == onAirPath_;
+  if (!same) {
+    entries = next;
+    onAirPath_ = onAir;
+    sel() = std::clamp(sel(), 0, std::max(0, int(entries.size()) - 1));
+    update();
+  }
+  syncPicture();
   transport_->tick();
-  if (next == entries && onAir == onAirPath_ && empty_->isHidden() != entries.empty()) return;
-  entries = next;
-  empty_->setVisible(entries.empty());
-  onAirPath_ = onAir;
-  sel() = std::clamp(sel(), 0, std::max(0, int(entries.size()) - 1));
-  update();
+}
+
+bool VideosSheet::showsOnAir() const {
+  return !onAirPath_.empty() && sel() >= 0 && sel() < int(entries.size()) && pathOf(entries[size_t(sel())]) == onAirPath_;
+}
+
+void VideosSheet::syncPicture() {
+  bool none = entries.empty(), onAir = !none && showsOnAir();
+  empty_->setVisible(none);
+  for (QWidget* w : {static_cast<QWidget*>(live_), static_cast<QWidget*>(liveName_), static_cast<QWidget*>(transport_)}) w->setVisible(onAir);
+  if (onAir) {
+    const json& entry = entries[size_t(sel())];
+    QString name = QString::fromStdString(entry.value("name", json("")).is_string() ? entry["name"].get<std::string>() : "");
+    if (liveName_->fullText() != name) liveName_->setFullText(name);
+  }
+  std::string path = none ? "" : pathOf(entries[size_t(sel())]);
+  if (preview_ && (none || preview_->path != path)) {
+    // It may be inside its own button's handler: hidden now, freed on the next turn.
+    preview_->pause();
+    preview_->hide();
+    preview_->deleteLater();
+    preview_ = nullptr;
+  }
+  if (!none && !onAir && !path.empty() && !preview_) {
+    const json& entry = entries[size_t(sel())];
+    QString name = QString::fromStdString(entry.value("name", json("")).is_string() ? entry["name"].get<std::string>() : "");
+    QPointer<VideosSheet> self(this);
+    preview_ = new VideoPreview(path, name, [self](double from) {
+      if (self) self->playFrom(from);
+    }, this);
+    layoutChildren();
+    preview_->show();
+  }
+  if (preview_) {
+    if (onAir) preview_->pause();
+    preview_->setVisible(!onAir);
+  }
+}
+
+void VideosSheet::playFrom(double seconds) {
+  if (sel() < 0 || sel() >= int(entries.size())) return;
+  SourceActions::playVideo(entries[size_t(sel())], seconds);
+  reload();
+}
+
+QRectF VideosSheet::listArea() const {
+  QRectF b = bounds();
+  double x = kPicX + kPicW + 16;
+  return {x, kTop, std::max(0.0, b.width() - x - 12), std::max(0.0, b.height() - kTop - 12)};
 }
 
 void VideosSheet::layoutChildren() {
   QRectF b = bounds();
   place(addButton_, {b.width() - 20 - addButton_->fitWidth(), 16, double(addButton_->fitWidth()), 30});
-  place(transport_, {20, b.height() - 46, b.width() - 40, 26});
-  place(empty_, {20, 64, b.width() - 40, 300});
+  double S = kPicW * 9 / 16;
+  place(empty_, {kPicX, kTop, kPicW, 300});
+  place(live_, {kPicX, kTop, kPicW, S});
+  place(liveName_, {kPicX, kTop + S + 12, kPicW, 20});
+  place(transport_, {kPicX, kTop + S + 44, kPicW, 92});
+  if (preview_) place(preview_, {kPicX, kTop, kPicW, VideoPreview::heightFor(kPicW)});
 }
 
 int VideosSheet::rowAt(QPointF at) const {
-  if (at.y() < kTop) return -1;
+  QRectF list = listArea();
+  if (!list.contains(at)) return -1;
   int i = int((at.y() - kTop) / kRow);
   return i < int(entries.size()) ? i : -1;
 }
@@ -127,6 +193,7 @@ void VideosSheet::mousePressEvent(QMouseEvent* event) {
   if (i < 0) return;
   sel() = i;
   update();
+  syncPicture();
 }
 
 void VideosSheet::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -145,8 +212,9 @@ void VideosSheet::paint(QPainter& p) {
   p.setPen(Theme::fg().now());
   p.drawText(QRectF(20, 16, 300, 30), Qt::AlignLeft | Qt::AlignVCenter, "Videos");
   if (entries.empty()) return;
+  QRectF list = listArea();
   for (size_t i = 0; i < entries.size(); ++i) {
-    QRectF row(12, kTop + kRow * double(i), b.width() - 24, kRow - 4);
+    QRectF row(list.left(), kTop + kRow * double(i), list.width(), kRow - 4);
     if (row.top() > b.height()) break;
     std::string path = pathOf(entries[i]);
     bool chosen = int(i) == sel(), onAir = !path.empty() && path == onAirPath_;

@@ -1,8 +1,9 @@
 #pragma once
-// The "Videos" tool sheet: the show's list of video files ("ui" › "videos") with posters, the
-// one chosen and the one on air. A click chooses, a double click plays it full on Program
-// (the featured source) from its start; "Add videos…" appends files. Refreshed every 0.25 s
-// while open, so the on-air state follows the featured source.
+// The "Videos" tool sheet: the show's list of video files ("ui" › "videos") with posters on the
+// right, and on the left the chosen file in a private preview player, or, when the chosen file
+// is the one on air, the live Program picture with the on-air transport. A click chooses, a
+// double click plays it full on Program (the featured source) from its start; "Add videos…"
+// appends files. Refreshed every 0.25 s while open, so the on-air state follows the feature.
 #include <QPointer>
 #include <string>
 #include <vector>
@@ -11,12 +12,15 @@
 
 #include "Kit/FlatView.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Studio/Sheets/VideoPreview.h"
 
 using json = nlohmann::json;
 
+class GfxLive;
 class QelIconButton;
-class VideoTransport;
+class SXLabel;
 class SheetEmpty;
+class VideoTransport;
 
 class VideosSheet : public FlatView {
   Q_OBJECT
@@ -32,6 +36,10 @@ class VideosSheet : public FlatView {
   std::vector<json> entries;
   // Appends files to the saved list (duplicates by path are skipped).
   static void addPaths(const std::vector<std::string>& paths);
+  // Plays the chosen entry on air from `seconds` (the preview's "Play on air").
+  void playFrom(double seconds);
+  VideoPreview* preview() const { return preview_; }
+  bool showsOnAir() const;
 
  protected:
   void paint(QPainter& p) override;
@@ -41,7 +49,13 @@ class VideosSheet : public FlatView {
  private:
   int rowAt(QPointF points) const;
   void reload();
+  // Shows the preview of the chosen entry, the on-air block or the empty card.
+  void syncPicture();
+  QRectF listArea() const;
   QelIconButton* addButton_;
+  QPointer<VideoPreview> preview_;
+  GfxLive* live_;
+  SXLabel* liveName_;
   VideoTransport* transport_;
   SheetEmpty* empty_;
   Timer refresh_;

@@ -14,7 +14,6 @@
 #include "Engine/MediaGate.h"
 #include "Engine/Sources/LiveSource.h"
 #include "Engine/Sources/SlidesSource.h"
-#include "Engine/VideoPicture.h"
 #include "Kit/FlatView.h"
 #include "Kit/KitFont.h"
 #include "Kit/QelCut.h"
@@ -25,7 +24,6 @@
 #include "Studio/Sources/RenameField.h"
 #include "Studio/Sources/SourceThumb.h"
 #include "Studio/Sources/VctlButton.h"
-#include "Studio/AddSource/AddSource.h"
 
 namespace {
 const Token& badTone() {
@@ -345,92 +343,5 @@ void SourceRow::visibilityChanged() {
   } else {
     ticker.remove(this);
     ticker.sync();
-  }
-}
-
-void SourceRow::makeControls() {
-  QPointer<SourceRow> self(this);
-  std::string id = sourceId;
-  auto add = [this](const QString& icon, const QString& title, const QString& tip, std::function<void()> act) {
-    auto* b = new VctlButton(icon, title, tip, this);
-    b->action = std::move(act);
-    vctl.push_back(b);
-    return b;
-  };
-  auto pencil = [&](const std::string& handler, const QString& tip) {
-    auto it = AddSource::handlers().find(handler);
-    if (it == AddSource::handlers().end() || !it->second) return;
-    AddSource::Run run = it->second;
-    add("pencil", "", tip, [self, run] {
-      if (self) run(self);
-    });
-  };
-  if (spec.type == "video") {
-    bool audio = SourceKinds::isAudio(spec);
-    add("play.fill", "", audio ? "Play on air over the picture on Program. Click again to stop" : "Play", [self, id, audio] {
-      Engine* e = Engine::shared();
-      PicturePtr pic = e ? e->picture(id) : nullptr;
-      VideoPicture* video = pic ? pic->video() : nullptr;
-      if (!video) return;
-      MediaGate::mediaCmd(*e, id, video->rate() == 0 ? (audio ? "air" : "play") : "pause");
-      if (self) self->syncControls();
-    });
-    add("arrow.clockwise", "", "Restart", [id] {
-      if (Engine* e = Engine::shared()) MediaGate::mediaCmd(*e, id, "restart");
-    });
-    bool take = spec.mode == "take";
-    VctlButton* mode = add("", take ? "On take" : "Loop",
-                           take ? "Plays from the start when its scene is taken to Program, then stops. Click to loop instead."
-                                : "Loops all the time. Click to play from the start on take.",
-                           [id, take] {
-                             Engine* e = Engine::shared();
-                             if (!e) return;
-                             std::string next = take ? "loop" : "take";
-                             e->edit([&](Studio& s) {
-                               for (auto& src : s.sources)
-                                 if (src.id == id) {
-                                   src.mode = next;
-                                   src.raw["mode"] = next;
-                                 }
-                             });
-                             PicturePtr pic = e->picture(id);
-                             if (take && pic && pic->video() && pic->video()->rate() == 0) MediaGate::mediaCmd(*e, id, "play");
-                           });
-    mode->on = take;
-  } else if (spec.type == "slides") {
-    for (int by : {-1, 1})
-      add(by < 0 ? "chevron.left" : "chevron.right", "", by < 0 ? "Previous slide" : "Next slide", [id, by] {
-        auto deck = SlidesSource::of(id);
-        if (!deck) return;
-        int64_t at = deck->want() >= 0 ? deck->want() : deck->shownIndex();
-        deck->go(at + by, true);
-      });
-  } else if (spec.type == "countdown") {
-    pencil("edit:countdown", "Design and settings");
-  } else if (spec.type == "overlay") {
-    pencil("edit:overlay", "Edit this overlay");
-  } else if (spec.type == "whiteboard") {
-    pencil("edit:whiteboard", "Draw on this board");
-  } else if (spec.type == "website") {
-    pencil("edit:website", "Interact: click, scroll and type on the page");
-  }
-}
-
-void SourceRow::syncControls() {
-  Engine* e = Engine::shared();
-  if (!e || vctl.empty()) return;
-  if (spec.type == "video") {
-    PicturePtr pic = e->picture(sourceId);
-    if (VideoPicture* video = pic ? pic->video() : nullptr) {
-      bool playing = video->rate() != 0;
-      vctl[0]->setIcon(playing ? "stop.fill" : "play.fill");
-      QString tip = playing ? "Pause" : "Play";
-      if (vctl[0]->toolTip() != tip) vctl[0]->setToolTip(tip);
-    }
-  } else if (spec.type == "slides" && vctl.size() == 2) {
-    auto deck = SlidesSource::of(sourceId);
-    int idx = deck ? deck->shownIndex() : 0, count = deck ? deck->count() : 0;
-    if (vctl[0]->isEnabled() != (idx > 0)) vctl[0]->setEnabled(idx > 0);
-    if (vctl[1]->isEnabled() != (idx + 1 < count)) vctl[1]->setEnabled(idx + 1 < count);
   }
 }

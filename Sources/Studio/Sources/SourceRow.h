@@ -47,6 +47,12 @@ class SourceRow : public KitView {
   void beginRename(std::function<void(const std::string&)> done);
   // One engine edit: the first source with the id gets the name (its raw keys stay).
   static void renameSource(const std::string& id, const std::string& name);
+  // The buttons of an overlay source by its kind (scores, clock, verses, pictures).
+  struct Control {
+    QString title, tip;
+    std::function<void()> action;
+  };
+  static std::vector<Control> overlayControls(const Source& source);
   // Whether the picture-settings button shows the accent (the look that counts is not neutral).
   bool lookTinted() const { return tinted_; }
 

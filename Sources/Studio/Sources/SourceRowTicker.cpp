@@ -2,7 +2,6 @@
 
 #include "Platform/Dispatch/Dispatch.h"
 #include "Studio/Sources/SourceRow.h"
-#include "Studio/Sources/SourceThumb.h"
 
 struct SourceRowTicker::Impl {
   Timer timer;
@@ -37,8 +36,5 @@ void SourceRowTicker::tick() {
   for (SourceRow* row : rows_)
     if (row->window() && row->isVisible()) shown.push_back(row);
   if (shown.empty()) return impl_->timer.stop();
-  for (SourceRow* row : shown) {
-    row->refresh();
-    if (auto* thumb = qobject_cast<SourceThumb*>(row->thumb)) thumb->refresh();
-  }
+  for (SourceRow* row : shown) row->refresh();
 }

@@ -1,22 +1,11 @@
 #include "Studio/Stinger/StingerPreview.h"
 
-#include <QPainter>
-#include <QPainterPath>
-
-#include "Kit/Theme.h"
 #include "Platform/Media/HostTime.h"
 #include "Platform/Media/MediaDecoder.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Studio/Stinger/StingerStill.h"
 
-namespace {
-const Token& black() {
-  static const Token t{QColor(0, 0, 0), QColor(0, 0, 0)};
-  return t;
-}
-}  // namespace
-
-StingerPreview::StingerPreview(QWidget* parent) : FlatView(black(), 12, parent) {
+StingerPreview::StingerPreview(QWidget* parent) : VideoStage(parent) {
   frames_.setInterval(1000 / 30);
   connect(&frames_, &QTimer::timeout, this, [this] { pull(); });
 }
@@ -35,8 +24,7 @@ void StingerPreview::showStill(const std::string& path, double ms) {
   std::weak_ptr<bool> alive = alive_;
   StingerStill::at(path, ms, [this, alive, request](QImage img) {
     if (alive.expired() || request != asked_) return;  // a newer request is on its way
-    picture_ = img;
-    update();
+    setPicture(img);
     if (onStill) onStill();
   });
 }
@@ -53,8 +41,7 @@ void StingerPreview::play(const std::string& path) {
   std::weak_ptr<bool> alive = alive_;
   player_->setOnOpen([this, p, alive] {
     if (alive.expired() || player_.get() != p || p->state() != MediaPlayer::State::Ready) return;
-    picture_ = QImage();
-    update();
+    setPicture(QImage());
     p->play();
     frames_.start();
   });
@@ -67,19 +54,5 @@ void StingerPreview::pull() {
   if (!player_) return;
   FramePtr f = player_->frameFor(player_->time(HostTime::now()));
   if (!f) return;
-  picture_ = StingerStill::image(*f);
-  update();
-}
-
-void StingerPreview::paint(QPainter& p) {
-  FlatView::paint(p);
-  if (picture_.isNull()) return;
-  QRectF area = bounds();
-  QSizeF fit = QSizeF(picture_.size()).scaled(area.size(), Qt::KeepAspectRatio);
-  QRectF dst(area.center().x() - fit.width() / 2, area.center().y() - fit.height() / 2, fit.width(), fit.height());
-  p.save();
-  p.setClipPath(roundedPath(area, radius()));
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(dst, picture_);
-  p.restore();
+  setPicture(StingerStill::image(*f));
 }

@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <memory>
 
-#include "Kit/FlatView.h"
+#include "Studio/Sheets/VideoStage.h"
 
 class MediaPlayer;
 class FrameUploader;
 
-class StingerPreview : public FlatView {
+class StingerPreview : public VideoStage {
   Q_OBJECT
  public:
   explicit StingerPreview(QWidget* parent = nullptr);
@@ -21,18 +21,13 @@ class StingerPreview : public FlatView {
   // Plays the clip once from its start in this area, without sound.
   void play(const std::string& path);
   bool playing() const { return player_ != nullptr; }
-  const QImage& picture() const { return picture_; }
   uint64_t stillsAsked() const { return asked_; }
   // Runs when a still landed (tests).
   std::function<void()> onStill;
 
- protected:
-  void paint(QPainter& p) override;
-
  private:
   void stopPlaying();
   void pull();
-  QImage picture_;
   uint64_t asked_ = 0;
   std::unique_ptr<MediaPlayer> player_;
   QTimer frames_;

@@ -152,6 +152,7 @@ std::vector<Checklist::Step> Checklist::makeSteps() {
 void Checklist::stop() {
   timer_->stop();
   hide();
+  if (studio_) studio_->coverScenes();
   deleteLater();
 }
 
@@ -245,4 +246,5 @@ void Checklist::place() {
   KitView::place(closeBtn, QRectF(width - 32, 10, 20, 20));
   for (size_t i = 0; i < rows_.size(); ++i) KitView::place(rows_[i], QRectF(6, 40 + 46 * double(i), width - 12, 46));
   closeBtn->raise();
+  if (studio_) studio_->coverScenes();
 }

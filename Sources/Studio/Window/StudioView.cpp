@@ -319,6 +319,16 @@ void StudioView::layoutChildren() {
   if (gfx) place(gfxFrame, CardFrame::around(f.panel));
   gfxFrame->setVisible(gfx);
   if (checklist) checklist->place();
+  coverScenes();
+}
+
+void StudioView::coverScenes() {
+  double inset = 0;
+  if (checklist && scenes && !scenesDetached && checklist->isVisibleTo(this) && scenes->isVisibleTo(this)) {
+    QRect card = scenes->geometry(), over = checklist->geometry();
+    if (card.intersects(over)) inset = (card.bottom() - over.top() + 1) / zoom() + 8;
+  }
+  scenes->setBottomInset(inset);
 }
 
 void StudioView::setShowName(const std::optional<std::string>& name) {

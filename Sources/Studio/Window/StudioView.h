@@ -94,6 +94,8 @@ class StudioView : public FlatView {
   CardFrame* gfxFrame = nullptr;
   FlatView* dirtyDot = nullptr;
   QPointer<Checklist> checklist;
+  // Tells the scenes card how much of its bottom the checklist covers.
+  void coverScenes();
 
   std::optional<std::string> panel = "sources";
   std::string lastPanel = "sources";

@@ -1,0 +1,54 @@
+// The videos sheet's private player on a real clip made by the ffmpeg program: it opens paused
+// at the start, scrubs and steps within the clip, and sends it on air from where it stands.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdlib>
+
+#include "Kit/ShButton.h"
+#include "Kit/SmallButton.h"
+#include "Studio/Sheets/VideoPreview.h"
+#include "Support/TestSupport.h"
+
+TEST(VideoPreview, ClockShowsHoursFromAnHourOn) {
+  const std::pair<double, const char*> cases[] = {{75.4, "1:15"}, {3599.9, "59:59"}, {3725, "1:02:05"}, {0, "0:00"}, {NAN, "0:00"}};
+  for (auto [secs, text] : cases) EXPECT_EQ(VideoPreview::clock(secs).toStdString(), text) << secs;
+}
+
+TEST(VideoPreview, JumpsStayInsideTheClip) {
+  const std::tuple<double, double, double, double> cases[] = {
+      // now, by, duration → target
+      {5, 10, 30, 15}, {25, 10, 30, 29.9}, {3, -10, 30, 0}, {NAN, 10, 30, 10}, {5, 10, NAN, 0}, {0, 10, 0.05, 0}};
+  for (auto [now, by, duration, want] : cases) EXPECT_NEAR(VideoPreview::jumpTarget(now, by, duration), want, 1e-9) << now << " " << by;
+}
+
+TEST(VideoPreview, PlaysPrivatelyAndGoesLiveFromWhereItStands) {
+  QTemporaryDir dir;
+  std::string clip = dir.filePath("clip.mp4").toStdString();
+  ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25 -t 4 -pix_fmt yuv420p '" + clip + "'").c_str()), 0);
+  std::vector<double> live;
+  VideoPreview view(clip, "Clip", [&](double from) { live.push_back(from); });
+  view.resize(440, int(VideoPreview::heightFor(440)));
+  view.show();
+  EXPECT_EQ(VideoPreview::current().data(), &view);
+  ASSERT_TRUE(TestSupport::waitUntil([&] { return view.duration() > 3 && view.pictures > 0; }, 20)) << "opened with its first picture";
+  EXPECT_FALSE(view.playing());
+  EXPECT_NEAR(view.time(), 0, 0.05);
+  view.scrub(500);
+  ASSERT_TRUE(TestSupport::waitUntil([&] { return std::abs(view.time() - view.duration() / 2) < 0.1; }, 10));
+  view.tick();
+  EXPECT_EQ(view.onAir->title.toStdString(), "Play on air from 0:02");
+  view.jump(10);
+  ASSERT_TRUE(TestSupport::waitUntil([&] { return std::abs(view.time() - (view.duration() - 0.1)) < 0.1; }, 10)) << "capped at the end";
+  view.pp->click();
+  EXPECT_TRUE(view.playing());
+  EXPECT_EQ(view.pp->icon, "pause");
+  double at = view.time();
+  view.onAir->click();
+  EXPECT_FALSE(view.playing()) << "the preview pauses when it goes on air";
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_GE(live[0], at - 0.01);
+  view.start->click();
+  EXPECT_EQ(live.back(), 0);
+}
