@@ -325,7 +325,8 @@ TEST_F(ScenesCard, GridStartsUnderTheHeaderAndKeepsClearOfACoveringView) {
   for (auto& t : panel->tiles)
     if (t) lowest = std::max(lowest, t->base.bottom());
   EXPECT_LE(lowest, gridH - 150) << "the last row scrolls clear of the covering view";
-  EXPECT_EQ(ghosts(), before) << "the nine slots stay; the grid scrolls instead";
+  EXPECT_LT(ghosts(), before) << "only the rows that fit get placeholders";
+  EXPECT_GE(ghosts(), 1) << "the New scene placeholder stays";
   panel->setBottomInset(0);
   EXPECT_EQ(ghosts(), before);
   EXPECT_EQ(panel->grid->height(), gridBefore);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sources card and its sheets from the command line: a three-source show whose card shows
 # red, green and blue thumbnails; the scripted actions; the videos sheet's posters for a real
-# clip and a text file named .mp4; and the deck-folder removal check.
+# clip and a text file named .mp4 and its preview of the clip; and the deck-folder removal check.
 set -euo pipefail
 source "$(dirname "$0")/../Support/script.sh"
 
@@ -44,9 +44,12 @@ ffmpeg -loglevel error -f lavfi -i testsrc=size=320x240:rate=25 -t 3 -pix_fmt yu
 echo "not a video" > "$work/fake.mp4"
 mkdir -p "$work/videos.data"
 echo '{"ui":{"videos":[{"path":"'"$work"'/clip.mp4","name":"Clip"},{"path":"'"$work"'/fake.mp4","name":"Fake"}]}}' > "$work/videos.data/settings.json"
-run videos --show "$work/three.json" --videos-sheet --videos-poster-test --quit-at 6
+run videos --show "$work/three.json" --videos-sheet --videos-poster-test --window-size 1440x1000 --snapshot "$work/v.png" 5 --quit-at 7
 need videos "^videos: poster ready for clip.mp4$"
 need videos "^videos: poster failed for fake.mp4$"
+# The chosen clip shows in the sheet's private preview player (its magenta bar), not on air.
+pct=$(share "$work/v.png" 312 305 440 250 255 0 255)
+[ "$pct" -ge 3 ] || fail "the videos sheet shows no preview of the clip ($pct%)" "$work/videos.out"
 
 run remove --slides-remove-test
 for id in "" ".." "../.." "a/b" "./" "wp53-keep/.."; do

@@ -294,6 +294,8 @@ void ScenesPanel::syncGhosts(int columns, int rowsFit) {
   for (auto& t : tiles)
     if (t && !t->ghost) n += 1;
   int s = n >= 10 ? n : 9;
+  // Under a covering view only the rows that fit get placeholders (one "New scene" at least).
+  if (bottomInset_ > 0) s = std::max(n + (n < 10 ? 1 : 0), std::min(s, rowsFit * columns));
   int rows = std::max((s + columns - 1) / columns, rowsFit);
   int slotCount = rows * columns;
   const Studio* st = studio();

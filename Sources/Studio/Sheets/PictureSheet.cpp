@@ -409,7 +409,8 @@ void PictureSheet::layoutSide() {
 
 void PictureSheet::layoutChildren() {
   QRectF b = bounds();
-  double W = b.width() - 48, H = b.height() - 48, x0 = 24, y = 24 + 44;
+  // Under the title and the two lines of help.
+  double W = b.width() - 48, H = b.height() - 48, x0 = 24, y = 24 + 70;
   if (!staged->isHidden()) {
     place(staged, {x0, y + 14, W, 40});
     staged->place(stagedText_, {12, 12, W - 160, 16});
@@ -434,7 +435,7 @@ void PictureSheet::paint(QPainter& p) {
              "Picture" + (s ? QString::fromUtf8(" · ") + QString::fromStdString(s->name) : QString()));
   p.setFont(KitFont::system(12));
   p.setPen(Theme::mut().now());
-  p.drawText(QRectF(24, 48, bounds().width() - 96, 18), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRectF(24, 50, bounds().width() - 96, 34), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
              "Changes appear in Preview first. Take the scene (CUT or AUTO) to put them on air, or send them live now. "
              "Double-click a slider to reset it.");
 }

@@ -9,6 +9,7 @@
 #include "Kit/HoverRow.h"
 #include "Kit/KitFont.h"
 #include "Kit/ModalHost.h"
+#include "Kit/ModalOverlay.h"
 #include "Kit/QelIcon.h"
 #include "Kit/SXButton.h"
 #include "Kit/Toast.h"
@@ -167,7 +168,9 @@ void Checklist::refresh() {
     Toast::show("You are all set. Enjoy Varnlight!", Toast::Kind::guess);
     return stop();
   }
-  ModalHost* modal = ModalHost::current();
+  // A dialog or a sheet over the window hides the card until it closes.
+  QWidget* modal = ModalHost::current();
+  if (!modal) modal = ModalOverlay::current();
   setVisible(!modal);
   if (modal && modal->parentWidget() == studio_) stackUnder(modal);
   else raise();

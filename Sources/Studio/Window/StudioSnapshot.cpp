@@ -6,6 +6,8 @@
 
 #include "Helpers/Files.h"
 #include "Kit/FlatView.h"
+#include "Kit/ModalHost.h"
+#include "Kit/ModalOverlay.h"
 #include "Kit/Theme.h"
 #include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/StudioView.h"
@@ -44,7 +46,9 @@ QImage compose(StudioView& view) {
   p.setRenderHint(QPainter::Antialiasing);
   // The grab is in device pixels; rectangles below are in the root's logical pixels.
   p.scale(picture.devicePixelRatio(), picture.devicePixelRatio());
-  if (view.view == "studio") {
+  // A dialog or a sheet over the window dims the monitors: their pictures stay under it.
+  bool covered = ModalHost::current() || ModalOverlay::current();
+  if (view.view == "studio" && !covered) {
     paintMonitor(p, view, *view.pvw, pictures().preview);
     paintMonitor(p, view, *view.pgm, pictures().program);
   }
