@@ -3,6 +3,13 @@
 // progress card's text and bar.
 #include <gtest/gtest.h>
 
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "Engine/Sources/SlideDecks.h"
+#include "Support/TestSupport.h"
 #include "Studio/Sheets/SlidesBusy.h"
 #include "Studio/Sheets/SlidesImporter.h"
 #include "Studio/Sheets/SlidesLink.h"
@@ -39,4 +46,34 @@ TEST(SlidesBusy, ShowsTheSlideCountOnceKnown) {
   card.set("ignored", 3, 12);
   EXPECT_EQ(card.line.toStdString(), "Drawing slide 3 of 12…");
   EXPECT_DOUBLE_EQ(card.frac, 0.25);
+}
+
+TEST(SlidesImporter, OneImportAtATimeReportsEachStepAndEnds) {
+  QTemporaryDir dir;
+  std::string pdf = dir.filePath("three.pdf").toStdString();
+  {
+    QPdfWriter writer(QString::fromStdString(pdf));
+    writer.setPageSize(QPageSize(QSizeF(800, 450), QPageSize::Point));
+    QPainter p(&writer);
+    for (int i = 0; i < 3; ++i) {
+      if (i) writer.newPage();
+      p.fillRect(QRect(0, 0, writer.width(), writer.height()), QColor::fromHsv(i * 100, 255, 255));
+    }
+  }
+  std::vector<std::string> seen;
+  SlidesImporter::onBusy() = [&] {
+    const auto& b = SlidesImporter::busy();
+    seen.push_back(b ? b->step + " " + std::to_string(b->done) + "/" + std::to_string(b->total) : "done");
+  };
+  size_t before = SlideDecks::decks().size();
+  ASSERT_TRUE(SlidesImporter::importFile(pdf, "Three"));
+  EXPECT_FALSE(SlidesImporter::importFile(pdf, "Again")) << "a second import waits for the first";
+  ASSERT_TRUE(TestSupport::waitUntil([] { return !SlidesImporter::busy(); }, 30));
+  SlidesImporter::onBusy() = nullptr;
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front(), "Reading the file… 0/0");
+  EXPECT_EQ(seen[seen.size() - 2], "Drawing the slides… 3/3");
+  EXPECT_EQ(seen.back(), "done");
+  ASSERT_EQ(SlideDecks::decks().size(), before + 1);
+  EXPECT_EQ(SlideDecks::count(SlideDecks::decks()[0]), 3) << "the new deck comes first";
 }
