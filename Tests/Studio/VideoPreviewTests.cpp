@@ -1,7 +1,9 @@
 // The videos sheet's private player on a real clip made by the ffmpeg program: it opens paused
-// at the start, scrubs and steps within the clip, and sends it on air from where it stands.
+// at the start, scrubs and steps within the clip, and sends it on air from where it stands; the
+// sheet keeps one preview per chosen file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdlib>
@@ -51,4 +53,34 @@ TEST(VideoPreview, PlaysPrivatelyAndGoesLiveFromWhereItStands) {
   EXPECT_GE(live[0], at - 0.01);
   view.start->click();
   EXPECT_EQ(live.back(), 0);
+}
+
+#include <QTest>
+
+#include "Model/AppSettings.h"
+#include "Studio/Sheets/VideosSheet.h"
+
+TEST(VideosSheet, ThePreviewFollowsTheChosenFileAndIsKeptWhileItStays) {
+  AppSettings::shared().set({"ui", "videos"}, json::array({{{"path", "/nonexistent/a.mp4"}, {"name", "A"}},
+                                                           {{"path", "/nonexistent/b.mp4"}, {"name", "B"}}}));
+  VideosSheet::sel() = 0;
+  {
+    VideosSheet sheet;
+    sheet.resize(900, 540);
+    sheet.show();
+    ASSERT_TRUE(sheet.preview());
+    EXPECT_EQ(sheet.preview()->path, "/nonexistent/a.mp4");
+    QPointer<VideoPreview> first = sheet.preview();
+    QTest::mouseClick(&sheet, Qt::LeftButton, {}, QPoint(600, 64 + 20));
+    EXPECT_EQ(sheet.preview(), first.data()) << "the same file keeps its player";
+    QTest::mouseClick(&sheet, Qt::LeftButton, {}, QPoint(600, 64 + 52 + 20));
+    ASSERT_TRUE(sheet.preview());
+    EXPECT_EQ(sheet.preview()->path, "/nonexistent/b.mp4");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first) << "the earlier preview is gone";
+    EXPECT_FALSE(sheet.showsOnAir());
+  }
+  AppSettings::shared().set({"ui", "videos"}, json::array());
+  VideosSheet empty;
+  EXPECT_FALSE(empty.preview()) << "no videos: the empty card, no player";
 }

@@ -23,7 +23,8 @@ VideoTransport::VideoTransport(QWidget* parent) : KitView(parent) {
     buttons.push_back(b);
   };
   add("backward.end.fill", "Back to the start", [self] {
-    if (Engine* e = Engine::shared(); e && self) MediaGate::mediaSeek(*e, self->id, 0);
+    // Sent even without a media state: the source starts over however it stands.
+    if (Engine* e = Engine::shared(); e && self) MediaGate::mediaCmd(*e, self->id, "restart");
   });
   add("gobackward.10", "Back 10 seconds", [self] {
     if (self) self->jump(-10);
