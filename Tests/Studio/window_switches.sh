@@ -91,9 +91,9 @@ cat > "$work/rgb.json" <<'JSON'
 JSON
 run tiles3 1440x1000 --show "$work/rgb.json" --window-size 1440x1000 --snapshot "$work/t.png" 4 --quit-at 6
 grep -qx "snapshot: $work/t.png" "$work/tiles3.out" || fail "no snapshot of the scenes card" "$work/tiles3.out"
-[ "$(share "$work/t.png" 50 585 90 45 255 0 0)" -ge 90 ] || fail "the first tile is not red" "$work/tiles3.out"
-[ "$(share "$work/t.png" 210 585 90 45 0 255 0)" -ge 90 ] || fail "the second tile is not green" "$work/tiles3.out"
-[ "$(share "$work/t.png" 370 585 90 45 0 0 255)" -ge 90 ] || fail "the third tile is not blue" "$work/tiles3.out"
+[ "$(share "$work/t.png" 50 530 90 45 255 0 0)" -ge 90 ] || fail "the first tile is not red" "$work/tiles3.out"
+[ "$(share "$work/t.png" 210 530 90 45 0 255 0)" -ge 90 ] || fail "the second tile is not green" "$work/tiles3.out"
+[ "$(share "$work/t.png" 370 530 90 45 0 0 255)" -ge 90 ] || fail "the third tile is not blue" "$work/tiles3.out"
 
 run bad 1440x1000 --window-size 1440x1000 --snapshot "/proc/nowhere/w.png" 2 --quit-at 4
 grep -qx "snapshot failed: /proc/nowhere/w.png" "$work/bad.out" || fail "no failure line for an unwritable path" "$work/bad.out"
