@@ -176,8 +176,9 @@ void VideosSheet::layoutChildren() {
   double S = kPicW * 9 / 16;
   place(empty_, {kPicX, kTop, kPicW, 300});
   place(live_, {kPicX, kTop, kPicW, S});
-  place(liveName_, {kPicX, kTop + S + 12, kPicW, 20});
-  place(transport_, {kPicX, kTop + S + 44, kPicW, 92});
+  // Below the live monitor's fade strip, which lies on top of what is under the picture.
+  place(liveName_, {kPicX, kTop + S + 40, kPicW, 20});
+  place(transport_, {kPicX, kTop + S + 68, kPicW, 92});
   if (preview_) place(preview_, {kPicX, kTop, kPicW, VideoPreview::heightFor(kPicW)});
 }
 
