@@ -58,6 +58,8 @@ TEST(VideoPreview, PlaysPrivatelyAndGoesLiveFromWhereItStands) {
 #include <QTest>
 
 #include "Model/AppSettings.h"
+#include "Studio/Sheets/SheetToggle.h"
+#include "Kit/ShButton.h"
 #include "Studio/Sheets/VideosSheet.h"
 
 TEST(VideosSheet, ThePreviewFollowsTheChosenFileAndIsKeptWhileItStays) {
@@ -83,4 +85,21 @@ TEST(VideosSheet, ThePreviewFollowsTheChosenFileAndIsKeptWhileItStays) {
   AppSettings::shared().set({"ui", "videos"}, json::array());
   VideosSheet empty;
   EXPECT_FALSE(empty.preview()) << "no videos: the empty card, no player";
+}
+
+TEST(VideosSheet, BehaviourSwitchesShareOneSetting) {
+  VideosSheet sheet;
+  const std::tuple<const char*, bool, const char*> steps[] = {
+      {"loop", true, "loop"}, {"hold", true, "hold"}, {"hold", false, "back"}, {"loop", true, "loop"}, {"loop", false, "back"}};
+  for (auto [which, on, mode] : steps) {
+    (std::string(which) == "loop" ? VideosSheet::setLoop : VideosSheet::setHold)(on);
+    EXPECT_EQ(AppSettings::shared().value({"ui", "videoMode"}), mode) << which << " " << on;
+  }
+  VideosSheet::setLoop(true);
+  VideosSheet::setHold(true);
+  QTest::qWait(300);  // the sheet's refresh
+  EXPECT_TRUE(sheet.hold->on);
+  EXPECT_FALSE(sheet.loop->on) << "turning one on shows the other off";
+  EXPECT_TRUE(sheet.stop->isHidden()) << "nothing on air";
+  AppSettings::shared().remove({"ui", "videoMode"});
 }

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include "Engine/Engine.h"
+#include "Engine/MediaGate.h"
 #include "Kit/GfxLive.h"
 #include "Kit/KitFont.h"
 #include "Kit/SXLabel.h"
@@ -30,6 +31,17 @@ constexpr double kTop = 64, kRow = 52;
 // The picture column on the left; the list takes the rest.
 constexpr double kPicX = 20, kPicW = 440;
 
+std::string videoMode() {
+  json v = AppSettings::shared().value({"ui", "videoMode"});
+  return v.is_string() ? v.get<std::string>() : "back";
+}
+
+// The source id of the video featured on air, or "".
+std::string videoOnAir() {
+  auto& f = SourceFeature::shared();
+  return f.kind == "video" && f.onAir() ? f.src : "";
+}
+
 std::string pathOf(const json& entry) {
   auto p = entry.find("path");
   return p != entry.end() && p->is_string() ? p->get<std::string>() : "";
@@ -46,7 +58,7 @@ VideosSheet* VideosSheet::current() { return currentSheet().data(); }
 VideosSheet* VideosSheet::open() {
   if (auto* open = current()) return open;
   auto* sheet = new VideosSheet;
-  if (!ModalOverlay::present(sheet, QSizeF(900, 540))) {
+  if (!ModalOverlay::present(sheet, QSizeF(900, 600))) {
     delete sheet;
     return nullptr;
   }
@@ -83,6 +95,21 @@ VideosSheet::VideosSheet(QWidget* parent) : FlatView(Theme::s1(), 16, parent) {
   liveName_->hide();
   transport_ = new VideoTransport(this);
   transport_->hide();
+  std::string mode = videoMode();
+  loop = new SheetToggle("Loop the video", "Plays again and again until you stop it", mode == "loop", [self](bool on) {
+    setLoop(on);
+    if (self) self->reload();
+  }, this);
+  hold = new SheetToggle("Hold the last frame", "Stays on its last picture until you stop it. Both off: the picture comes back to you",
+                         mode == "hold", [self](bool on) {
+                           setHold(on);
+                           if (self) self->reload();
+                         }, this);
+  stop = new ShButton("Stop the video", ShButton::Kind::danger, [self] {
+    SourceFeature::shared().stop();
+    if (self) self->reload();
+  }, "stop.fill", this);
+  stop->hide();
   Posters::shared().onDone.push_back([self](const std::string&, bool) {
     if (self) self->update();
   });
@@ -90,6 +117,19 @@ VideosSheet::VideosSheet(QWidget* parent) : FlatView(Theme::s1(), 16, parent) {
     if (self) self->reload();
   });
   reload();
+}
+
+void VideosSheet::setLoop(bool on) {
+  AppSettings::shared().set({"ui", "videoMode"}, on ? "loop" : "back");
+  Engine* e = Engine::shared();
+  if (std::string id = videoOnAir(); e && !id.empty()) MediaGate::mediaCmd(*e, id, on ? "loop" : "take");
+}
+
+void VideosSheet::setHold(bool on) {
+  bool wasLoop = videoMode() == "loop";
+  AppSettings::shared().set({"ui", "videoMode"}, on ? "hold" : "back");
+  Engine* e = Engine::shared();
+  if (std::string id = videoOnAir(); e && !id.empty() && wasLoop) MediaGate::mediaCmd(*e, id, "take");
 }
 
 void VideosSheet::addPaths(const std::vector<std::string>& paths) {
@@ -119,6 +159,15 @@ void VideosSheet::reload() {
   }
   syncPicture();
   transport_->tick();
+  // Both switches read one setting: turning one on shows the other off.
+  std::string mode = videoMode();
+  for (auto [toggle, on] : {std::pair{loop, mode == "loop"}, std::pair{hold, mode == "hold"}})
+    if (toggle->on != on) {
+      toggle->on = on;
+      toggle->update();
+    }
+  bool anyOnAir = !videoOnAir().empty();
+  if (stop->isHidden() == anyOnAir) stop->setVisible(anyOnAir);
 }
 
 bool VideosSheet::showsOnAir() const {
@@ -164,6 +213,8 @@ void VideosSheet::playFrom(double seconds) {
   reload();
 }
 
+double VideosSheet::rowsBottom() const { return loop->geometry().top() / zoom() - 8; }
+
 QRectF VideosSheet::listArea() const {
   QRectF b = bounds();
   double x = kPicX + kPicW + 16;
@@ -180,11 +231,22 @@ void VideosSheet::layoutChildren() {
   place(liveName_, {kPicX, kTop + S + 40, kPicW, 20});
   place(transport_, {kPicX, kTop + S + 68, kPicW, 92});
   if (preview_) place(preview_, {kPicX, kTop, kPicW, VideoPreview::heightFor(kPicW)});
+  // The switches at the foot of the list column, "Stop the video" at the foot of the picture.
+  QRectF list = listArea();
+  double y = list.bottom();
+  for (SheetToggle* t : {hold, loop}) {
+    double h = t->fitHeight(list.width()).value_or(48);
+    y -= h;
+    place(t, {list.left(), y, list.width(), h});
+    y -= 8;
+  }
+  double sw = stop->sizeHint().width();
+  place(stop, {kPicX, b.height() - 12 - 36, sw, 36});
 }
 
 int VideosSheet::rowAt(QPointF at) const {
   QRectF list = listArea();
-  if (!list.contains(at)) return -1;
+  if (!list.contains(at) || at.y() > rowsBottom()) return -1;
   int i = int((at.y() - kTop) / kRow);
   return i < int(entries.size()) ? i : -1;
 }
@@ -207,7 +269,6 @@ void VideosSheet::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void VideosSheet::paint(QPainter& p) {
   FlatView::paint(p);
-  QRectF b = bounds();
   p.setRenderHint(QPainter::Antialiasing);
   p.setFont(KitFont::system(17, QFont::Bold));
   p.setPen(Theme::fg().now());
@@ -216,7 +277,7 @@ void VideosSheet::paint(QPainter& p) {
   QRectF list = listArea();
   for (size_t i = 0; i < entries.size(); ++i) {
     QRectF row(list.left(), kTop + kRow * double(i), list.width(), kRow - 4);
-    if (row.top() > b.height()) break;
+    if (row.bottom() > rowsBottom()) break;
     std::string path = pathOf(entries[i]);
     bool chosen = int(i) == sel(), onAir = !path.empty() && path == onAirPath_;
     if (chosen) p.fillPath(roundedPath(row, 10), Theme::s2().now());

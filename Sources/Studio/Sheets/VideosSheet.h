@@ -20,6 +20,8 @@ class GfxLive;
 class QelIconButton;
 class SXLabel;
 class SheetEmpty;
+class SheetToggle;
+class ShButton;
 class VideoTransport;
 
 class VideosSheet : public FlatView {
@@ -39,6 +41,13 @@ class VideosSheet : public FlatView {
   // Plays the chosen entry on air from `seconds` (the preview's "Play on air").
   void playFrom(double seconds);
   VideoPreview* preview() const { return preview_; }
+  // The "Behaviour" switches: "ui" › "videoMode" becomes "loop" or "hold" (on) or "back" (off),
+  // and a video on air follows at once ("loop" or "take").
+  static void setLoop(bool on);
+  static void setHold(bool on);
+  SheetToggle* loop = nullptr;
+  SheetToggle* hold = nullptr;
+  ShButton* stop = nullptr;
   bool showsOnAir() const;
 
  protected:
@@ -52,6 +61,8 @@ class VideosSheet : public FlatView {
   // Shows the preview of the chosen entry, the on-air block or the empty card.
   void syncPicture();
   QRectF listArea() const;
+  // Where the rows end: above the switches.
+  double rowsBottom() const;
   QelIconButton* addButton_;
   QPointer<VideoPreview> preview_;
   GfxLive* live_;
