@@ -87,6 +87,17 @@ TEST(VideosSheet, ThePreviewFollowsTheChosenFileAndIsKeptWhileItStays) {
   EXPECT_FALSE(empty.preview()) << "no videos: the empty card, no player";
 }
 
+TEST(VideosSheet, StatusChip) {
+  const std::tuple<int, std::optional<std::string>, const char*, const char*> cases[] = {
+      {0, std::nullopt, "0 videos", ""}, {1, std::nullopt, "1 video", ""}, {3, std::nullopt, "3 videos", ""},
+      {3, "Intro", "On air: Intro", "red"}};
+  for (const auto& [n, onAir, text, tone] : cases) {
+    auto [t, c] = VideosSheet::statusOf(n, onAir);
+    EXPECT_EQ(t.toStdString(), text);
+    EXPECT_EQ(c.toStdString(), tone);
+  }
+}
+
 TEST(VideosSheet, BehaviourSwitchesShareOneSetting) {
   VideosSheet sheet;
   const std::tuple<const char*, bool, const char*> steps[] = {

@@ -11,6 +11,7 @@
 #include "Kit/GfxLive.h"
 #include "Kit/KitFont.h"
 #include "Kit/SXLabel.h"
+#include "Kit/StatusChip.h"
 #include "Kit/ModalOverlay.h"
 #include "Kit/QelIconButton.h"
 #include "Model/AppSettings.h"
@@ -110,6 +111,7 @@ VideosSheet::VideosSheet(QWidget* parent) : FlatView(Theme::s1(), 16, parent) {
     if (self) self->reload();
   }, "stop.fill", this);
   stop->hide();
+  status_ = new StatusChip("", "", this);
   Posters::shared().onDone.push_back([self](const std::string&, bool) {
     if (self) self->update();
   });
@@ -117,6 +119,11 @@ VideosSheet::VideosSheet(QWidget* parent) : FlatView(Theme::s1(), 16, parent) {
     if (self) self->reload();
   });
   reload();
+}
+
+std::pair<QString, QString> VideosSheet::statusOf(int count, const std::optional<std::string>& onAirName) {
+  if (onAirName) return {"On air: " + QString::fromStdString(*onAirName), "red"};
+  return {QString::number(count) + (count == 1 ? " video" : " videos"), ""};
 }
 
 void VideosSheet::setLoop(bool on) {
@@ -146,9 +153,9 @@ void VideosSheet::addPaths(const std::vector<std::string>& paths) {
 void VideosSheet::reload() {
   auto next = SourceActions::videos();
   auto& f = SourceFeature::shared();
-  std::string onAir;
+  std::string onAir, onAirName;
   if (Engine* e = Engine::shared(); e && f.kind == "video" && f.onAir())
-    if (auto spec = e->spec(f.src)) onAir = spec->path;
+    if (auto spec = e->spec(f.src)) onAir = spec->path, onAirName = spec->name;
   transport_->id = onAir.empty() ? "" : f.src;
   bool same = next == entries && onAir == onAirPath_;
   if (!same) {
@@ -159,6 +166,13 @@ void VideosSheet::reload() {
   }
   syncPicture();
   transport_->tick();
+  auto [text, tone] = statusOf(int(entries.size()), onAir.empty() ? std::nullopt : std::optional(onAirName));
+  if (status_->text != text || status_->tone != tone) {
+    status_->text = text;
+    status_->tone = tone;
+    layoutChildren();
+    status_->update();
+  }
   // Both switches read one setting: turning one on shows the other off.
   std::string mode = videoMode();
   for (auto [toggle, on] : {std::pair{loop, mode == "loop"}, std::pair{hold, mode == "hold"}})
@@ -224,6 +238,8 @@ QRectF VideosSheet::listArea() const {
 void VideosSheet::layoutChildren() {
   QRectF b = bounds();
   place(addButton_, {b.width() - 20 - addButton_->fitWidth(), 16, double(addButton_->fitWidth()), 30});
+  double title = std::ceil(QFontMetricsF(KitFont::system(17, QFont::Bold)).horizontalAdvance("Videos"));
+  place(status_, {20 + title + 12, 20, std::min(status_->naturalWidth(), 360.0), 22});
   double S = kPicW * 9 / 16;
   place(empty_, {kPicX, kTop, kPicW, 300});
   place(live_, {kPicX, kTop, kPicW, S});

@@ -5,6 +5,7 @@
 // double click plays it full on Program (the featured source) from its start; "Add videos…"
 // appends files. Refreshed every 0.25 s while open, so the on-air state follows the feature.
 #include <QPointer>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QelIconButton;
 class SXLabel;
 class SheetEmpty;
 class SheetToggle;
+class StatusChip;
 class ShButton;
 class VideoTransport;
 
@@ -44,6 +46,8 @@ class VideosSheet : public FlatView {
   // The "Behaviour" switches: "ui" › "videoMode" becomes "loop" or "hold" (on) or "back" (off),
   // and a video on air follows at once ("loop" or "take").
   static void setLoop(bool on);
+  // The header chip: "3 videos", or "On air: <name>" in red.
+  static std::pair<QString, QString> statusOf(int count, const std::optional<std::string>& onAirName);
   static void setHold(bool on);
   SheetToggle* loop = nullptr;
   SheetToggle* hold = nullptr;
@@ -67,6 +71,7 @@ class VideosSheet : public FlatView {
   QPointer<VideoPreview> preview_;
   GfxLive* live_;
   SXLabel* liveName_;
+  StatusChip* status_;
   VideoTransport* transport_;
   SheetEmpty* empty_;
   Timer refresh_;
