@@ -79,6 +79,24 @@ TEST(PictureRes, NoteRules) {
   }
 }
 
+TEST(PictureRes, SharedCameraNotesComeFirst) {
+  std::vector<vl_capture_format> raises = {fmt(1280, 720), fmt(1920, 1080)};
+  PictureRes::Shared busy{true, std::nullopt, "", 0};
+  PictureRes::Shared other{false, "Wide", "1080p (1920×1080)", 0};
+  PictureRes::Shared self{false, std::nullopt, "", 3};
+  const std::tuple<const char*, PictureRes::Shared, std::optional<std::vector<vl_capture_format>>, const char*> cases[] = {
+      {"another app holds it", busy, raises, "In use by another app — keeping its format"},
+      {"a busy camera that is gone is not connected", busy, std::nullopt, "The camera is not connected: its sizes show when it is."},
+      {"another source decides", other, raises, "“Wide” uses this camera too and decides its size: 1080p (1920×1080), the largest asked."},
+      {"this one decides", self, raises, "3 sources use this camera: this one decides its size, the largest asked."},
+  };
+  for (const auto& [name, shared, formats, text] : cases) {
+    auto note = PictureRes::note("720p", formats, fmt(1280, 720), shared);
+    ASSERT_TRUE(note) << name;
+    EXPECT_EQ(note->text.toStdString(), text) << name;
+  }
+}
+
 TEST(PictureRes, TypedSidesKeepOnlyTheirDigits) {
   const std::pair<const char*, std::optional<int>> cases[] = {
       {"1920", 1920}, {" 1 280px", 1280}, {"", std::nullopt}, {"abc", std::nullopt}, {"12345678", std::nullopt}, {"٣٢٠", std::nullopt}};

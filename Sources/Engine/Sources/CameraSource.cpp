@@ -208,6 +208,7 @@ void CameraSource::decide() {
   else if (asks_.empty() || std::any_of(values.begin(), values.end(), [](const json& v) { return !CameraResolution::isAuto(v); }))
     choice = "keep";
   std::string k = CameraResolution::key(choice);
+  decidedBy_ = asks_.size() >= 2 && idx >= 0 ? asks_[static_cast<size_t>(idx)].id : "";
   if (ShowStore::testHooks() && k != resKey_) {
     std::string line = "camera " + key_ + ": asks [";
     for (size_t i = 0; i < asks_.size(); ++i) line += (i ? ", " : "") + asks_[i].id + "=" + CameraResolution::key(asks_[i].res);
@@ -219,6 +220,11 @@ void CameraSource::decide() {
   resKey_ = k;
   res_ = choice;
   if (streaming_) openStream();  // the device takes the new size
+}
+
+std::optional<CameraSource::Decider> CameraSource::decider() const {
+  if (decidedBy_.empty()) return std::nullopt;
+  return Decider{decidedBy_, asks_.size()};
 }
 
 void CameraSource::start() {

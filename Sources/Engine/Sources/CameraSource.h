@@ -47,6 +47,13 @@ class CameraSource : public LiveSource, public std::enable_shared_from_this<Came
   // The stored form the device follows, as CameraResolution::key writes it.
   const std::string& resKey() const { return resKey_; }
   int retries() const { return retries_; }
+  // While two or more sources ask for this camera: the source whose ask decides its size (the
+  // largest), and how many ask. None otherwise.
+  struct Decider {
+    std::string id;
+    size_t asks = 0;
+  };
+  std::optional<Decider> decider() const;
 
  private:
   struct Ask {
@@ -74,6 +81,7 @@ class CameraSource : public LiveSource, public std::enable_shared_from_this<Came
   std::vector<Ask> asks_;
   json res_;  // the decided choice
   std::string resKey_;
+  std::string decidedBy_;  // the asking source that decides, while two or more ask
   int users_ = 0;
 
   std::thread thread_;

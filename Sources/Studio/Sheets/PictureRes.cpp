@@ -44,11 +44,17 @@ std::pair<int, int> customStart(const json& stored) {
 }
 
 std::optional<Note> note(const json& stored, const std::optional<std::vector<vl_capture_format>>& formats,
-                         const std::optional<vl_capture_format>& own) {
+                         const std::optional<vl_capture_format>& own, const Shared& shared) {
+  if (formats && shared.busy) return Note{"In use by another app — keeping its format", Tone::warn};
+  if (shared.other && !shared.otherLabel.empty())
+    return Note{"“" + q(*shared.other) + "” uses this camera too and decides its size: " + q(shared.otherLabel) + ", the largest asked.",
+                Tone::warn};
   if (!formats) return Note{"The camera is not connected: its sizes show when it is.", Tone::muted};
   auto chosen = CameraResolution::init(stored);
   if (chosen && !chosen->pick(*formats))
     return Note{"This camera has no format for " + q(chosen->label) + " — keeping its own", Tone::warn};
+  if (shared.asks >= 2)
+    return Note{QString::number(shared.asks) + " sources use this camera: this one decides its size, the largest asked.", Tone::muted};
   if (chosen) return Note{"Sizes this camera can't give are greyed out. Other shapes are cropped from the middle of its picture.", Tone::muted};
   if (CameraResolution::isAuto(stored) && own) {
     if (CameraResolution::autoChoice(*own, *formats)) {

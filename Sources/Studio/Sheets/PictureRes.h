@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,16 @@ struct Note {
   QString text;
   Tone tone = Tone::muted;
 };
+// What the camera's live input says about who uses it.
+struct Shared {
+  bool busy = false;                // another app holds the device
+  std::optional<std::string> other;  // the name of another camera source that decides its size
+  std::string otherLabel;           // that source's choice ("1080p (1920×1080)")
+  size_t asks = 0;                  // sources asking, when this one decides
+};
 // The note under the menu. `own` is the camera's own format when known.
 std::optional<Note> note(const json& stored, const std::optional<std::vector<vl_capture_format>>& formats,
-                         const std::optional<vl_capture_format>& own);
+                         const std::optional<vl_capture_format>& own, const Shared& shared = {});
 // Keeps only the digits of a typed side; none when nothing is left or it is absurdly long.
 std::optional<int> digits(const QString& typed);
 }  // namespace PictureRes

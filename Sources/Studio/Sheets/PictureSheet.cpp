@@ -6,6 +6,7 @@
 #include "Engine/Engine.h"
 #include "Engine/Sources/CameraMatch.h"
 #include "Engine/Sources/CameraResolution.h"
+#include "Engine/Sources/CameraSource.h"
 #include "Kit/HelpText.h"
 #include "Kit/KitFont.h"
 #include "Kit/ModalOverlay.h"
@@ -52,6 +53,26 @@ bool keyable(const std::string& type) {
 const Source* record(const std::string& id) {
   Engine* e = Engine::shared();
   return e ? e->studio.source(id) : nullptr;
+}
+
+// What the camera's live input says: another app holds it, or which source decides its size.
+PictureRes::Shared sharedCamera(const std::string& id) {
+  PictureRes::Shared out;
+  Engine* e = Engine::shared();
+  PicturePtr pic = e ? e->picture(id) : nullptr;
+  auto* camera = dynamic_cast<CameraSource*>(pic.get());
+  if (!camera) return out;
+  out.busy = camera->status() == "Camera busy";
+  auto decider = camera->decider();
+  if (!decider) return out;
+  if (decider->id == id) {
+    out.asks = decider->asks;
+  } else if (const Source* other = e->studio.source(decider->id); other && other->type == "camera") {
+    auto choice = CameraResolution::init(other->raw.is_object() ? other->raw.value("res", json()) : json());
+    out.other = other->name;
+    out.otherLabel = choice ? choice->label : "";
+  }
+  return out;
 }
 
 json storedRes(const std::string& id) {
@@ -345,7 +366,7 @@ void PictureSheet::refreshNote() {
   std::optional<vl_capture_format> own;
   // The device's first listed format stands for its own one: V4L2 lists what it opens with first.
   if (formats && !formats->empty()) own = formats->front();
-  auto note = PictureRes::note(storedRes(id), formats, own);
+  auto note = PictureRes::note(storedRes(id), formats, own, sharedCamera(id));
   if (!note) {
     // A note that would go away stays until the next rebuild.
     if (resNote->text().isEmpty()) resNote->hide();
