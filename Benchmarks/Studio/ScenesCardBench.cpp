@@ -18,8 +18,10 @@ std::unique_ptr<Engine> hundredScenes() {
   return Engine::make(Studio::fromJSON(studio));
 }
 
-// The card as the Studio view docks it, shown and settled.
+// The card as the Studio view docks it, shown and settled; the engine is the run's shared one, so
+// every tile carries the live thumbnail the app shows.
 std::unique_ptr<ScenesPanel> card(Engine& engine) {
+  Engine::setShared(&engine);
   auto panel = std::make_unique<ScenesPanel>(&engine);
   panel->resize(460, 470);
   panel->show();
@@ -38,6 +40,8 @@ void BM_ScenesReloadAndLayout(benchmark::State& state) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::sendPostedEvents();
   }
+  panel.reset();
+  Engine::setShared(nullptr);
 }
 
 void BM_ScenesTallyOnly(benchmark::State& state) {
@@ -48,6 +52,8 @@ void BM_ScenesTallyOnly(benchmark::State& state) {
   for (auto _ : state) {
     engine->setPreview("s" + std::to_string(1 + (n++ % 99)));
   }
+  panel.reset();
+  Engine::setShared(nullptr);
 }
 }  // namespace
 
