@@ -2,7 +2,14 @@
 // words, the corner box and the band push of the program picture, and the layout's sizes.
 #include "Graphics/Side/SidePanelLayouts.h"
 #include "Graphics/Side/SideTiming.h"
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "Engine/PictureKinds.h"
+#include "Engine/Sources/VideoSource.h"
 #include "LayerFixture.h"
+#include "Platform/Media/HostTime.h"
+#include "Support/TestSupport.h"
 
 using GpuFixture::Bgra;
 
@@ -163,4 +170,44 @@ TEST(SidePanelLayouts, OnlyTheSlideSidePanelPrefixCounts) {
   auto kept = SidePanelLayouts::of(list);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].key, "slide_sp_band");
+}
+
+TEST_F(LayerFixture, BackgroundVideoPlaysPrivatelyAndSwapsWithItsPath) {
+  QTemporaryDir dir;
+  auto clip = [&](const char* name, const char* colour) {
+    std::string path = dir.filePath(name).toStdString();
+    std::string cmd = std::string("ffmpeg -loglevel error -y -f lavfi -i color=c=") + colour +
+                      ":size=160x90:rate=30:duration=2 -c:v libx264 -pix_fmt yuv420p '" + path + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return path;
+  };
+  std::string red = clip("red.mp4", "0xff0000"), blue = clip("blue.mp4", "0x0000ff");
+  PictureKinds::add("video", [](const Source& s) -> PicturePtr { return std::make_shared<VideoSource>(s); });
+  struct Unregister {
+    ~Unregister() { PictureKinds::remove("video"); }
+  } unregister;
+  auto tickUntilFrame = [&] {
+    return TestSupport::waitUntil([&] {
+      g.sideBgTick(HostTime::now());
+      return g.sideVideo && g.sideVideo->src && g.sideVideo->src->texture();
+    }, 10);
+  };
+  g.setGfx("side", {{"text", "Peace"}, {"bg", {{"type", "video"}, {"path", ""}}}, {"on", true}});
+  setMs(10000 + kIn + 1000);
+  g.sideBgTick(HostTime::now());
+  EXPECT_FALSE(g.sideVideo);  // an empty path plays nothing
+  g.setGfx("side", {{"bg", {{"type", "video"}, {"path", red}, {"dim", 0}}}});
+  ASSERT_TRUE(tickUntilFrame());
+  EXPECT_EQ(g.sideVideo->path, red);
+  EXPECT_FALSE(engine->picture("__sidebg"));  // not a source of the show
+  auto px = frame();
+  Bgra c = at(px, 1600, 100);
+  EXPECT_GT(c[2], 200) << GpuFixture::text(c);
+  EXPECT_LT(c[0], 40);
+  g.setGfx("side", {{"bg", {{"type", "video"}, {"path", blue}, {"dim", 0}}}});
+  ASSERT_TRUE(tickUntilFrame());
+  EXPECT_EQ(g.sideVideo->path, blue);
+  g.setGfx("side", {{"bg", json::object()}});
+  g.sideBgTick(HostTime::now());
+  EXPECT_FALSE(g.sideVideo);
 }
