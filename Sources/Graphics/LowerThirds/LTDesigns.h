@@ -6,4 +6,12 @@ struct LTPen;
 namespace LTDesigns {
 // A dark card with an accent bar on its left edge; the fallback for every unknown id.
 void classic(LTPen& p);
+// Name and title only (NameTitleDesigns.cpp).
+void news(LTPen& p);
+void minimal(LTPen& p);
+void glass(LTPen& p);
+void bold(LTPen& p);
+void light(LTPen& p);
+void elegant(LTPen& p);
+void pill(LTPen& p);
 }  // namespace LTDesigns

@@ -1,5 +1,6 @@
 // The painter's shared steps and its dispatch to the designs. Designs not built into this
-// program yet paint "classic", the fallback of every id the painter does not know.
+// program yet (those with a tag line and the extra ones) paint "classic", the fallback of
+// every id the painter does not know.
 #include "Graphics/LowerThirds/LowerThirdPainter.h"
 
 #include <algorithm>
@@ -34,7 +35,9 @@ void gfxDrawLT(GCanvas& canvas, const std::string& design, const json& spec, dou
   canvas.textBaseline("middle");
   canvas.letterSpacing(0);
   // One entry per built design; every other id, known or not, is classic.
-  static const std::vector<std::pair<std::string, void (*)(LTPen&)>> designs = {{"classic", LTDesigns::classic}};
+  static const std::vector<std::pair<std::string, void (*)(LTPen&)>> designs = {
+      {"classic", LTDesigns::classic}, {"news", LTDesigns::news},   {"minimal", LTDesigns::minimal}, {"glass", LTDesigns::glass},
+      {"bold", LTDesigns::bold},       {"light", LTDesigns::light}, {"elegant", LTDesigns::elegant}, {"pill", LTDesigns::pill}};
   auto it = std::find_if(designs.begin(), designs.end(), [&](const auto& d) { return d.first == design; });
   (it == designs.end() ? LTDesigns::classic : it->second)(pen);
   canvas.globalAlpha(pen.entryAlpha);
