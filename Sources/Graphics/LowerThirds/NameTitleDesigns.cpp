@@ -47,16 +47,11 @@ void glass(LTPen& p) {
   std::string name = p.fit(p.name, nameFont, p.R - 30 * s), title = p.fit(p.title, titleFont, p.R - 30 * s);
   double H = title.empty() ? 66 * s : 100 * s, top = p.y - H;
   double textW = std::max(p.W(name, nameFont), p.W(title, titleFont));
-  p.rr(p.x, top, 76 * s + textW, H, 16 * s);
-  p.c.fillStyle(p.card("rgba(18,22,32,.74)"));
-  p.c.fill();
+  p.fillRR(p.card("rgba(18,22,32,.74)"), p.x, top, 76 * s + textW, H, 16 * s);
   p.c.strokeStyle("rgba(255,255,255,.16)");
   if (1.5 * s > 0) p.c.lineWidth(1.5 * s);
   p.c.stroke();
-  p.c.beginPath();
-  p.c.arc(p.x + 26 * s, top + 33 * s, 7 * s, 0, 2 * M_PI);
-  p.c.fillStyle(p.accent);
-  p.c.fill();
+  p.disc(p.accent, p.x + 26 * s, top + 33 * s, 7 * s);
   p.txt(name, nameFont, "#fff", p.x + 46 * s, top + 34 * s);
   p.txt(title, titleFont, "#c9d1e4", p.x + 46 * s, top + 72 * s);
 }
@@ -117,13 +112,8 @@ void pill(LTPen& p) {
   GFont nameFont = p.sansFont(700, 34 * s), titleFont = p.sansFont(500, 22 * s);
   std::string name = p.fit(p.name, nameFont, p.R - 80 * s), title = p.fit(p.title, titleFont, p.R);
   double t = title.empty() ? 0 : 44 * s, top = p.y - 62 * s - t;
-  p.rr(p.x, top, p.W(name, nameFont) + 100 * s, 62 * s, 31 * s);
-  p.c.fillStyle(p.accent);
-  p.c.fill();
-  p.c.beginPath();
-  p.c.arc(p.x + 31 * s, top + 31 * s, 24 * s, 0, 2 * M_PI);
-  p.c.fillStyle("#fff");
-  p.c.fill();
+  p.fillRR(p.accent, p.x, top, p.W(name, nameFont) + 100 * s, 62 * s, 31 * s);
+  p.disc("#fff", p.x + 31 * s, top + 31 * s, 24 * s);
   QString trimmed = QString::fromStdString(p.name);
   while (!trimmed.isEmpty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) trimmed.remove(0, 1);
   std::string initial = trimmed.isEmpty() ? "?" : LTPen::upper(trimmed.left(trimmed.front().isHighSurrogate() ? 2 : 1).toStdString());
@@ -132,9 +122,7 @@ void pill(LTPen& p) {
   p.c.textAlign("left");
   p.txt(name, nameFont, "#fff", p.x + 74 * s, top + 32 * s);
   if (title.empty()) return;
-  p.rr(p.x + 18 * s, top + 70 * s, p.W(title, titleFont) + 36 * s, 34 * s, 17 * s);
-  p.c.fillStyle(p.card("rgba(10,12,18,.82)"));
-  p.c.fill();
+  p.fillRR(p.card("rgba(10,12,18,.82)"), p.x + 18 * s, top + 70 * s, p.W(title, titleFont) + 36 * s, 34 * s, 17 * s);
   p.txt(title, titleFont, "#e3e7f0", p.x + 36 * s, top + 87 * s);
 }
 }  // namespace LTDesigns
