@@ -7,7 +7,9 @@
 
 #include "CanvasFixture.h"
 #include "Graphics/Canvas/GCanvas.h"
+#include "Graphics/LowerThirds/LTDesigns.h"
 #include "Graphics/LowerThirds/LowerThirdPainter.h"
+#include "Helpers/LocalDate.h"
 
 namespace {
 QImage paint(const std::string& design, const json& spec, double alpha = 1) {
@@ -48,7 +50,7 @@ TEST(LowerThirdPainter, ClassicIsACardAsTallAsItsLines) {
 TEST(LowerThirdPainter, UnknownIdsAndOptionsPaintAsDocumented) {
   json spec = {{"name", "Ann Lee"}, {"title", "Host"}};
   QImage classic = paint("classic", spec);
-  for (const char* id : {"foo", "card", "sideline", "headline"}) EXPECT_EQ(paint(id, spec), classic) << id;
+  for (const char* id : {"foo", "card", "sideline"}) EXPECT_EQ(paint(id, spec), classic) << id;
   EXPECT_EQ(paint("classic", {{"name", "ann lee"}, {"title", "Host"}, {"caps", true}}), paint("classic", {{"name", "ANN LEE"}, {"title", "Host"}}));
   // A scale of 0 or below leaves the size as it is; a large entry alpha is drawn at 1.
   EXPECT_EQ(paint("classic", json{{"name", "Ann Lee"}, {"title", "Host"}, {"scale", -1}}), classic);
@@ -106,4 +108,33 @@ TEST(LowerThirdPainter, ElegantRuleIsGoldUnlessAColourIsChosen) {
   QImage minimal = paint("minimal", {{"name", "Ann Lee"}});
   EXPECT_EQ(minimal.pixelColor(70, 243).name(), "#2f6bff");
   EXPECT_LT(alphaAt(minimal, 80, 243), 30);
+}
+
+TEST(LowerThirdPainter, TagLineDesignsSizeByTheirParts) {
+  // Corporate: a tag of spaces counts as none (96 high), the field on the accent colour.
+  QImage corp = paint("corporate", {{"name", "ann marie lee"}, {"tag", "  "}});
+  EXPECT_NEAR(topEdge(corp, 40), 250 - 96, 1);
+  EXPECT_EQ(corp.pixelColor(14, 160).name(), "#2f6bff");
+  EXPECT_NEAR(topEdge(paint("corporate", {{"name", "Ann"}, {"tag", "Staff"}}), 14), 250 - 118, 1);
+  // Executive: 82 high with neither tag nor title, 120 with either.
+  EXPECT_NEAR(topEdge(paint("executive", {{"name", "Ann"}}), 12), 250 - 82, 1);
+  EXPECT_NEAR(topEdge(paint("executive", {{"name", "Ann"}, {"tag", "Board"}}), 12), 250 - 120, 1);
+  // Market: a short name alone keeps the bars 360 wide.
+  EXPECT_NEAR(rightEdge(paint("market", {{"name", "Ann"}}), 230), 10 + 360, 1);
+  // Newsroom and bulletin stand 166 and 116 high whatever their text.
+  EXPECT_NEAR(topEdge(paint("newsroom", {{"name", "Ann"}}), 12), 250 - 166, 1);
+  EXPECT_NEAR(topEdge(paint("bulletin", {{"name", "Ann"}}), 100), 250 - 116, 1);
+  // Headline: the red block reaches the bottom edge even without a title.
+  EXPECT_EQ(paint("headline", {{"name", "Ann"}}).pixelColor(12, 248).name(), "#e8172c");
+}
+
+TEST(LowerThirdPainter, ClockAndDateReadForTheUser) {
+  struct Case {
+    int h, m;
+    const char* text;
+  } cases[] = {{15, 7, "3:07 PM"}, {0, 5, "12:05 AM"}, {12, 30, "12:30 PM"}, {9, 0, "9:00 AM"}};
+  for (const auto& c : cases) EXPECT_EQ(LTDesigns::clockText(c.h, c.m), c.text);
+  double noon = 1797508800000.0;  // 17 Dec 2026, 12:00 UTC: the same day in every zone near it
+  EXPECT_EQ(LocalDate::format("EEEdMMM", noon, "en_US"), "Thu, Dec 17");
+  EXPECT_EQ(LocalDate::format("EEEdMMM", noon, "en_GB"), "Thu, 17 Dec");  // day before month
 }
