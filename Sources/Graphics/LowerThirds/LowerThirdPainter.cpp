@@ -1,6 +1,5 @@
-// The painter's shared steps and its dispatch to the designs. The extra designs are not built
-// into this program yet and paint "classic", the fallback of every id the painter does not
-// know.
+// The painter's shared steps and its dispatch to the designs. The further ids of
+// `ltExtraDesigns` paint "classic", like every id the painter does not know.
 #include "Graphics/LowerThirds/LowerThirdPainter.h"
 
 #include <algorithm>
