@@ -54,6 +54,18 @@ TEST_F(LayerFixture, SlantLeansTheInnerEdgeIntoThePanel) {
   EXPECT_NEAR(edge(px, 1200, 1, 540, true), 1333, 1);
 }
 
+TEST_F(LayerFixture, FloatCutsARoundedCardIntoThePanel) {
+  g.setGfx("side", {{"text", "Grace"}, {"shape", "float"}, {"pos", "left"}, {"on", true}});
+  setMs(10000 + kIn + 2000);
+  auto px = frame();
+  // The card spans x 569 to 1836 and y 162 to 950: of the left panel (0 to 640) its right end
+  // from 569 is cut away between those rows, with rounded corners.
+  EXPECT_NEAR(edge(px, 0, 1, 540, false), 569, 1);
+  EXPECT_NEAR(edge(px, 0, 1, 100, false), 640, 1);
+  EXPECT_NEAR(edge(px, 0, 1, 1000, false), 640, 1);
+  EXPECT_GT(at(px, 575, 165)[3], 128);  // the rounded corner keeps the panel
+}
+
 TEST_F(LayerFixture, CornerShrinksTheProgramIntoAFramedBox) {
   program = {kRed, kRed};
   g.setGfx("side", {{"text", "Welcome home"}, {"style", "corner"}, {"on", true}});

@@ -139,10 +139,10 @@ void Graphics::drawBlock(const Frame& f) {
     blit(f, "sideband", tex, 0, yb, 1);
     return;
   }
-  double b = ((s - 1.0 / 3) * 0.45 + 0.26) * W, bh = b * H / W, margin = 56 * u;
+  // The text stands beside the picture box the push made, away from it.
+  double b = ((s - 1.0 / 3) * 0.45 + 0.26) * W, margin = 56 * u;
   bool left = Dictionary::str(side.j, "pos") == "left";
   double bx = left ? margin : W - margin - b;
-  (void)bh;
   double tx = left ? bx + b + 96 * u : 96 * u, tw = left ? W - (bx + b) - 192 * u : bx - 192 * u, dir = left ? -1 : 1;
   const GpuTexture* tex = templateText("sidecorner", int(W), int(H), QRectF(tx, 0.1 * H, tw, 0.62 * H), *st, u, 58);
   if (tex && st->p > 0.001) blit(f, "sidecorner", tex, (1 - st->p) * 60 * u * dir, 0, st->p);
