@@ -223,3 +223,35 @@ TEST_F(LayerFixture, BackgroundVideoPlaysPrivatelyAndSwapsWithItsPath) {
   g.sideBgTick(HostTime::now());
   EXPECT_FALSE(g.sideVideo);
 }
+
+TEST_F(LayerFixture, TheNewestPointSlidesInFromTheRight) {
+  g.setGfx("side", {{"text", "Love; Serve; Pray"}, {"style", "points"}, {"template", "plain"}, {"point", 3}, {"on", true}});
+  setMs(10000 + kIn + 2000);
+  g.sidePointT0 = g.ms();
+  // The newest badge: the third run of accent ("#5b9bff" for the plain template) down column 1360.
+  auto badgeRow = [&](const std::vector<uint8_t>& px) {
+    int runs = 0, start = -1;
+    for (int y = 0; y < 1080; ++y) {
+      Bgra c = at(px, 1360, y);
+      bool accent = c[0] > 200 && c[2] < 150;
+      if (accent && start < 0) start = y, ++runs;
+      if (!accent && start >= 0) {
+        if (runs == 3) return (start + y) / 2;
+        start = -1;
+      }
+    }
+    return -1;
+  };
+  auto leftEdge = [&](const std::vector<uint8_t>& px, int y) {
+    for (int x = 1290; x < 1400; ++x)
+      if (at(px, x, y)[0] > 150 && at(px, x, y)[2] < 150) return x;
+    return -1;
+  };
+  setMs(10000 + kIn + 2000 + 700);
+  auto settled = frame();
+  int row = badgeRow(settled);
+  ASSERT_GT(row, 0);
+  setMs(10000 + kIn + 2000 + 325);  // half-way: entry 1 - 0.5^3, 40 x 0.125 = 5 to the right
+  auto moving = frame();
+  EXPECT_NEAR(leftEdge(moving, row) - leftEdge(settled, row), 5, 1);
+}
