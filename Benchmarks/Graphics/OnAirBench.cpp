@@ -69,29 +69,34 @@ int main(int argc, char** argv) {
   auto program = GpuTexture::make(1920, 1080);
   auto scene = engine->drawable("a");
   const double frame = 1.0 / 30;
-  auto start = std::chrono::steady_clock::now();
-  std::vector<double> renders, hooks;
-  for (int i = 0; i < 150; ++i) {
-    std::this_thread::sleep_until(start + std::chrono::duration<double>(i * frame));
-    engine->frameTime = base + i * frame;
-    QCoreApplication::sendPostedEvents();  // sprite hand-overs land on the main queue
-    double c0 = processCpuMs();
-    auto cb = CommandBuffer::make();
-    engine->comp->render(&*scene, engine->pictures, engine->specs, *program, *cb);
-    cb->commit();
-    cb->waitUntilCompleted();
-    double c1 = processCpuMs();
-    auto gcb = CommandBuffer::make();
-    g.draw(*gcb, *program);
-    gcb->commit();
-    gcb->waitUntilCompleted();
-    double c2 = processCpuMs();
-    if (i >= 30) {  // the first second paints every sprite once
-      renders.push_back(c1 - c0);
-      hooks.push_back(c2 - c1);
+  // Frames paced at 30 a second from frame `first` of the clock; the first `warm` frames (the
+  // sprites' first paints) are not counted. Medians of the render and of the hook.
+  auto run = [&](int first, int count, int warm) {
+    auto start = std::chrono::steady_clock::now();
+    std::vector<double> renders, hooks;
+    for (int i = 0; i < count; ++i) {
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(i * frame));
+      engine->frameTime = base + (first + i) * frame;
+      QCoreApplication::sendPostedEvents();  // sprite hand-overs land on the main queue
+      double c0 = processCpuMs();
+      auto cb = CommandBuffer::make();
+      engine->comp->render(&*scene, engine->pictures, engine->specs, *program, *cb);
+      cb->commit();
+      cb->waitUntilCompleted();
+      double c1 = processCpuMs();
+      auto gcb = CommandBuffer::make();
+      g.draw(*gcb, *program);
+      gcb->commit();
+      gcb->waitUntilCompleted();
+      double c2 = processCpuMs();
+      if (i >= warm) {
+        renders.push_back(c1 - c0);
+        hooks.push_back(c2 - c1);
+      }
     }
-  }
-  double renderMs = median(renders), hookMs = median(hooks);
+    return std::make_pair(median(renders), median(hooks));
+  };
+  auto [renderMs, hookMs] = run(0, 150, 30);
   if (g.sprites.size() < 3) {
     std::fprintf(stderr, "the graphics were not drawn (%zu sprites)\n", g.sprites.size());
     return 1;
@@ -99,6 +104,17 @@ int main(int argc, char** argv) {
   std::printf("program render of the four-layer scene (GPU waited for): %.3f ms process CPU a frame\n", renderMs);
   std::printf("graphics hook with lower third, ticker and logo (GPU waited for): %.3f ms process CPU a frame\n", hookMs);
   std::printf("ratio %.3f; goal at most 0.3 -> %s\n", hookMs / renderMs, hookMs / renderMs <= 0.3 ? "met" : "not met");
+  // For comparison, the side panel alone: a third-wide "side" panel revealing 40 words one by
+  // one (each drawn from its own word picture), counted from the slide-in to the end of the
+  // reveal.
+  g.clearAll();
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += std::string(i % 8 == 7 ? "grace. " : "word ");
+  g.setGfx("side", {{"style", "side"}, {"text", words}, {"sub", "John 1:16 \u00b7 KJV"}, {"on", true}});
+  g.side.t0 = (base + 200 * frame) * 1000;
+  auto [sideRender, sideMs] = run(200, 180, 0);
+  std::printf("graphics hook with the side panel revealing 40 words (GPU waited for): %.3f ms process CPU a frame, ratio %.3f\n",
+              sideMs, sideMs / sideRender);
   Engine::setShared(nullptr);
   return 0;
 }

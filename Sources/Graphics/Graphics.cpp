@@ -29,7 +29,7 @@ Graphics& Graphics::shared() {
   return *g;
 }
 
-Graphics::Graphics() : sprites([this] { return ms(); }), stinger(std::make_unique<StingerPlayer>()) {
+Graphics::Graphics() : stinger(std::make_unique<StingerPlayer>()), sprites([this] { return ms(); }) {
   stinger->onChange = [this] { changed(); };
   lower.j = {{"name", ""}, {"title", ""}, {"color", "#2f6bff"}};
   banner.j = {{"text", ""}, {"color", "#2f6bff"}};
@@ -83,6 +83,7 @@ void Graphics::apply(G& g, json d) {
 
 void Graphics::setGfx(const std::string& kind, const json& d) {
   G* g = kind == "banner" ? &banner : kind == "side" ? &side : kind == "ticker" ? &ticker : kind == "logo" ? &logo : nullptr;
+  if (g == &side) sideClocks(d);
   if (g) apply(*g, d);
 }
 

@@ -12,8 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include <QRectF>
 #include <nlohmann/json.hpp>
 
+#include "Engine/Picture.h"
+#include "Graphics/Canvas/GFont.h"
 #include "Graphics/SpriteCache.h"
 #include "Model/Scene.h"
 #include "Model/Studio.h"
@@ -72,6 +75,33 @@ class Graphics {
   // when (0: no glide), and when the shown point last moved on.
   std::pair<std::string, double> sidePosFrom{"right", 0};
   double sidePointT0 = 0;
+  // The panel's width share gliding from `from` to `to` since t0 (0: at rest), and the shape it
+  // changes from since when (0: no change runs).
+  struct SideWidth {
+    double from = 1.0 / 3, to = 1.0 / 3, t0 = 0;
+  };
+  SideWidth sideWidth;
+  std::pair<std::string, double> sideShapeFrom{"plain", 0};
+  // The "side" style's text layout: every word, its lines in pages and the page on show.
+  struct SideFitL {
+    std::string key;
+    GFont font;
+    double lh = 0, pad = 0;
+    std::vector<std::string> words;
+    std::vector<std::vector<std::vector<int>>> pages;
+    std::vector<std::vector<int>> lines;
+    int pageStart() const { return lines.empty() || lines.front().empty() ? 0 : lines.front().front(); }
+  };
+  std::optional<SideFitL> sideFit;
+  std::optional<std::pair<SideFitL, double>> sideFitPrev;  // fading out since
+  // The program picture copied before the push draws it back moved or shrunk.
+  TexturePtr sideScratch;
+  // The panel's looping background video, a private muted picture.
+  struct SideVideo {
+    std::string path;
+    PicturePtr src;
+  };
+  std::optional<SideVideo> sideVideo;
   std::map<std::string, G> tags;
   json lowerTemplates = json::array();
   std::string ltTarget = "full";
@@ -151,6 +181,58 @@ class Graphics {
   };
   std::optional<SideState> sideState(double t) const;
   bool sideIsActive(double t) const;
+  // Readings of the side element (GraphicsSide.cpp): its style and shape as drawn, the words
+  // the reveal animates (the page on show for a paged "side" text), the width share at a
+  // time, the page asked for.
+  std::string sideStyle() const;
+  std::string sideShape() const;
+  std::vector<std::string> sideWords() const;
+  double sideWidthAt(double t) const;
+  long sidePage() const;
+  // A size or shape change glides while the panel is on and jumps while it is off.
+  void setSideSize(const std::string& stage);
+  void setSideShape(const std::string& shape);
+  // Stamps the width and shape clocks for a change of the side element (part of setGfx).
+  void sideClocks(const json& change);
+  // Whether the background video is the one already on program (then the push leaves the
+  // picture where it is); the scene reflow answers it, false until it exists.
+  std::function<bool()> sideVideoOnProgram;
+  // Once per engine tick: plays, swaps or parks the panel's background video.
+  void sideBgTick(double hostTime);
+
+  // The panel background (Side/SidePanelBg.cpp): grid, colour, picture or video in `dst`,
+  // less a leaning inner edge and a rounded hole, with a dark line along the inner edge.
+  struct PanelCut {
+    double lean = 0;  // how far the inner edge moves in from top to bottom
+    QRectF hole;      // panel pixels; empty for none
+    double holeR = 0;
+    bool left = false;
+  };
+  void drawPanelBg(const Frame& f, const QRectF& dst, double u, double alpha, const PanelCut& cut, bool edgeLine);
+  // One word's picture, painted once on the sprite worker; none until it is painted.
+  struct WordTex {
+    const GpuTexture* tex;
+    std::string name;
+    double w, h, padL;
+  };
+  std::optional<WordTex> wordTex(const std::string& text, const GFont& font, const std::string& colour, double letterSpacing);
+  // The "side" style's geometry for a frame and its layout, kept in `sideFit` (Side/SideLayout.cpp).
+  struct SideLayout {
+    double insetL, insetR, maxW, tagH, quoteH, subH, subSize, k;
+    GFont tagFont, quoteFont;
+    std::string tag, sub;
+  };
+  SideLayout sideLayout(double W, double H, double now);
+  // The styles' painters (Side/SideDraw.cpp, Side/SideBlocks.cpp) and the template text of the
+  // band and corner styles, a sprite of w x h with the text set in `rect`.
+  void drawSideStyle(const Frame& f);
+  void drawPoints(const Frame& f);
+  void drawBlock(const Frame& f);
+  const GpuTexture* templateText(const std::string& name, int w, int h, const QRectF& rect, const SideState& st, double u,
+                                 double size);
+  // Before the graphics pass: the "band" and "corner" styles move or shrink the program picture
+  // itself (Side/SidePush.cpp).
+  void sidePush(CommandBuffer& cb, GpuTexture& target, GfxGPU& gpu, double t);
   // The side panel over the program (Side/SideReveal.cpp): the "reveal" style's bar and text
   // progress at a time, and the accent it draws in.
   void drawSide(const Frame& f);

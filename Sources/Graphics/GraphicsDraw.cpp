@@ -62,6 +62,7 @@ void Graphics::draw(CommandBuffer& cb, GpuTexture& target) {
   double now = ms();
   double W = target.width(), H = target.height();
   if (!needsPass(now)) return;
+  if (sideActive && sideActive(now)) sidePush(cb, target, *gpu, now);
   auto pass = gpu->pass(cb, target, true);
   if (!pass) return;
   drawAll(Frame{*pass, cb, *gpu, *e, target, now, W, H, H / 1080});

@@ -27,6 +27,9 @@ void Graphics::install(Engine& engine) {
   engine.onTick.push_back([self = std::weak_ptr<Graphics*>(self_)](double host) {
     if (auto g = self.lock(); g && (*g)->stinger->playing()) (*g)->stinger->update(host);
   });
+  engine.onTick.push_back([self = std::weak_ptr<Graphics*>(self_)](double host) {
+    if (auto g = self.lock()) (*g)->sideBgTick(host);
+  });
   links.slotSources = [this] {
     std::vector<std::pair<std::string, bool>> out;
     for (const auto& [id, s] : overlays) out.emplace_back(Dictionary::str(s.layer, "src"), s.on);

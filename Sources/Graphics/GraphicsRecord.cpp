@@ -2,6 +2,7 @@
 // restore from it. Only the logo keeps its on flag: a reopened show starts with the rest off.
 #include "Engine/Engine.h"
 #include "Graphics/Graphics.h"
+#include "Graphics/Side/SideTiming.h"
 #include "Graphics/Stinger/StingerPlayer.h"
 #include "Helpers/Dictionary.h"
 
@@ -87,6 +88,11 @@ void Graphics::reloadFromShow(const Studio& studio, const std::function<bool(con
   restore(lower, {{"name", ""}, {"title", ""}, {"color", "#2f6bff"}}, "lower");
   restore(banner, {{"text", ""}, {"color", "#2f6bff"}}, "banner");
   restore(side, {{"text", ""}, {"pos", "right"}, {"size", "third"}, {"template", "scripture"}, {"style", "side"}}, "side");
+  double share = SideTiming::sideStage(Dictionary::str(side.j, "size"));
+  sideWidth = SideWidth{share, share, 0};
+  sideShapeFrom = {"plain", 0};
+  sideFit.reset();
+  sideFitPrev.reset();
   restore(ticker, {{"text", ""}, {"speed", 1}, {"color", "#ffffff"}, {"bg", "#c8102e"}, {"pos", "bottom"}}, "ticker");
   json savedLogo = gfxMerged({{"name", ""}, {"path", ""}, {"pos", "tr"}, {"size", 12}}, Dictionary::obj(raw, "logo"));
   bool logoOn = Dictionary::boolean(savedLogo, "on") && !Dictionary::str(savedLogo, "path").empty();

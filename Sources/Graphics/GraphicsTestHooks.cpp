@@ -46,6 +46,7 @@ std::pair<std::string, std::string> halves(const std::string& rest) {
 void putOn(Graphics& g, Engine& e, const std::string& item) {
   if (item == "lower") return g.setLower({{"on", true}});
   if (item == "banner" || item == "ticker" || item == "logo") return g.setGfx(item, {{"on", true}});
+  if (item == "side") return g.setGfx("side", {{"on", true}});  // the show's own side panel
   if (item == "stinger") {
     e.transitionType = "stinger";
     return;

@@ -26,7 +26,15 @@ struct LayerFixture : ::testing::Test {
     auto once = [&] {
       auto target = GpuTexture::make(w, h);
       auto cb = CommandBuffer::make();
-      {
+      if (program) {
+        std::vector<uint8_t> bytes(size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            const auto& c = y < h / 2 ? program->first : program->second;
+            for (int i = 0; i < 4; ++i) bytes[(size_t(y) * w + x) * 4 + i] = uint8_t(c[i]);
+          }
+        target->upload(bytes.data());
+      } else {
         RenderPass clear(*cb, *target, RenderPass::Load::Clear, std::array<float, 4>{0, 0, 0, 0}.data());
       }
       g.draw(*cb, *target);
@@ -45,6 +53,9 @@ struct LayerFixture : ::testing::Test {
       if ((at(px, x, y)[3] > 128) == opaque) return x;
     return -1;
   }
+  // A program picture to draw over: its top half in the first colour, the rest in the second
+  // (transparent when not set).
+  std::optional<std::pair<GpuFixture::Bgra, GpuFixture::Bgra>> program;
   int W = 0;
   double base = 0;
   std::unique_ptr<Engine> engine;

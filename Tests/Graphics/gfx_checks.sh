@@ -30,7 +30,8 @@ cat > "$work/show.json" <<JSON
   "lower": {"name": "Bartholomew Jones", "title": "Pastor"},
   "ticker": {"text": "Welcome to the evening service", "bg": "#c8102e"},
   "banner": {"text": "Live from the main hall"},
-  "logo": {"path": "$work/logo.png", "size": 12}
+  "logo": {"path": "$work/logo.png", "size": 12},
+  "side": {"text": "For God so loved the world", "sub": "John 3:16", "style": "side", "size": "third"}
 }}
 JSON
 
@@ -70,6 +71,12 @@ run reveal --gfx-on "reveal:Grace and peace|John 1:16" --gfx-snap "$work/rev.png
 need "gfx: wrote $work/rev.png"
 at_least 0.9 "$work/rev.png" 76 532 200 534 d4b26a 8 "reveal bar"
 at_least 1 "$work/rev.png" 0 0 1280 300 3366cc 4 "scene above the reveal"
+
+# The show's side panel: its third of the width on the right in the grid panel's charcoal.
+run side --gfx-on side --gfx-snap "$work/side.png" 4 --gfx-quit 6
+need "gfx: wrote $work/side.png"
+at_least 0.85 "$work/side.png" 880 10 1270 200 3a3e41 8 "side panel"
+at_least 1 "$work/side.png" 0 0 840 720 3366cc 4 "scene beside the panel"
 
 # The lower-third tour: one picture a design, then the ordinary quit.
 run tour --gfx-on lower --gfx-lt-tour "$work/tour"

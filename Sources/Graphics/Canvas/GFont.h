@@ -21,6 +21,11 @@ inline const char* kDefaultFamily = "system-ui, \"SF Pro Display\", \"Helvetica 
 constexpr int kDotsPerMeter = 3780;  // 96 dpi
 // The family the text of a resolved font is actually set in.
 std::string family(const GFont& font);
+// Whether a family name (any case) is installed.
+bool known(const std::string& family);
+// The font's ascent and descent in pixels at the canvas resolution.
+double ascent(const GFont& font);
+double descent(const GFont& font);
 size_t cached();
 constexpr size_t kMaxCached = 600;
 }  // namespace GFonts

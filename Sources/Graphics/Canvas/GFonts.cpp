@@ -1,5 +1,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -109,6 +111,26 @@ void warm() {
 }
 
 std::string family(const GFont& font) { return QFontInfo(font.qt).family().toStdString(); }
+
+bool known(const std::string& name) {
+  std::string lower = QString::fromStdString(name).toLower().toStdString();
+  return !lower.empty() && families().count(lower) > 0;
+}
+
+namespace {
+QFontMetricsF metrics(const GFont& font) {
+  thread_local QImage device = [] {
+    QImage i(1, 1, QImage::Format_ARGB32_Premultiplied);
+    i.setDotsPerMeterX(kDotsPerMeter);
+    i.setDotsPerMeterY(kDotsPerMeter);
+    return i;
+  }();
+  return QFontMetricsF(font.qt, &device);
+}
+}  // namespace
+
+double ascent(const GFont& font) { return metrics(font).ascent(); }
+double descent(const GFont& font) { return metrics(font).descent(); }
 
 size_t cached() {
   std::lock_guard lock(cacheLock);

@@ -92,6 +92,19 @@ void LTPen::rr(double rx, double ry, double w, double h, double r) {
   c.roundRect(rx, ry, w, h, std::max(r, 0.0));
 }
 
+void LTPen::fillRR(const GPaint& paint, double rx, double ry, double w, double h, double r) {
+  rr(rx, ry, w, h, r);
+  c.fillStyle(paint);
+  c.fill();
+}
+
+void LTPen::disc(const std::string& colour, double cx, double cy, double r) {
+  c.beginPath();
+  c.arc(cx, cy, r, 0, 2 * M_PI);
+  c.fillStyle(colour);
+  c.fill();
+}
+
 void LTPen::para(const std::string& colour, double px, double py, double w, double h, double k) {
   c.beginPath();
   c.moveTo(px + k, py);

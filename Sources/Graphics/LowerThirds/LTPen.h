@@ -33,6 +33,9 @@ struct LTPen {
   // Filled shapes at the shape alpha (the canvas alpha the painter sets).
   void rect(const GPaint& paint, double x, double y, double w, double h);
   void rr(double x, double y, double w, double h, double r);
+  // The rounded rectangle filled, and a filled circle.
+  void fillRR(const GPaint& paint, double x, double y, double w, double h, double r);
+  void disc(const std::string& colour, double cx, double cy, double r);
   void para(const std::string& colour, double x, double y, double w, double h, double k);
 
   // Whether `text` is a (possibly shortened) form of `line`: the test of the colour rule.

@@ -1,9 +1,10 @@
-// The painter's shared steps and its dispatch to the designs. Designs not built into this
-// program yet paint "classic", the fallback of every id the painter does not know.
+// The painter's shared steps and its dispatch to the designs. The further ids of
+// `ltExtraDesigns` paint "classic", like every id the painter does not know.
 #include "Graphics/LowerThirds/LowerThirdPainter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Graphics/Canvas/GCanvas.h"
 #include "Graphics/LowerThirds/LTDesigns.h"
@@ -33,10 +34,18 @@ void gfxDrawLT(GCanvas& canvas, const std::string& design, const json& spec, dou
   canvas.textAlign("left");
   canvas.textBaseline("middle");
   canvas.letterSpacing(0);
-  // One entry per built design; every other id, known or not, is classic.
-  static const std::vector<std::pair<std::string, void (*)(LTPen&)>> designs = {{"classic", LTDesigns::classic}};
+  // One entry per design; every other id is classic.
+  using Paint = std::function<void(LTPen&, const json&)>;
+  auto plain = [](void (*fn)(LTPen&)) { return Paint([fn](LTPen& p, const json&) { fn(p); }); };
+  static const std::vector<std::pair<std::string, Paint>> designs = {
+      {"newsroom", plain(LTDesigns::newsroom)}, {"headline", plain(LTDesigns::headline)}, {"bulletin", plain(LTDesigns::bulletin)},
+      {"corporate", LTDesigns::corporate},      {"executive", plain(LTDesigns::executive)}, {"market", plain(LTDesigns::market)},
+      {"news", plain(LTDesigns::news)},         {"minimal", plain(LTDesigns::minimal)},   {"glass", plain(LTDesigns::glass)},
+      {"bold", plain(LTDesigns::bold)},         {"light", plain(LTDesigns::light)},       {"elegant", plain(LTDesigns::elegant)},
+      {"pill", plain(LTDesigns::pill)}};
   auto it = std::find_if(designs.begin(), designs.end(), [&](const auto& d) { return d.first == design; });
-  (it == designs.end() ? LTDesigns::classic : it->second)(pen);
+  if (it == designs.end()) LTDesigns::classic(pen);
+  else it->second(pen, spec);
   canvas.globalAlpha(pen.entryAlpha);
 }
 }  // namespace LowerThirds

@@ -1,7 +1,6 @@
 // The "reveal" style of the side panel: large lines rising out of an accent bar in the lower
 // part of the frame and a sub line dropping below it; no panel. Its own timing: the bar leads
 // by 300 ms on the way in and trails by 300 ms on the way out.
-#include <QFontMetricsF>
 #include <cmath>
 
 #include "Graphics/Canvas/GCanvas.h"
@@ -15,17 +14,7 @@ constexpr const char* kSans = "system-ui, \"SF Pro Display\", \"Helvetica Neue\"
 double easeOut(double x) { return 1 - std::pow(1 - std::clamp(x, 0.0, 1.0), 3); }
 double fall(double x) { return std::pow(1 - std::clamp(x, 0.0, 1.0), 3); }
 
-// Ascent plus descent at the canvas kit's resolution.
-double fontHeight(const GFont& font) {
-  static thread_local QImage device = [] {
-    QImage i(1, 1, QImage::Format_ARGB32_Premultiplied);
-    i.setDotsPerMeterX(GFonts::kDotsPerMeter);
-    i.setDotsPerMeterY(GFonts::kDotsPerMeter);
-    return i;
-  }();
-  QFontMetricsF m(font.qt, &device);
-  return m.ascent() + m.descent();
-}
+double fontHeight(const GFont& font) { return GFonts::ascent(font) + GFonts::descent(font); }
 }  // namespace
 
 std::string Graphics::sideAccent(const std::string& templateId) {
@@ -93,9 +82,4 @@ void Graphics::drawReveal(const Frame& f) {
     c.restore();
   });
   blit(f, "sidereveal", tex, 0, 0, 1);
-}
-
-void Graphics::drawSide(const Frame& f) {
-  // The other styles' painters are not built yet.
-  if (Dictionary::str(side.j, "style") == "reveal") drawReveal(f);
 }
