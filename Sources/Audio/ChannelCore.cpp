@@ -172,14 +172,7 @@ VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
   cleanVoice(n);
 
   runEq(n);
-  if (eqTap.load(std::memory_order_relaxed)) {
-    int pos = eqAnaPos_.load(std::memory_order_relaxed);
-    for (int i = 0; i < n; ++i) {
-      eqAna_[size_t(pos)].store((l[i] + r[i]) * 0.5f, std::memory_order_relaxed);
-      pos = (pos + 1) & (kRing - 1);
-    }
-    eqAnaPos_.store(pos, std::memory_order_release);
-  }
+  if (eqTap.load(std::memory_order_relaxed)) eqAna_.write(l, r, n);
 
   if (comp.active()) comp.process(l, r, n);
   compRed.store(p.comp ? comp.red : 0.0f, std::memory_order_relaxed);
@@ -216,7 +209,7 @@ VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
     return;
   }
 
-  analyse(n);
+  ana_.write(l, r, n);
   float post = std::max(Smoothing::peak(l, n), Smoothing::peak(r, n));
   keepMax(peak, post);
   if (post != 0) sends(n, b, duckOld, duckNew);
@@ -333,17 +326,6 @@ VL_WIDE void ChannelCore::runPan(int n) {
   }
 }
 
-void ChannelCore::analyse(int n) {
-  const float* l = l_.get();
-  const float* r = r_.get();
-  int pos = anaPos_.load(std::memory_order_relaxed);
-  for (int i = 0; i < n; ++i) {
-    ana_[size_t(pos)].store((l[i] + r[i]) * 0.5f, std::memory_order_relaxed);
-    pos = (pos + 1) & (kRing - 1);
-  }
-  anaPos_.store(pos, std::memory_order_release);
-}
-
 VL_WIDE void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckNew) {
   const float* l = l_.get();
   const float* r = r_.get();
@@ -402,9 +384,4 @@ VL_WIDE void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckN
   }
 }
 
-void ChannelCore::recent(int count, bool eq, float* out) const {
-  count = std::clamp(count, 0, kRing);
-  const auto& ring = eq ? eqAna_ : ana_;
-  int pos = (eq ? eqAnaPos_ : anaPos_).load(std::memory_order_acquire);
-  for (int i = 0; i < count; ++i) out[i] = ring[size_t((pos - count + i + kRing) & (kRing - 1))].load(std::memory_order_relaxed);
-}
+void ChannelCore::recent(int count, bool eq, float* out) const { (eq ? eqAna_ : ana_).recent(count, out); }
