@@ -37,6 +37,7 @@ void AnalysisRing::put(int pos, const float* mono, int n) {
   if (pos & 1) putOne(pos++, *mono++), --n;
   std::atomic<uint64_t>* slot = &pairs_[size_t(pos >> 1)];
   int whole = n >> 1;
+#pragma GCC unroll 8
   for (int k = 0; k < whole; ++k) {
     uint64_t pair;
     std::memcpy(&pair, mono + 2 * k, sizeof pair);
