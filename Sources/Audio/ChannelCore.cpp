@@ -185,10 +185,7 @@ VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
 
   old = cueC;
   cueC = approach(cueC, cueTarget, step(n, 480));
-  if (old > 0 || cueC > 0) {
-    Smoothing::addRamped(b.cueL, l, n, old, cueC);
-    Smoothing::addRamped(b.cueR, r, n, old, cueC);
-  }
+  if (old > 0 || cueC > 0) Smoothing::addRamped(b.cueL, b.cueR, l, r, n, old, cueC);
 
   old = faderC;
   faderC = approach(faderC, faderT.load(std::memory_order_relaxed), step(n, 720));
@@ -196,10 +193,7 @@ VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
 
   old = pvwC;
   pvwC = approach(pvwC, pvwTarget, step(n, 2880));
-  if ((old > 0 || pvwC > 0) && (p.routeMonitor || p.hears || p.pvwTap)) {
-    Smoothing::addRamped(b.pvwL, l, n, old, pvwC);
-    Smoothing::addRamped(b.pvwR, r, n, old, pvwC);
-  }
+  if ((old > 0 || pvwC > 0) && (p.routeMonitor || p.hears || p.pvwTap)) Smoothing::addRamped(b.pvwL, b.pvwR, l, r, n, old, pvwC);
 
   old = afvC;
   afvC = approach(afvC, afvTarget, step(n, 1200));
@@ -339,37 +333,32 @@ VL_WIDE void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckN
   if (p.routeMonitor) {
     float a = 1, z = 1;
     duck(3, a, z);
-    Smoothing::addRamped(b.dirL, l, n, a, z);
-    Smoothing::addRamped(b.dirR, r, n, a, z);
+    Smoothing::addRamped(b.dirL, b.dirR, l, r, n, a, z);
   } else {
     float a = streamC;
     streamC = approach(streamC, p.streamLevel, k720);
     float z = streamC;
     duck(0, a, z);
     if (p.mixMask & 1) {
-      Smoothing::addRamped(b.progL, l, n, a, z);
-      Smoothing::addRamped(b.progR, r, n, a, z);
+      Smoothing::addRamped(b.progL, b.progR, l, r, n, a, z);
     }
     for (int k = 0; k < 3; ++k) {
       if (!(p.mixMask & (2 << k))) continue;
-      Smoothing::addRamped(b.altL[size_t(k)], l, n, a, z);
-      Smoothing::addRamped(b.altR[size_t(k)], r, n, a, z);
+      Smoothing::addRamped(b.altL[size_t(k)], b.altR[size_t(k)], l, r, n, a, z);
     }
     if (p.hears) {
       a = monC;
       monC = approach(monC, p.monLevel, k720);
       z = monC;
       duck(3, a, z);
-      Smoothing::addRamped(b.monL, l, n, a, z);
-      Smoothing::addRamped(b.monR, r, n, a, z);
+      Smoothing::addRamped(b.monL, b.monR, l, r, n, a, z);
     }
     if (p.toGuests) {
       a = guestC;
       guestC = approach(guestC, p.guestLevel, k720);
       z = guestC;
       duck(1, a, z);
-      Smoothing::addRamped(b.gstL, l, n, a, z);
-      Smoothing::addRamped(b.gstR, r, n, a, z);
+      Smoothing::addRamped(b.gstL, b.gstR, l, r, n, a, z);
       guestSent = true;
       guestG = z;
     }
@@ -379,8 +368,7 @@ VL_WIDE void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckN
   float z = meetC;
   if (a > 0 || z > 0) {
     duck(2, a, z);
-    Smoothing::addRamped(b.meetL, l, n, a, z);
-    Smoothing::addRamped(b.meetR, r, n, a, z);
+    Smoothing::addRamped(b.meetL, b.meetR, l, r, n, a, z);
   }
 }
 

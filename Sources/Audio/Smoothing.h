@@ -33,10 +33,15 @@ inline float approach(float c, float t, float k) {
   }
 }
 
-// dst += src × ramp(a → b).
-[[gnu::always_inline]] inline void addRamped(float* dst, const float* src, int n, float a, float b) {
+// dstL += l × ramp(a → b), dstR += r × the same ramp: one pass computes the ramp for both.
+[[gnu::always_inline]] inline void addRamped(float* dstL, float* dstR, const float* l, const float* r, int n, float a,
+                                             float b) {
   float d = (b - a) / float(n);
-  for (int i = 0; i < n; ++i) dst[i] += src[i] * (a + float(i) * d);
+  for (int i = 0; i < n; ++i) {
+    float g = a + float(i) * d;
+    dstL[i] += l[i] * g;
+    dstR[i] += r[i] * g;
+  }
 }
 
 // The largest magnitude; NaN samples are passed over. Eight running maxima in one vector
