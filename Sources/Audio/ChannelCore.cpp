@@ -193,7 +193,8 @@ VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
 
   old = pvwC;
   pvwC = approach(pvwC, pvwTarget, step(n, 2880));
-  if ((old > 0 || pvwC > 0) && (p.routeMonitor || p.hears || p.pvwTap)) Smoothing::addRamped(b.pvwL, b.pvwR, l, r, n, old, pvwC);
+  if ((old > 0 || pvwC > 0) && (p.routeMonitor || p.hears || p.pvwTap))
+    Smoothing::addRamped(b.pvwL, b.pvwR, l, r, n, old, pvwC);
 
   old = afvC;
   afvC = approach(afvC, afvTarget, step(n, 1200));
