@@ -38,15 +38,31 @@ constexpr int kPassFrames = 4 + 5 + int(kPass * 4.03);
   return a[0] * w[0][i] + a[1] * w[1][i] + a[2] * w[2][i] + a[3] * w[3][i];
 }
 
+typedef float Oct __attribute__((vector_size(8 * sizeof(float))));
+typedef int32_t OctIndex __attribute__((vector_size(8 * sizeof(int32_t))));
+
 // Eight outputs in a row from the eight windows starting at `a`, one frame apart.
 [[gnu::always_inline]] inline void tap8(const float* a, const float (*w)[kPass], int i, float* out) {
-  typedef float Oct __attribute__((vector_size(8 * sizeof(float))));
   Oct y{};
   for (int k = 0; k < 4; ++k) {
     Oct x, g;
     std::memcpy(&x, a + k, sizeof x);
     std::memcpy(&g, w[k] + i, sizeof g);
     y += x * g;
+  }
+  std::memcpy(out, &y, sizeof y);
+}
+
+// Eight outputs whose windows start `d` frames after `a` (each below 13): the sixteen frames
+// from `a` are loaded once and every tap picks its eight from them.
+[[gnu::always_inline]] inline void tap8Spread(const float* a, OctIndex d, const float (*w)[kPass], int i, float* out) {
+  Oct lo, hi, y{};
+  std::memcpy(&lo, a, sizeof lo);
+  std::memcpy(&hi, a + 8, sizeof hi);
+  for (int k = 0; k < 4; ++k) {
+    Oct g;
+    std::memcpy(&g, w[k] + i, sizeof g);
+    y += __builtin_shuffle(lo, hi, d + k) * g;
   }
   std::memcpy(out, &y, sizeof y);
 }
@@ -261,14 +277,22 @@ VL_WIDE void FeedReader::resample(AudioFeed& feed, float* left, float* right, in
     int i = 0;
     // Near the output's own rate (the drift control keeps a producer on the same clock within
     // 0.5 % of it) eight outputs in a row mostly take eight frames in a row: their windows are
-    // then four straight loads each, one for every tap.
+    // then four straight loads each, one for every tap. A slower producer's eight lie within
+    // sixteen frames, picked out per tap; a faster one's go one output at a time.
     for (; i + 8 <= m; i += 8) {
-      if (at[i + 7] - at[i] != 7) {
+      int span = at[i + 7] - at[i];
+      if (span == 7) {
+        tap8(sl + at[i], w, i, outL + i);
+        tap8(sr + at[i], w, i, outR + i);
+      } else if (span <= 12 && at[i] + 16 <= taken + 4) {  // the sixteen frames are all copied in
+        OctIndex d;
+        std::memcpy(&d, at + i, sizeof d);
+        d -= at[i];
+        tap8Spread(sl + at[i], d, w, i, outL + i);
+        tap8Spread(sr + at[i], d, w, i, outR + i);
+      } else {
         for (int j = i; j < i + 8; ++j) outL[j] = tap(sl + at[j], w, j), outR[j] = tap(sr + at[j], w, j);
-        continue;
       }
-      tap8(sl + at[i], w, i, outL + i);
-      tap8(sr + at[i], w, i, outR + i);
     }
     for (; i < m; ++i) outL[i] = tap(sl + at[i], w, i), outR[i] = tap(sr + at[i], w, i);
     for (int k = 0; k < 4; ++k) hl[k] = sl[taken + k], hr[k] = sr[taken + k];
