@@ -8,6 +8,7 @@
 
 #include "Audio/AudioClock.h"
 #include "Audio/Smoothing.h"
+#include "Helpers/Wide.h"
 
 using Smoothing::approach;
 using Smoothing::step;
@@ -197,7 +198,7 @@ void Mixer::applyLimiterSwitch() {
     d->set(-1.5f, 0, 20, 0.0103626f, 0.000208312f, on ? 1.10344f : 1.0f, on);
 }
 
-void Mixer::monitorOut(float* outL, float* outR, int n, float masterOld, float masterNew) {
+VL_WIDE void Mixer::monitorOut(float* outL, float* outR, int n, float masterOld, float masterNew) {
   AudioBuses& b = buses;
   float kMon = step(n, monTau.load(std::memory_order_relaxed) * 48000);
   float kLev = step(n, monLevTau.load(std::memory_order_relaxed) * 48000);
