@@ -48,13 +48,17 @@ struct Bench {
   }
 };
 
+// The measured call on its own, so an instruction count can be taken of the timed slices only
+// (valgrind --tool=callgrind --toggle-collect='*renderTimed*'), without the settling ones.
+[[gnu::noinline]] void renderTimed(Bench& b) { b.mixer.render(b.outL.data(), b.outR.data(), kSlice, 0); }
+
 void renderSlice(benchmark::State& state) {
   Bench b(int(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     state.PauseTiming();
     b.feed();
     state.ResumeTiming();
-    b.mixer.render(b.outL.data(), b.outR.data(), kSlice, 0);
+    renderTimed(b);
     benchmark::DoNotOptimize(b.outL.data());
   }
   double slice = double(kSlice) / 48000.0;

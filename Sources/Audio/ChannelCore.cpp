@@ -172,14 +172,7 @@ VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
   cleanVoice(n);
 
   runEq(n);
-  if (eqTap.load(std::memory_order_relaxed)) {
-    int pos = eqAnaPos_.load(std::memory_order_relaxed);
-    for (int i = 0; i < n; ++i) {
-      eqAna_[size_t(pos)].store((l[i] + r[i]) * 0.5f, std::memory_order_relaxed);
-      pos = (pos + 1) & (kRing - 1);
-    }
-    eqAnaPos_.store(pos, std::memory_order_release);
-  }
+  if (eqTap.load(std::memory_order_relaxed)) eqAna_.write(l, r, n);
 
   if (comp.active()) comp.process(l, r, n);
   compRed.store(p.comp ? comp.red : 0.0f, std::memory_order_relaxed);
@@ -192,10 +185,7 @@ VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
 
   old = cueC;
   cueC = approach(cueC, cueTarget, step(n, 480));
-  if (old > 0 || cueC > 0) {
-    Smoothing::addRamped(b.cueL, l, n, old, cueC);
-    Smoothing::addRamped(b.cueR, r, n, old, cueC);
-  }
+  if (old > 0 || cueC > 0) Smoothing::addRamped(b.cueL, b.cueR, l, r, n, old, cueC);
 
   old = faderC;
   faderC = approach(faderC, faderT.load(std::memory_order_relaxed), step(n, 720));
@@ -203,10 +193,8 @@ VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
 
   old = pvwC;
   pvwC = approach(pvwC, pvwTarget, step(n, 2880));
-  if ((old > 0 || pvwC > 0) && (p.routeMonitor || p.hears || p.pvwTap)) {
-    Smoothing::addRamped(b.pvwL, l, n, old, pvwC);
-    Smoothing::addRamped(b.pvwR, r, n, old, pvwC);
-  }
+  if ((old > 0 || pvwC > 0) && (p.routeMonitor || p.hears || p.pvwTap))
+    Smoothing::addRamped(b.pvwL, b.pvwR, l, r, n, old, pvwC);
 
   old = afvC;
   afvC = approach(afvC, afvTarget, step(n, 1200));
@@ -216,7 +204,7 @@ VL_WIDE void ChannelCore::process(int n, AudioBuses& b, AudioSink* stem) {
     return;
   }
 
-  analyse(n);
+  ana_.write(l, r, n);
   float post = std::max(Smoothing::peak(l, n), Smoothing::peak(r, n));
   keepMax(peak, post);
   if (post != 0) sends(n, b, duckOld, duckNew);
@@ -333,17 +321,6 @@ VL_WIDE void ChannelCore::runPan(int n) {
   }
 }
 
-void ChannelCore::analyse(int n) {
-  const float* l = l_.get();
-  const float* r = r_.get();
-  int pos = anaPos_.load(std::memory_order_relaxed);
-  for (int i = 0; i < n; ++i) {
-    ana_[size_t(pos)].store((l[i] + r[i]) * 0.5f, std::memory_order_relaxed);
-    pos = (pos + 1) & (kRing - 1);
-  }
-  anaPos_.store(pos, std::memory_order_release);
-}
-
 VL_WIDE void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckNew) {
   const float* l = l_.get();
   const float* r = r_.get();
@@ -357,37 +334,32 @@ VL_WIDE void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckN
   if (p.routeMonitor) {
     float a = 1, z = 1;
     duck(3, a, z);
-    Smoothing::addRamped(b.dirL, l, n, a, z);
-    Smoothing::addRamped(b.dirR, r, n, a, z);
+    Smoothing::addRamped(b.dirL, b.dirR, l, r, n, a, z);
   } else {
     float a = streamC;
     streamC = approach(streamC, p.streamLevel, k720);
     float z = streamC;
     duck(0, a, z);
     if (p.mixMask & 1) {
-      Smoothing::addRamped(b.progL, l, n, a, z);
-      Smoothing::addRamped(b.progR, r, n, a, z);
+      Smoothing::addRamped(b.progL, b.progR, l, r, n, a, z);
     }
     for (int k = 0; k < 3; ++k) {
       if (!(p.mixMask & (2 << k))) continue;
-      Smoothing::addRamped(b.altL[size_t(k)], l, n, a, z);
-      Smoothing::addRamped(b.altR[size_t(k)], r, n, a, z);
+      Smoothing::addRamped(b.altL[size_t(k)], b.altR[size_t(k)], l, r, n, a, z);
     }
     if (p.hears) {
       a = monC;
       monC = approach(monC, p.monLevel, k720);
       z = monC;
       duck(3, a, z);
-      Smoothing::addRamped(b.monL, l, n, a, z);
-      Smoothing::addRamped(b.monR, r, n, a, z);
+      Smoothing::addRamped(b.monL, b.monR, l, r, n, a, z);
     }
     if (p.toGuests) {
       a = guestC;
       guestC = approach(guestC, p.guestLevel, k720);
       z = guestC;
       duck(1, a, z);
-      Smoothing::addRamped(b.gstL, l, n, a, z);
-      Smoothing::addRamped(b.gstR, r, n, a, z);
+      Smoothing::addRamped(b.gstL, b.gstR, l, r, n, a, z);
       guestSent = true;
       guestG = z;
     }
@@ -397,14 +369,8 @@ VL_WIDE void ChannelCore::sends(int n, AudioBuses& b, float duckOld, float duckN
   float z = meetC;
   if (a > 0 || z > 0) {
     duck(2, a, z);
-    Smoothing::addRamped(b.meetL, l, n, a, z);
-    Smoothing::addRamped(b.meetR, r, n, a, z);
+    Smoothing::addRamped(b.meetL, b.meetR, l, r, n, a, z);
   }
 }
 
-void ChannelCore::recent(int count, bool eq, float* out) const {
-  count = std::clamp(count, 0, kRing);
-  const auto& ring = eq ? eqAna_ : ana_;
-  int pos = (eq ? eqAnaPos_ : anaPos_).load(std::memory_order_acquire);
-  for (int i = 0; i < count; ++i) out[i] = ring[size_t((pos - count + i + kRing) & (kRing - 1))].load(std::memory_order_relaxed);
-}
+void ChannelCore::recent(int count, bool eq, float* out) const { (eq ? eqAna_ : ana_).recent(count, out); }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "Audio/AnalysisRing.h"
 #include "Audio/AudioFeed.h"
 #include "Audio/ChannelParams.h"
 #include "Audio/Dynamics.h"
@@ -88,7 +89,6 @@ class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
   void runGate(int n, float blockPeak);
   void runPan(int n);
   void sends(int n, AudioBuses& b, float duckOld, float duckNew);
-  void analyse(int n);
   void cleanVoice(int n);
   void releaseDenoise(int tries);
 
@@ -99,8 +99,7 @@ class ChannelCore : public std::enable_shared_from_this<ChannelCore> {
   std::atomic<float*> delayBuf_{nullptr};
   int delayPos_ = 0;
   std::unique_ptr<float[]> l_, r_;
-  std::array<std::atomic<float>, kRing> ana_{}, eqAna_{};
-  std::atomic<int> anaPos_{0}, eqAnaPos_{0};
+  AnalysisRing ana_, eqAna_;
   std::atomic<vldn_state*> denoise_{nullptr};  // made and destroyed on the main thread
   std::atomic<vlgt_state*> strong_{nullptr};
 };

@@ -41,14 +41,14 @@ VL_WIDE void Dynamics::run(float* l, float* r, int n) {
   constexpr float kLog2ToDb = 6.020599913279624f;     // 20·log10(2)
   constexpr float kDbToLog2 = -0.16609640474436813f;  // −log2(10) / 20
   if (on) {
-    const float t = T, w = W, ratio = R, slope = 1 / R - 1, halfW = W / 2, knee = W > 0 ? 1 / (2 * W) : 0;
+    const float t = T, w = W, inv = 1 / R, slope = inv - 1, halfW = W / 2, knee = W > 0 ? 1 / (2 * W) : 0;
     for (int i = 0; i < n; ++i) {
       float al = std::fabs(l[i]), ar = std::fabs(r[i]);
       float peak = al > ar ? al : ar;
       float x = kLog2ToDb * FastMath::log2(peak > 0.0001f ? peak : 0.0001f);
       float d = x - t;
       float inKnee = x + slope * (d + halfW) * (d + halfW) * knee;
-      float above = t + d / ratio;
+      float above = t + d * inv;  // a product, not a quotient per sample
       float out = (w > 0) & (2 * std::fabs(d) <= w) ? inKnee : above;
       out = 2 * d < -w ? x : out;
       float want = x - out;
@@ -62,15 +62,17 @@ VL_WIDE void Dynamics::run(float* l, float* r, int n) {
   // coefficient is picked, not branched to: which one applies flips with
   // every wave of the sound; the select (on one-lane vectors) is a blend, never a branch, and
   // runs beside the subtraction, so the chain from one sample to the next is short.
-  float v = red;
-  const F4 ka = {att}, kr = {rel};
+  // Every lane holds the same value, so no step spends an instruction clearing the others.
+  const F4 ka = F4{} + att, kr = F4{} + rel;
+  F4 v = F4{} + red;
   for (int i = 0; i < n; ++i) {
-    float want = red_[i];
-    F4 k = F4{want} > F4{v} ? ka : kr;
-    v += (want - v) * k[0];
-    red_[i] = v;
+    float w = red_[i];
+    F4 want = {w, w, w, w};
+    F4 k = want > v ? ka : kr;
+    v += (want - v) * k;
+    red_[i] = v[0];
   }
-  red = v;
+  red = v[0];
   if (float* buf = la.get()) {
     for (int i = 0; i < n; ++i) {
       float dl = buf[2 * laPos], dr = buf[2 * laPos + 1];

@@ -27,7 +27,45 @@ inline float weight1(float x) { return 1.0f + x * x * (-2.5f + 1.5f * x); }
 inline float weight2(float x) { return x * (0.5f + x * (2.0f - 1.5f * x)); }
 inline float weight3(float x) { return x * x * (-0.5f + 0.5f * x); }
 
-typedef float Pair __attribute__((vector_size(2 * sizeof(float))));
+// Output frames interpolated per pass; their source frames (at most 4.02 per output at the
+// highest producer rate, plus the four of the history) are first copied out of the ring into
+// one straight run per side, so the loops read without wrapping or interleaving.
+constexpr int kPass = 128;
+constexpr int kPassFrames = 4 + 5 + int(kPass * 4.03);
+
+// One output from the four frames at `a` and the weights of output i.
+[[gnu::always_inline]] inline float tap(const float* a, const float (*w)[kPass], int i) {
+  return a[0] * w[0][i] + a[1] * w[1][i] + a[2] * w[2][i] + a[3] * w[3][i];
+}
+
+typedef float Oct __attribute__((vector_size(8 * sizeof(float))));
+typedef int32_t OctIndex __attribute__((vector_size(8 * sizeof(int32_t))));
+
+// Eight outputs in a row from the eight windows starting at `a`, one frame apart.
+[[gnu::always_inline]] inline void tap8(const float* a, const float (*w)[kPass], int i, float* out) {
+  Oct y{};
+  for (int k = 0; k < 4; ++k) {
+    Oct x, g;
+    std::memcpy(&x, a + k, sizeof x);
+    std::memcpy(&g, w[k] + i, sizeof g);
+    y += x * g;
+  }
+  std::memcpy(out, &y, sizeof y);
+}
+
+// Eight outputs whose windows start `d` frames after `a` (each below 13): the sixteen frames
+// from `a` are loaded once and every tap picks its eight from them.
+[[gnu::always_inline]] inline void tap8Spread(const float* a, OctIndex d, const float (*w)[kPass], int i, float* out) {
+  Oct lo, hi, y{};
+  std::memcpy(&lo, a, sizeof lo);
+  std::memcpy(&hi, a + 8, sizeof hi);
+  for (int k = 0; k < 4; ++k) {
+    Oct g;
+    std::memcpy(&g, w[k] + i, sizeof g);
+    y += __builtin_shuffle(lo, hi, d + k) * g;
+  }
+  std::memcpy(out, &y, sizeof y);
+}
 
 inline void shiftIn(float* h, float v) {
   h[0] = h[1];
@@ -204,31 +242,64 @@ bool FeedReader::read(AudioFeed& feed, float* left, float* right, int n) {
 }
 
 VL_WIDE void FeedReader::resample(AudioFeed& feed, float* left, float* right, int n, double step) {
+  float sl[kPassFrames], sr[kPassFrames];
+  int32_t at[kPass];
+  float w[4][kPass];
   double phase = frac;
   int64_t pos = feed.rPriv;
-  // The ring index follows the position without a division per frame, and the histories stay
-  // in registers for the block, left and right side by side: a frame of the ring is one load and
-  // the four weights of a position serve both sides.
-  int64_t at = pos % feed.capacity;
-  const float* ring = feed.frame(0);
-  Pair h[4];
-  for (int k = 0; k < 4; ++k) h[k] = Pair{hl[k], hr[k]};
-  for (int i = 0; i < n; ++i) {
-    while (phase >= 1.0) {
-      Pair f;
-      std::memcpy(&f, ring + 2 * at, sizeof f);
-      h[0] = h[1], h[1] = h[2], h[2] = h[3], h[3] = f;
-      if (++at == feed.capacity) at = 0;
-      ++pos;
-      phase -= 1.0;
+  for (int done = 0; done < n;) {
+    int m = std::min(kPass, n - done);
+    // Output i of the pass sits at phase + i·step past the history's first frame: the frames
+    // taken before it, and the weights of its four for its place between the second and third.
+    for (int i = 0; i < m; ++i) {
+      double p = phase + double(i) * step;
+      int32_t k = int32_t(p);
+      float x = float(p - double(k));
+      at[i] = k;
+      w[0][i] = weight0(x), w[1][i] = weight1(x), w[2][i] = weight2(x), w[3][i] = weight3(x);
     }
-    float x = float(phase);
-    Pair y = h[0] * weight0(x) + h[1] * weight1(x) + h[2] * weight2(x) + h[3] * weight3(x);
-    left[i] = y[0];
-    right[i] = y[1];
-    phase += step;
+    int taken = at[m - 1];
+    std::copy(std::begin(hl), std::end(hl), sl);
+    std::copy(std::begin(hr), std::end(hr), sr);
+    int64_t ring = pos % feed.capacity;
+    const float* f = feed.frame(0);
+    for (int j = 0; j < taken;) {
+      int run = int(std::min<int64_t>(taken - j, feed.capacity - ring));
+      for (int q = 0; q < run; ++q) {
+        sl[4 + j + q] = f[2 * (ring + q)];
+        sr[4 + j + q] = f[2 * (ring + q) + 1];
+      }
+      j += run;
+      ring = 0;
+    }
+    float* outL = left + done;
+    float* outR = right + done;
+    int i = 0;
+    // Near the output's own rate (the drift control keeps a producer on the same clock within
+    // 0.5 % of it) eight outputs in a row mostly take eight frames in a row: their windows are
+    // then four straight loads each, one for every tap. A slower producer's eight lie within
+    // sixteen frames, picked out per tap; a faster one's go one output at a time.
+    for (; i + 8 <= m; i += 8) {
+      int span = at[i + 7] - at[i];
+      if (span == 7) {
+        tap8(sl + at[i], w, i, outL + i);
+        tap8(sr + at[i], w, i, outR + i);
+      } else if (span <= 12 && at[i] + 16 <= taken + 4) {  // the sixteen frames are all copied in
+        OctIndex d;
+        std::memcpy(&d, at + i, sizeof d);
+        d -= at[i];
+        tap8Spread(sl + at[i], d, w, i, outL + i);
+        tap8Spread(sr + at[i], d, w, i, outR + i);
+      } else {
+        for (int j = i; j < i + 8; ++j) outL[j] = tap(sl + at[j], w, j), outR[j] = tap(sr + at[j], w, j);
+      }
+    }
+    for (; i < m; ++i) outL[i] = tap(sl + at[i], w, i), outR[i] = tap(sr + at[i], w, i);
+    for (int k = 0; k < 4; ++k) hl[k] = sl[taken + k], hr[k] = sr[taken + k];
+    pos += taken;
+    phase += double(m - 1) * step - double(taken) + step;
+    done += m;
   }
-  for (int k = 0; k < 4; ++k) hl[k] = h[k][0], hr[k] = h[k][1];
   frac = phase;
   feed.rPriv = pos;
   running = true;

@@ -10,9 +10,15 @@ constexpr double kShelfA[2] = {-1.69065929318241, 0.73248077421585};
 constexpr double kHighB[3] = {1.0, -2.0, 1.0};
 constexpr double kHighA[2] = {-1.99004745483398, 0.99007225036621};
 
-template <typename S>
-inline double run(S& s, const double* b, const double* a, double x) {
-  double y = b[0] * x + b[1] * s.x1 + b[2] * s.x2 - a[0] * s.y1 - a[1] * s.y2;
+// Left and right side by side: one section step serves both.
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+
+struct Lanes {
+  Pair x1, x2, y1, y2;
+};
+
+[[gnu::always_inline]] inline Pair run(Lanes& s, const double* b, const double* a, Pair x) {
+  Pair y = b[0] * x + b[1] * s.x1 + b[2] * s.x2 - a[0] * s.y1 - a[1] * s.y2;
   s.x2 = s.x1;
   s.x1 = x;
   s.y2 = s.y1;
@@ -22,18 +28,28 @@ inline double run(S& s, const double* b, const double* a, double x) {
 }  // namespace
 
 void KWeight::process(const float* l, const float* r, int n) {
+  // The states live in registers for the block, not in the members the ring's stores could alias.
+  Lanes s1 = {{s1l_.x1, s1r_.x1}, {s1l_.x2, s1r_.x2}, {s1l_.y1, s1r_.y1}, {s1l_.y2, s1r_.y2}};
+  Lanes s2 = {{s2l_.x1, s2r_.x1}, {s2l_.x2, s2r_.x2}, {s2l_.y1, s2r_.y1}, {s2l_.y2, s2r_.y2}};
+  double sum = sum_;
   for (int i = 0; i < n; ++i) {
-    double yl = run(s2l_, kHighB, kHighA, run(s1l_, kShelfB, kShelfA, double(l[i])));
-    double yr = run(s2r_, kHighB, kHighA, run(s1r_, kShelfB, kShelfA, double(r[i])));
-    sum_ += yl * yl + yr * yr;
+    Pair y = run(s2, kHighB, kHighA, run(s1, kShelfB, kShelfA, Pair{double(l[i]), double(r[i])}));
+    sum += y[0] * y[0] + y[1] * y[1];
     if (++count_ == kBlock) {
       int64_t b = blocks_.load(std::memory_order_relaxed);
-      ring_[size_t(b % kRing)].store(sum_ / kBlock, std::memory_order_relaxed);
+      ring_[size_t(b % kRing)].store(sum / kBlock, std::memory_order_relaxed);
       blocks_.store(b + 1, std::memory_order_release);
-      sum_ = 0;
+      sum = 0;
       count_ = 0;
     }
   }
+  sum_ = sum;
+  auto keep = [](Section& left, Section& right, const Lanes& s) {
+    left = {s.x1[0], s.x2[0], s.y1[0], s.y2[0]};
+    right = {s.x1[1], s.x2[1], s.y1[1], s.y2[1]};
+  };
+  keep(s1l_, s1r_, s1);
+  keep(s2l_, s2r_, s2);
   // Silence decays the filter states into denormals; flush them.
   for (Section* s : {&s1l_, &s2l_, &s1r_, &s2r_})
     for (double* v : {&s->x1, &s->x2, &s->y1, &s->y2})

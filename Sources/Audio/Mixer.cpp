@@ -8,6 +8,7 @@
 
 #include "Audio/AudioClock.h"
 #include "Audio/Smoothing.h"
+#include "Helpers/Wide.h"
 
 using Smoothing::approach;
 using Smoothing::step;
@@ -127,14 +128,7 @@ void Mixer::renderBlock(float* outL, float* outR, int n) {
   Smoothing::ramp(b.progR, n, masterOld, masterC);
   if (lim.active()) lim.process(b.progL, b.progR, n);
 
-  if (anaOn.load(std::memory_order_relaxed)) {
-    int pos = progAnaPos_.load(std::memory_order_relaxed);
-    for (int i = 0; i < n; ++i) {
-      progAna_[size_t(pos)].store((b.progL[i] + b.progR[i]) * 0.5f, std::memory_order_relaxed);
-      pos = (pos + 1) & 4095;
-    }
-    progAnaPos_.store(pos, std::memory_order_release);
-  }
+  if (anaOn.load(std::memory_order_relaxed)) progAna_.write(b.progL, b.progR, n);
   keepMax(pkMaster, std::max(Smoothing::peak(b.progL, n), Smoothing::peak(b.progR, n)));
   kw.process(b.progL, b.progR, n);
 
@@ -204,7 +198,7 @@ void Mixer::applyLimiterSwitch() {
     d->set(-1.5f, 0, 20, 0.0103626f, 0.000208312f, on ? 1.10344f : 1.0f, on);
 }
 
-void Mixer::monitorOut(float* outL, float* outR, int n, float masterOld, float masterNew) {
+VL_WIDE void Mixer::monitorOut(float* outL, float* outR, int n, float masterOld, float masterNew) {
   AudioBuses& b = buses;
   float kMon = step(n, monTau.load(std::memory_order_relaxed) * 48000);
   float kLev = step(n, monLevTau.load(std::memory_order_relaxed) * 48000);
@@ -257,8 +251,4 @@ void Mixer::meeting(int n) {
     if (send) send->push(b.meetL, b.meetR, n);
 }
 
-void Mixer::recentProgram(int count, float* out) const {
-  count = std::clamp(count, 0, 4096);
-  int pos = progAnaPos_.load(std::memory_order_acquire);
-  for (int i = 0; i < count; ++i) out[i] = progAna_[size_t((pos - count + i + 4096) & 4095)].load(std::memory_order_relaxed);
-}
+void Mixer::recentProgram(int count, float* out) const { progAna_.recent(count, out); }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "Audio/AnalysisRing.h"
 #include "Audio/AudioBuses.h"
 #include "Audio/Dynamics.h"
 #include "Audio/Loudness.h"
@@ -85,6 +86,5 @@ class Mixer {
   std::vector<Retired> retired_;                 // main thread
   const MixTable* rTable_ = nullptr;             // render thread
   std::atomic<int64_t> rGen_{-1};
-  std::array<std::atomic<float>, 4096> progAna_{};
-  std::atomic<int> progAnaPos_{0};
+  AnalysisRing progAna_;
 };

@@ -4,6 +4,7 @@
 // the old to the new value. The loops are always inlined, so callers built for a wider
 // instruction set (VL_WIDE) run them at that width.
 #include <cmath>
+#include <cstring>
 
 namespace Smoothing {
 // 1 − e^(−n/k) for a block of n samples and a time constant of k samples.
@@ -32,27 +33,36 @@ inline float approach(float c, float t, float k) {
   }
 }
 
-// dst += src × ramp(a → b).
-[[gnu::always_inline]] inline void addRamped(float* dst, const float* src, int n, float a, float b) {
+// dstL += l × ramp(a → b), dstR += r × the same ramp: one pass computes the ramp for both.
+[[gnu::always_inline]] inline void addRamped(float* dstL, float* dstR, const float* l, const float* r, int n, float a,
+                                             float b) {
   float d = (b - a) / float(n);
-  for (int i = 0; i < n; ++i) dst[i] += src[i] * (a + float(i) * d);
+  for (int i = 0; i < n; ++i) {
+    float g = a + float(i) * d;
+    dstL[i] += l[i] * g;
+    dstR[i] += r[i] * g;
+  }
 }
 
-// The largest magnitude; NaN samples are passed over. Four running maxima (compares, not the
-// library's fmax call) keep the loop short on the render thread.
+// The largest magnitude; NaN samples are passed over. Eight running maxima in one vector
+// (compares, not the library's fmax call), so the loop runs at the caller's full width.
 [[gnu::always_inline]] inline float peak(const float* x, int n) {
-  float p[4] = {0, 0, 0, 0};
+  typedef float Lanes __attribute__((vector_size(8 * sizeof(float))));
+  typedef int Bits __attribute__((vector_size(8 * sizeof(int))));
+  Lanes m{};
   int i = 0;
-  for (; i + 4 <= n; i += 4)
-    for (int k = 0; k < 4; ++k) {
-      float v = std::fabs(x[i + k]);
-      p[k] = v > p[k] ? v : p[k];
-    }
+  for (; i + 8 <= n; i += 8) {
+    Bits b;
+    std::memcpy(&b, x + i, sizeof b);
+    Lanes v = (Lanes)(b & 0x7fffffff);
+    m = v > m ? v : m;
+  }
+  float p = 0;
+  for (int k = 0; k < 8; ++k) p = m[k] > p ? m[k] : p;
   for (; i < n; ++i) {
     float v = std::fabs(x[i]);
-    p[0] = v > p[0] ? v : p[0];
+    p = v > p ? v : p;
   }
-  float a = p[0] > p[1] ? p[0] : p[1], b = p[2] > p[3] ? p[2] : p[3];
-  return a > b ? a : b;
+  return p;
 }
 }  // namespace Smoothing

@@ -105,6 +105,54 @@ TEST(AudioFeed, driftStepNeverDepartsMoreThanHalfAPercent) {
   }
 }
 
+TEST(AudioFeed, aRampComesOutStraightAtEveryRateBlockAndDrift) {
+  // The cubic reproduces a straight line exactly, so each output must rise by the step (at
+  // most 0.5 % off the producer's ratio): a wrong frame, weight or carried history at a block,
+  // pass or ring edge shows as a jump. Some cases wrap the ring; one drifts 700 ppm fast.
+  struct Case {
+    double rate;
+    int n;
+    int extraEvery;  // one frame more than the rate every this many reads (0: none)
+  } cases[] = {{48000, 1, 0},   {48000, 7, 0},    {48000, 129, 0},  {48000, 1024, 0}, {48000, 480, 3},
+               {44100, 480, 0}, {96000, 256, 0},  {192000, 128, 0}, {8000, 1024, 0}};
+  for (auto c : cases) {
+    AudioFeed feed("ramp", 0.15);
+    FeedReader reader;
+    double ratio = c.rate / 48000.0, slope = 1e-3 / ratio;
+    int64_t written = 0;
+    double owed = 0;
+    std::vector<float> chunk, outL, outR;
+    Block b(c.n);
+    for (int read = 0; outL.size() < 12000; ++read) {
+      owed += ratio * c.n + (c.extraEvery && read % c.extraEvery == 0 ? 1 : 0);
+      int64_t frames = int64_t(owed);
+      owed -= double(frames);
+      chunk.resize(size_t(frames) * 2);
+      for (int64_t j = 0; j < frames; ++j) {
+        chunk[size_t(2 * j)] = float(double(written + j) * slope);
+        chunk[size_t(2 * j + 1)] = float(-double(written + j) * slope);
+      }
+      if (frames > 0) feed.pushInterleaved(chunk.data(), frames, 2, c.rate);
+      written += frames;
+      bool sound = reader.read(feed, b.l.data(), b.r.data(), c.n);
+      ASSERT_TRUE(sound || outL.empty()) << c.rate << " " << c.n << " read " << read;
+      if (sound) outL.insert(outL.end(), b.l.begin(), b.l.end()), outR.insert(outR.end(), b.r.begin(), b.r.end());
+    }
+    ASSERT_EQ(reader.underruns, 0);
+    int bad = 0;
+    // The first outputs still hold the zero history (four frames, more outputs at a low rate).
+    for (size_t i = 2 + size_t(4 / ratio); i < outL.size() && bad < 3; ++i) {
+      float dl = outL[i] - outL[i - 1], dr = outR[i - 1] - outR[i];
+      float tol = 0.006f * 1e-3f + 2e-6f * std::fabs(outL[i]);
+      if (std::fabs(dl - 1e-3f) > tol || std::fabs(dr - 1e-3f) > tol) {
+        ADD_FAILURE() << c.rate << " " << c.n << " output " << i << ": rises " << dl << " and " << dr;
+        ++bad;
+      }
+    }
+    if (c.rate == 48000 && c.n == 1024) EXPECT_GT(feed.rPriv, feed.capacity);  // the ring wrapped
+  }
+}
+
 TEST(AudioFeed, skipAheadStartsOneFrameAboveTheLimit) {
   // Chunks of 1000 frames: T = 768 + 1250 = 2018, limit = max(4036, 2018 + 4800) = 6818.
   struct Case {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "Platform/Dispatch/Dispatch.h"
@@ -67,6 +69,27 @@ TEST(SerialQueue, DrainGivesUpAfterItsBound) {
   EXPECT_FALSE(q.drain(0.05));
   release = true;
   EXPECT_TRUE(q.drain(5));
+}
+
+TEST(SerialQueue, AnOwnerReleasedInsideItsOwnTaskFinishesTheQueue) {
+  // A device object owning its queue, whose last reference is dropped by one of the queue's
+  // own tasks: the queue goes away on its own thread and the tasks after it still run.
+  struct Owner {
+    SerialQueue queue{"owner"};
+  };
+  auto owner = std::make_shared<Owner>();
+  std::promise<void> later;
+  auto laterRan = later.get_future();
+  std::promise<void> gate;
+  auto open = gate.get_future().share();
+  owner->queue.async([held = owner, open]() mutable {
+    open.wait();
+    held.reset();  // the queue is destroyed here, on its own thread
+  });
+  owner->queue.async([&later] { later.set_value(); });
+  owner.reset();
+  gate.set_value();
+  EXPECT_EQ(laterRan.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 }
 
 TEST(Dispatch, MainHopRunsOnTheMainThread) {

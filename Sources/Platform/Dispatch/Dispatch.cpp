@@ -56,23 +56,26 @@ void Timer::arm() {
   });
 }
 
-SerialQueue::SerialQueue(std::string name) : name_(std::move(name)), thread_([this] { loop(); }) {}
+SerialQueue::SerialQueue(std::string name)
+    : name_(std::move(name)), core_(std::make_shared<Core>()), thread_(&SerialQueue::loop, core_, name_) {}
 
 SerialQueue::~SerialQueue() {
   {
-    std::lock_guard<std::mutex> hold(m_);
-    stopping_ = true;
+    std::lock_guard<std::mutex> hold(core_->m);
+    core_->stopping = true;
   }
-  cv_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  core_->cv.notify_all();
+  if (!thread_.joinable()) return;
+  if (std::this_thread::get_id() == thread_.get_id()) thread_.detach();
+  else thread_.join();
 }
 
 void SerialQueue::async(std::function<void()> task) {
   {
-    std::lock_guard<std::mutex> hold(m_);
-    tasks_.push_back(std::move(task));
+    std::lock_guard<std::mutex> hold(core_->m);
+    core_->tasks.push_back(std::move(task));
   }
-  cv_.notify_one();
+  core_->cv.notify_one();
 }
 
 void SerialQueue::sync(std::function<void()> task) {
@@ -90,26 +93,28 @@ void SerialQueue::sync(std::function<void()> task) {
 }
 
 bool SerialQueue::drain(double seconds) {
-  std::unique_lock<std::mutex> hold(m_);
-  return idle_.wait_for(hold, std::chrono::duration<double>(seconds), [this] { return tasks_.empty() && !busy_; });
+  std::unique_lock<std::mutex> hold(core_->m);
+  return core_->idle.wait_for(hold, std::chrono::duration<double>(seconds),
+                              [this] { return core_->tasks.empty() && !core_->busy; });
 }
 
-void SerialQueue::loop() {
-  pthread_setname_np(pthread_self(), name_.substr(0, 15).c_str());
-  std::unique_lock<std::mutex> hold(m_);
+void SerialQueue::loop(std::shared_ptr<Core> core, std::string name) {
+  pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+  std::unique_lock<std::mutex> hold(core->m);
   for (;;) {
-    cv_.wait(hold, [this] { return stopping_ || !tasks_.empty(); });
-    if (tasks_.empty()) {
-      if (stopping_) return;
+    core->cv.wait(hold, [&] { return core->stopping || !core->tasks.empty(); });
+    if (core->tasks.empty()) {
+      if (core->stopping) return;
       continue;
     }
-    auto task = std::move(tasks_.front());
-    tasks_.pop_front();
-    busy_ = true;
+    auto task = std::move(core->tasks.front());
+    core->tasks.pop_front();
+    core->busy = true;
     hold.unlock();
     task();
+    task = nullptr;  // what it holds may own this queue: let it go before the lock is taken again
     hold.lock();
-    busy_ = false;
-    if (tasks_.empty()) idle_.notify_all();
+    core->busy = false;
+    if (core->tasks.empty()) core->idle.notify_all();
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,7 +50,8 @@ class Timer {
 class SerialQueue {
  public:
   explicit SerialQueue(std::string name);
-  // Runs what is queued, then joins.
+  // Runs what is queued, then joins. Destroyed by one of its own tasks (its owner's last
+  // reference dropped there), it lets the thread finish the queue on its own instead.
   ~SerialQueue();
   SerialQueue(const SerialQueue&) = delete;
   SerialQueue& operator=(const SerialQueue&) = delete;
@@ -62,13 +64,17 @@ class SerialQueue {
   const std::string& name() const { return name_; }
 
  private:
-  void loop();
+  // Shared with the thread, so it outlives a queue destroyed from inside a task.
+  struct Core {
+    std::mutex m;
+    std::condition_variable cv;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> tasks;
+    bool busy = false;
+    bool stopping = false;
+  };
+  static void loop(std::shared_ptr<Core> core, std::string name);
   std::string name_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::condition_variable idle_;
-  std::deque<std::function<void()>> tasks_;
-  bool busy_ = false;
-  bool stopping_ = false;
+  std::shared_ptr<Core> core_;
   std::thread thread_;
 };
