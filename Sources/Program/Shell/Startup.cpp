@@ -103,7 +103,6 @@ void AppDelegate::didFinishLaunching() {
   EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
-  StudioHooks::snapshotAtStart();                                  // 36: the preview drawn for it
   SlidesImportTest::install();  // --slides-import-test <file>
   pictureChecks();                                                 // 36, and the picture checks of test runs
   auto toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };

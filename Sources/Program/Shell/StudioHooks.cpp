@@ -16,7 +16,7 @@
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MixerWindow.h"
-#include "Studio/Window/MonitorPlaceholder.h"
+#include "Studio/Monitor/MonitorPanel.h"
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Window/ViewSide.h"
@@ -38,13 +38,6 @@ std::string headerScales(QWidget* header) {
   std::string out = "[";
   for (double s : scales) out += (out.size() > 1 ? ", " : "") + QString::number(s, 'f', 1).toStdString();
   return out + "]";
-}
-
-// An engine texture read back, or an empty image.
-QImage engineImage(TexturePtr Engine::*which) {
-  Engine* e = Engine::shared();
-  if (!e || !e->comp || !(e->*which)) return {};
-  return e->comp->image(*(e->*which));
 }
 
 void say(const std::string& line) {
@@ -96,22 +89,6 @@ void content(MainWindow& window) {
   });
   Actions::registerDefault("mixer", [] {
     if (auto* v = StudioView::shared()) v->toggleMixer();
-  });
-  StudioSnapshot::pictures() = {.preview = [] { return engineImage(&Engine::previewTex); },
-                                .program = [] { return engineImage(&Engine::programTex); }};
-}
-
-void snapshotAtStart() {
-  auto shot = LaunchSwitches::snapshot(Args::all());
-  if (!shot) return;
-  // The preview is drawn only while someone looks; until the monitors show it on screen, the
-  // picture is what looks, from a second before it is taken.
-  Dispatch::after(std::max(0.0, shot->delay - 1), [] {
-    Engine* e = Engine::shared();
-    int id = e ? e->addPreviewWatch([] { return true; }) : -1;
-    Dispatch::after(1.5, [id] {
-      if (Engine* e = Engine::shared(); e && id >= 0) e->removePreviewWatch(id);
-    });
   });
 }
 

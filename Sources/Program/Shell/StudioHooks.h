@@ -8,8 +8,6 @@ class MainWindow;
 namespace StudioHooks {
 // Makes the studio view and puts it in the window (not in a kit gallery run).
 void content(MainWindow& window);
-// --snapshot <path> [secs]: the preview is drawn for the picture (the picture checks write it).
-void snapshotAtStart();
 // --zoom-print <secs>: the window and zoom geometry; --mixer-key-test: the mixer's window and the A key.
 void launch();
 // "zoom: mode=scale zoom=2.000 page=1440x900 …": the zoom line of the shared studio view.

@@ -13,8 +13,10 @@
 #include "Output/Relay/RelayManager.h"
 #include "Studio/Window/CardFrame.h"
 #include "Studio/Window/EscFilter.h"
+#include "Studio/Monitor/MonitorPanel.h"
+#include "Studio/Monitor/MonitorView.h"
+#include "Studio/Transition/TransitionColumn.h"
 #include "Studio/Window/MixerWindow.h"
-#include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/PanelIds.h"
 #include "Studio/Window/PlaceholderCard.h"
@@ -61,9 +63,19 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   mixerFrame = new CardFrame(this);
   gfxFrame = new CardFrame(this);
   gfxFrame->hide();
-  pvw = new MonitorPlaceholder(false, this);
-  tcol = new PlaceholderCard("Transitions", this);
-  pgm = new MonitorPlaceholder(true, this);
+  Engine* engine = Engine::shared();
+  pvw = new MonitorPanel(engine, false, this);
+  tcol = new TransitionColumn(engine, this);
+  pgm = new MonitorPanel(engine, true, this);
+  if (engine) {
+    QPointer<StudioView> self(this);
+    engine->onFrame.push_back([self] {
+      if (self) self->presentMonitors();
+    });
+    engine->onChange.push_back([self] {
+      if (self) self->tcol->frameTick();
+    });
+  }
   scenes = new PlaceholderCard("Scenes", this);
   mixer = new PlaceholderCard("Mixer", this);
   rail = new PlaceholderCard("Rail", this);
@@ -197,6 +209,12 @@ void StudioView::mixerLayoutChanged() {
   // The mixer's own window steps aside in the Streamer view and comes back with the Studio view.
   if (auto* w = MixerWindow::current()) w->setVisible(view == "studio");
   layoutChildren();
+}
+
+void StudioView::presentMonitors() {
+  if (view != "studio" || !isVisible()) return;
+  pvw->screen->present();
+  pgm->screen->present();
 }
 
 void StudioView::resizeEvent(QResizeEvent* event) {

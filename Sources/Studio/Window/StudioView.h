@@ -20,9 +20,10 @@ using json = nlohmann::json;
 
 class CardFrame;
 class HeaderBar;
-class MonitorPlaceholder;
+class MonitorPanel;
 class PlaceholderCard;
 class StudioToolbar;
+class TransitionColumn;
 
 class StudioView : public FlatView {
   Q_OBJECT
@@ -60,6 +61,9 @@ class StudioView : public FlatView {
   void toggleMixer();
   // Shows the docked mixer exactly when it is wanted, has no window and the Studio view shows.
   void mixerLayoutChanged();
+  // Once per engine frame: both monitors take the engine's new pictures while the Studio view
+  // shows (both in one turn, so the window composes once).
+  void presentMonitors();
   // Seams of the mixer's own window, filled when the mixer panel lands.
   std::function<void()> detachMixer;
   std::function<void()> closeMixerWindow;
@@ -72,9 +76,9 @@ class StudioView : public FlatView {
 
   HeaderBar* header = nullptr;
   StudioToolbar* toolbar = nullptr;
-  MonitorPlaceholder* pvw = nullptr;
-  MonitorPlaceholder* pgm = nullptr;
-  PlaceholderCard* tcol = nullptr;
+  MonitorPanel* pvw = nullptr;
+  MonitorPanel* pgm = nullptr;
+  TransitionColumn* tcol = nullptr;
   PlaceholderCard* scenes = nullptr;
   PlaceholderCard* mixer = nullptr;
   PlaceholderCard* rail = nullptr;
