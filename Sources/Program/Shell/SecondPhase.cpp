@@ -10,6 +10,7 @@
 #include "Platform/Dispatch/Dispatch.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Studio/Window/StudioView.h"
+#include "Studio/ClickAt.h"
 
 void AppDelegate::launchPhase7() {
   // slot: key bindings and system-wide hotkeys (control surfaces)
@@ -27,7 +28,8 @@ void AppDelegate::launchPhase7() {
       AppSettings::shared().set({"sourceMode"}, *mode);
       Dispatch::after(0.5, [] { Capture::shared().start(); });
     }
-    // slot: --click-at, --show-name, --press-audit (main window, streamer, view kit)
+    if (auto* studio = StudioView::shared()) ClickAt::install(args, studio);
+    // slot: --show-name, --press-audit (streamer, view kit)
     // slot: --shows, --shortcuts, --versions (welcome and show library, control surfaces)
     // slot: --studio-video, --call-layout, --bring-video, --view-at (add-source menu, streamer)
     if (LaunchSwitches::has(args, "--unlinked")) AppSettings::shared().set({"ui", "linkViews"}, false);
