@@ -82,10 +82,14 @@ TransitionColumn::TransitionColumn(Engine* e, QWidget* parent) : FlatView(std::n
   stingerBtn->action = [self] {
     if (self) self->chooseStinger();
   };
-  if (engine)
-    engine->onFrame.push_back([self] {
+  if (engine) {
+    // Every frame, and at once when a take or cut starts (AUTO lights up without waiting).
+    auto follow = [self] {
       if (self) self->frameTick();
-    });
+    };
+    engine->onFrame.push_back(follow);
+    engine->onChange.push_back(follow);
+  }
   sync();
 }
 

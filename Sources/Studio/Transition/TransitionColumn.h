@@ -3,6 +3,7 @@
 // picker, the duration slider with its seconds label, and the stinger button while the
 // transition is a stinger. It starts cuts, takes and hand mixes on one engine, writes the
 // engine's transition type and length, and follows the running transition every frame.
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -17,7 +18,7 @@ class SliderView;
 class StingerButton;
 class TBarView;
 class TransitionSelect;
-class QMenu;
+
 
 class TransitionColumn : public FlatView {
   Q_OBJECT

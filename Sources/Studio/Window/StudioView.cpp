@@ -72,9 +72,6 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
     engine->onFrame.push_back([self] {
       if (self) self->presentMonitors();
     });
-    engine->onChange.push_back([self] {
-      if (self) self->tcol->frameTick();
-    });
   }
   scenes = new PlaceholderCard("Scenes", this);
   mixer = new PlaceholderCard("Mixer", this);
