@@ -76,6 +76,13 @@ run click --click-at 508,168 --snapshot "$work/c.png" 6 --quit-at 7
 grep -q "^click-at 508,168: hit SXButton at .* chain SXButton#CUT < TransitionColumn" "$work/click.out" || fail "the click did not hit CUT" "$work/click.out"
 swapped "$work/c.png" "$work/click.out"
 
+# A 60 s video in Preview: scrub to the middle, mark In there.
+ffmpeg -loglevel error -f lavfi -i "testsrc=s=320x180:r=30:d=60" -c:v libx264 -preset ultrafast -g 30 "$work/v60.mp4"
+sed -e 's#"type":"image","name":"Blue","path":"[^"]*"#"type":"video","name":"Clip","path":"'"$work"'/v60.mp4"#' "$work/rb.json" > "$work/vid.json"
+VL_DATA_DIR="$work/pt.data" LIBGL_ALWAYS_SOFTWARE=1 timeout 90 "$bin" --show "$work/vid.json" --window-size 1440x1000 \
+  --eng-script "3:pt=scrub|0.5;4:pt=in" --quit-at 5 > "$work/pt.out" 2>&1 || true
+grep "^pt: in " "$work/pt.out" | grep " in=30.00 out=60.00 " | grep -q "clearShown=1 time=0:00 / 0:30$" || fail "no In at the scrubbed middle" "$work/pt.out"
+
 run cpu --cpu-log --quit-at 12
 grep "shown=" "$work/cpu.out" | tail -1 | grep -q " shown=[1-9]" || fail "no frames shown in the Studio view" "$work/cpu.out"
 run cpuStreamer --cpu-log --view streamer --quit-at 12

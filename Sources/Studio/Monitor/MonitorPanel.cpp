@@ -21,6 +21,7 @@
 #include "Studio/Monitor/MonitorView.h"
 #include "Studio/Monitor/SnapButton.h"
 #include "Studio/Monitor/TallyOverlay.h"
+#include "Studio/Transport/PvwTransport.h"
 
 namespace {
 bool pvwAutoOn = false;
@@ -77,6 +78,8 @@ MonitorPanel::MonitorPanel(Engine* e, bool program, QWidget* parent) : FlatView(
       togglePreviewSound(AudioEngine::shared());
       if (self) self->refresh();
     };
+    transport = new PvwTransport(engine, this);
+    transport->hide();
   }
   over = new TallyOverlay(program, this);
   warn = new AirWarn(this);
@@ -184,6 +187,12 @@ void MonitorPanel::refresh() {
     }
     pvSound->setToolTip(on ? "Preview sound is on in your monitor. Click to mute it"
                            : "Preview sound is muted. Click to hear Preview in your monitor (never goes to the stream)");
+    bool footWas = transport->isVisibleTo(this);
+    transport->load(engine ? engine->drawable(engine->previewId) : std::nullopt);
+    if (transport->isVisibleTo(this) != footWas) {
+      changed = true;
+      if (onFootChange) onFootChange();
+    }
   }
   if (changed) layoutChildren();
   updateWarn();
@@ -204,6 +213,7 @@ void MonitorPanel::updateWarn() {
 void MonitorPanel::frameSeen() {
   ++frameN;
   if (frameN % 10 == 0) updateWarn();
+  if (transport && frameN % 3 == 0) transport->tick();
 }
 
 QRectF MonitorPanel::pictureFrame() const {
@@ -236,6 +246,7 @@ void MonitorPanel::layoutChildren() {
   QRectF pic = pictureFrame();
   place(screen, pic);
   place(over, pic);
+  if (transport) place(transport, {0, pic.bottom() + 6, W, 28});
   double widest = std::max(W - 68, 40.0);
   QSizeF box = warn->fit(widest);
   place(warn, {10, pic.top() + 10, box.width(), box.height()});

@@ -18,6 +18,7 @@ class AirWarn;
 class AudioEngine;
 class ChipView;
 class MonitorView;
+class PvwTransport;
 class QVariantAnimation;
 class SXButton;
 class SnapButton;
@@ -40,6 +41,7 @@ class MonitorPanel : public FlatView {
   SnapButton* pvSound = nullptr;  // preview only
   TallyOverlay* over = nullptr;
   AirWarn* warn = nullptr;
+  PvwTransport* transport = nullptr;  // preview only
   long frameN = 0;
   bool airShown = false;
   QString warnText;
