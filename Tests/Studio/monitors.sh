@@ -76,6 +76,12 @@ run click --click-at 508,168 --snapshot "$work/c.png" 6 --quit-at 7
 grep -q "^click-at 508,168: hit SXButton at .* chain SXButton#CUT < TransitionColumn" "$work/click.out" || fail "the click did not hit CUT" "$work/click.out"
 swapped "$work/c.png" "$work/click.out"
 
+# Drawing on the program: three lines, the last taken back; the picture carries the pen line.
+run ink --ink-test --eng-script "4:snap=$work/p.png" --quit-at 5
+grep -qx "ink: on=true live=2 canUndo=true at(.25,.25)=live at(.75,.5)=live" "$work/ink.out" || fail "no ink line" "$work/ink.out"
+[ "$(share "$work/p.png" 288 799 1 1 255 55 95)" -eq 100 ] || fail "no pen line at (0.15, 0.74)" "$work/ink.out"
+[ "$(share "$work/p.png" 960 540 1 1 255 0 0)" -eq 100 ] || fail "the undone line is still in the centre" "$work/ink.out"
+
 # A 60 s video in Preview: scrub to the middle, mark In there.
 ffmpeg -loglevel error -f lavfi -i "testsrc=s=320x180:r=30:d=60" -c:v libx264 -preset ultrafast -g 30 "$work/v60.mp4"
 sed -e 's#"type":"image","name":"Blue","path":"[^"]*"#"type":"video","name":"Clip","path":"'"$work"'/v60.mp4"#' "$work/rb.json" > "$work/vid.json"

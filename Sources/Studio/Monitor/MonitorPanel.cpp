@@ -1,5 +1,6 @@
 #include "Studio/Monitor/MonitorPanel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -21,6 +22,10 @@
 #include "Studio/Monitor/MonitorView.h"
 #include "Studio/Monitor/SnapButton.h"
 #include "Studio/Monitor/TallyOverlay.h"
+#include "Studio/Ink/InkBar.h"
+#include "Studio/Ink/InkButton.h"
+#include "Studio/Ink/InkCapture.h"
+#include "Studio/Ink/MonitorInk.h"
 #include "Studio/Transport/PvwTransport.h"
 
 namespace {
@@ -84,6 +89,22 @@ MonitorPanel::MonitorPanel(Engine* e, bool program, QWidget* parent) : FlatView(
   over = new TallyOverlay(program, this);
   warn = new AirWarn(this);
   warn->hide();
+  if (program) {
+    auto& ink = MonitorInk::shared();
+    if (engine) ink.install(*engine);
+    inkCap = new InkCapture(this);
+    inkCap->hide();
+    inkBtn = new InkButton(this);
+    inkBtn->setOpacity(0);
+    inkBtn->action = [] { MonitorInk::shared().toggle(); };
+    inkBar = new InkBar(this);
+    inkBar->hide();
+    ink.onChange.push_back([self] {
+      if (self) self->inkChanged();
+    });
+    screen->installEventFilter(this);
+    inkCap->installEventFilter(this);
+  }
 
   auto refreshHook = [self] {
     if (self) self->refresh();
@@ -210,6 +231,32 @@ void MonitorPanel::updateWarn() {
   layoutChildren();
 }
 
+void MonitorPanel::inkChanged() {
+  bool on = MonitorInk::shared().on;
+  if (inkBtn->on != on) {
+    inkBtn->on = on;
+    inkBtn->update();
+  }
+  inkCap->setVisible(on);
+  inkBar->setVisible(on);
+  if (on) inkBar->rebuild();
+  showInkButton();
+  layoutChildren();
+}
+
+void MonitorPanel::showInkButton() {
+  if (!inkBtn) return;
+  inkBtn->setOpacity(screenHover || MonitorInk::shared().on || inkBtn->underMouse() ? 1 : 0);
+}
+
+bool MonitorPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+    screenHover = event->type() == QEvent::Enter;
+    showInkButton();
+  }
+  return FlatView::eventFilter(watched, event);
+}
+
 void MonitorPanel::frameSeen() {
   ++frameN;
   if (frameN % 10 == 0) updateWarn();
@@ -246,6 +293,19 @@ void MonitorPanel::layoutChildren() {
   QRectF pic = pictureFrame();
   place(screen, pic);
   place(over, pic);
+  if (inkCap) {
+    place(inkCap, pic);
+    place(inkBtn, {pic.right() - 12 - 34, pic.bottom() - 12 - 34, 34, 34});
+    if (inkBar->isVisibleTo(this)) {
+      bool compact = pic.width() < 760;
+      if (compact != inkBar->compact) {
+        inkBar->compact = compact;
+        inkBar->rebuild();
+      }
+      double w = inkBar->fit(pic.width() - 24);
+      place(inkBar, {pic.center().x() - w / 2, pic.top() + 12, w, 44});
+    }
+  }
   if (transport) place(transport, {0, pic.bottom() + 6, W, 28});
   double widest = std::max(W - 68, 40.0);
   QSizeF box = warn->fit(widest);

@@ -15,6 +15,9 @@
 #include "Kit/FlatView.h"
 
 class AirWarn;
+class InkBar;
+class InkButton;
+class InkCapture;
 class AudioEngine;
 class ChipView;
 class MonitorView;
@@ -42,6 +45,10 @@ class MonitorPanel : public FlatView {
   TallyOverlay* over = nullptr;
   AirWarn* warn = nullptr;
   PvwTransport* transport = nullptr;  // preview only
+  InkCapture* inkCap = nullptr;       // program only, while drawing
+  InkButton* inkBtn = nullptr;        // program only
+  InkBar* inkBar = nullptr;           // program only, while drawing
+  bool screenHover = false;
   long frameN = 0;
   bool airShown = false;
   QString warnText;
@@ -83,10 +90,13 @@ class MonitorPanel : public FlatView {
 
  protected:
   void paint(QPainter& p) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void setVisibleMarked(QWidget* w, bool visible, bool& changed);
   void testHooks();
+  void inkChanged();
+  void showInkButton();
   std::unique_ptr<QVariantAnimation> pulse_;
   int previewWatch_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPointer>
 #include <cstdio>
 
@@ -48,7 +49,11 @@ void MonitorPanel::snapshotProgram() {
 
 void MonitorPanel::inkSnapshot(const std::string& path) {
   // The GL picture and the widgets over it, as one picture.
-  QImage image = grab().toImage();
+  QImage grabbed = grab().toImage();
+  QImage image(grabbed.size(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(grabbed.devicePixelRatio());
+  image.fill(Theme::bg().in(Theme::isLight(this)));
+  QPainter(&image).drawImage(0, 0, grabbed);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   bool ok = !image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") &&
