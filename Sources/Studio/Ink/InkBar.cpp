@@ -12,43 +12,10 @@
 #include "Kit/QelIcon.h"
 #include "Kit/SXButton.h"
 #include "Kit/Theme.h"
+#include "Studio/Ink/InkItem.h"
 #include "Studio/Ink/InkSave.h"
 #include "Studio/Ink/MonitorInk.h"
 
-namespace {
-// One item of the bar: an icon (or a colour dot) that is lit when chosen.
-class InkItem : public KitControl {
- public:
-  InkItem(QString icon, QString color, bool on, QString tip, std::function<void()> act, QWidget* parent, double dot = 8)
-      : KitControl(parent), icon_(std::move(icon)), color_(std::move(color)), on_(on), dot_(dot) {
-    setToolTip(tip);
-    action = std::move(act);
-  }
-
- protected:
-  void paint(QPainter& p) override {
-    p.setRenderHint(QPainter::Antialiasing);
-    QRectF b = bounds();
-    if (on_ || hover()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(255, 255, 255, on_ ? 46 : 22));
-      p.drawRoundedRect(b.adjusted(2, 6, -2, -6), 8, 8);
-    }
-    if (!color_.isEmpty()) {
-      p.setPen(QPen(on_ ? QColor(Qt::white) : QColor(255, 255, 255, 60), on_ ? 2 : 1));
-      p.setBrush(QColor(color_));
-      p.drawEllipse(b.center(), dot_, dot_);
-    } else {
-      QelIcon::drawSymbol(p, icon_.toStdString(), b.center(), 16, on_ ? Theme::acc().dark : QColor(235, 235, 240));
-    }
-  }
-
- private:
-  QString icon_, color_;
-  bool on_;
-  double dot_;
-};
-}  // namespace
 
 InkBar::InkBar(QWidget* parent) : FlatView(Token{QColor(0x14, 0x16, 0x1A, 209), QColor(0x14, 0x16, 0x1A, 209)}, 22, parent) { rebuild(); }
 
