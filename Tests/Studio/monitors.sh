@@ -82,6 +82,11 @@ grep -qx "ink: on=true live=2 canUndo=true at(.25,.25)=live at(.75,.5)=live" "$w
 [ "$(share "$work/p.png" 288 799 1 1 255 55 95)" -eq 100 ] || fail "no pen line at (0.15, 0.74)" "$work/ink.out"
 [ "$(share "$work/p.png" 960 540 1 1 255 0 0)" -eq 100 ] || fail "the undone line is still in the centre" "$work/ink.out"
 
+# The whiteboard editor's drawing check: two strokes stay, the board is removed afterwards.
+run wb --whiteboard draw --quit-at 10.5
+grep -qx "wb: strokes on the page 2 (want 2), undo left true" "$work/wb.out" || fail "no whiteboard line" "$work/wb.out"
+grep -qx "wb: test board removed" "$work/wb.out" || fail "the test board was not removed" "$work/wb.out"
+
 # A 60 s video in Preview: scrub to the middle, mark In there.
 ffmpeg -loglevel error -f lavfi -i "testsrc=s=320x180:r=30:d=60" -c:v libx264 -preset ultrafast -g 30 "$work/v60.mp4"
 sed -e 's#"type":"image","name":"Blue","path":"[^"]*"#"type":"video","name":"Clip","path":"'"$work"'/v60.mp4"#' "$work/rb.json" > "$work/vid.json"

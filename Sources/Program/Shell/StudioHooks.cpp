@@ -17,6 +17,7 @@
 #include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Monitor/MonitorPanel.h"
+#include "Studio/Whiteboard/WhiteboardSheet.h"
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Window/ViewSide.h"
@@ -87,6 +88,7 @@ void content(MainWindow& window) {
     Log::line("eng: key " + arg + " trans=" + (e.trans ? "true" : "false") + " programChanged=" + (e.programId != program ? "true" : "false") +
               " previewChanged=" + (e.previewId != preview ? "true" : "false"));
   });
+  WhiteboardSheet::install();
   Actions::registerDefault("mixer", [] {
     if (auto* v = StudioView::shared()) v->toggleMixer();
   });
