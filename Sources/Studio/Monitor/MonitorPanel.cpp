@@ -6,6 +6,7 @@
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "App/Actions/Actions.h"
 #include "Helpers/Args.h"
@@ -15,6 +16,7 @@
 #include "Kit/SXButton.h"
 #include "Kit/Theme.h"
 #include "Model/AppSettings.h"
+#include "Model/DataRoot.h"
 #include "Output/Output.h"
 #include "Output/Relay/RelayManager.h"
 #include "Platform/Dispatch/Clock.h"
@@ -220,7 +222,7 @@ void MonitorPanel::refresh() {
 }
 
 void MonitorPanel::updateWarn() {
-  if (!engine) return;
+  if (!engine || warnSample()) return;
   QString text = waitText(isProgram ? engine->airWait : engine->pvwWait, Clock::shared().now());
   if (text == warnText) return;
   warnText = text;
@@ -255,6 +257,22 @@ bool MonitorPanel::eventFilter(QObject* watched, QEvent* event) {
     showInkButton();
   }
   return FlatView::eventFilter(watched, event);
+}
+
+bool MonitorPanel::warnSample() {
+  // A test aid only: a sample warning written as a picture for looking at the box.
+  static const char* folder = DataRoot::isTest() ? std::getenv("VL_WARN_PNG") : nullptr;
+  if (!folder || frameN <= 300 || (!warnText.isEmpty() && !warnText.startsWith("War"))) return false;
+  const QString sample = "War Is Normal-2: Starting…";
+  if (warnText != sample) {
+    warnText = warn->body = sample;
+    warn->pvw = !isProgram;
+    warn->show();
+    layoutChildren();
+    return true;
+  }
+  warn->grab().save(QString(folder) + (isProgram ? "/warn-pgm.png" : "/warn-pvw.png"), "PNG");
+  return true;
 }
 
 void MonitorPanel::frameSeen() {

@@ -95,6 +95,8 @@ class MonitorPanel : public FlatView {
  private:
   void setVisibleMarked(QWidget* w, bool visible, bool& changed);
   void testHooks();
+  // VL_WARN_PNG in a test run: shows a sample warning and writes the box as a picture.
+  bool warnSample();
   void inkChanged();
   void showInkButton();
   std::unique_ptr<QVariantAnimation> pulse_;
