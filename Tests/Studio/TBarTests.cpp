@@ -143,7 +143,7 @@ TEST(TransitionColumn, LengthsAndStinger) {
     engine->transitionMs = r.ms;
     column.sync();
     EXPECT_EQ(column.dur->value, r.slider) << r.ms;
-    EXPECT_EQ(column.durLabel->text().toStdString(), r.label) << r.ms;
+    EXPECT_EQ(column.durLabel->fullText().toStdString(), r.label) << r.ms;
   }
   column.dur->change(12);
   EXPECT_EQ(engine->transitionMs, 1200) << "the slider writes whole tenths";

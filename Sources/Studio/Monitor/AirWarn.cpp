@@ -15,10 +15,12 @@ QFont warnFont() { return KitFont::system(11, QFont::DemiBold); }
 
 AirWarn::AirWarn(QWidget* parent) : KitView(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
+QString AirWarn::shown() const { return pvw ? body : body + "  ·  Not shown to viewers"; }
+
 QSizeF AirWarn::fit(double widest) const {
   QFontMetricsF m(warnFont());
-  double w = std::min(std::ceil(m.horizontalAdvance(body)) + 34, widest);
-  QRectF wrapped = m.boundingRect(QRectF(0, 0, std::max(w - 34, 10.0), 1e6), Qt::TextWordWrap, body);
+  double w = std::min(std::ceil(m.horizontalAdvance(shown())) + 34, widest);
+  QRectF wrapped = m.boundingRect(QRectF(0, 0, std::max(w - 34, 10.0), 1e6), Qt::TextWordWrap, shown());
   return {w, std::ceil(wrapped.height()) + 10};
 }
 
@@ -32,5 +34,5 @@ void AirWarn::paint(QPainter& p) {
   p.drawEllipse(QPointF(14, b.height() / 2), 3.5, 3.5);
   p.setPen(Qt::white);
   p.setFont(warnFont());
-  p.drawText(b.adjusted(26, 5, -8, -5), Qt::TextWordWrap | Qt::AlignVCenter, body);
+  p.drawText(b.adjusted(24, 5, -10, -5), Qt::TextWordWrap | Qt::AlignVCenter, shown());
 }

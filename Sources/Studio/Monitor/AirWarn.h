@@ -12,6 +12,8 @@ class AirWarn : public KitView {
   bool pvw = false;  // on the preview monitor (a calmer colour)
   // The box's size for the widest allowed width, in points.
   QSizeF fit(double widest) const;
+  // The text as drawn: on the program monitor it adds that viewers do not see the wait.
+  QString shown() const;
 
  protected:
   void paint(QPainter& p) override;

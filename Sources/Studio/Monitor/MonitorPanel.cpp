@@ -21,6 +21,8 @@
 #include "Output/Relay/RelayManager.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Studio/Monitor/AirWarn.h"
+#include "Studio/Monitor/EmptyCard.h"
+#include "Studio/Monitor/IdleCard.h"
 #include "Studio/Monitor/MonitorView.h"
 #include "Studio/Monitor/SnapButton.h"
 #include "Studio/Monitor/TallyOverlay.h"
@@ -79,12 +81,16 @@ MonitorPanel::MonitorPanel(Engine* e, bool program, QWidget* parent) : FlatView(
     snap->action = [self] {
       if (self) self->snapshotProgram();
     };
+    idle = new IdleCard(this);
+    idle->hide();
   } else {
     pvSound = new SnapButton("speaker.wave.2", this);
     pvSound->action = [self] {
       togglePreviewSound(AudioEngine::shared());
       if (self) self->refresh();
     };
+    empty = new EmptyCard(this);
+    empty->hide();
     transport = new PvwTransport(engine, this);
     transport->hide();
   }
@@ -125,6 +131,11 @@ MonitorPanel::MonitorPanel(Engine* e, bool program, QWidget* parent) : FlatView(
   AudioEngine::shared().onChange.push_back(refreshHook);
   refresh();
   if (program) testHooks();
+}
+
+std::function<void(QWidget*)>& MonitorPanel::onAddSource() {
+  static std::function<void(QWidget*)> fn;
+  return fn;
 }
 
 MonitorPanel::~MonitorPanel() {
@@ -182,6 +193,10 @@ void MonitorPanel::refresh() {
     setVisibleMarked(onAirChip, onAir, changed);
     static const bool forceChip = std::find(Args::all().begin(), Args::all().end(), "--camoff-chip") != Args::all().end();
     setVisibleMarked(camOff, forceChip || (uiFlag("camOff", false) && uiFlag("linkViews", true)), changed);
+    bool picture = engine && hasPicture(engine->studio, engine->programId);
+    setVisibleMarked(idle, !picture, changed);
+    idle->setSub(engine && !engine->studio.sources.empty() ? "Take a scene to Program to go on air"
+                                                           : "Add a source, then take a scene to Program");
     if (onAir != airShown) {
       airShown = onAir;
       if (onAir && !pulse_) {
@@ -210,6 +225,10 @@ void MonitorPanel::refresh() {
     }
     pvSound->setToolTip(on ? "Preview sound is on in your monitor. Click to mute it"
                            : "Preview sound is muted. Click to hear Preview in your monitor (never goes to the stream)");
+    bool picture = engine && hasPicture(engine->studio, engine->previewId);
+    if (!engine || engine->studio.sources.empty()) empty->set(EmptyCard::Kind::noSources);
+    else if (!picture) empty->set(Actions::gridScenes().empty() ? EmptyCard::Kind::noScenes : EmptyCard::Kind::nothingInPreview);
+    setVisibleMarked(empty, !engine || engine->studio.sources.empty() || !picture, changed);
     bool footWas = transport->isVisibleTo(this);
     transport->load(engine ? engine->drawable(engine->previewId) : std::nullopt);
     if (transport->isVisibleTo(this) != footWas) {
@@ -311,6 +330,11 @@ void MonitorPanel::layoutChildren() {
   QRectF pic = pictureFrame();
   place(screen, pic);
   place(over, pic);
+  if (empty) place(empty, pic);
+  if (idle) {
+    place(idle, pic);
+    idle->setVw(window() && window() != this ? window()->width() : 1440);
+  }
   if (inkCap) {
     place(inkCap, pic);
     place(inkBtn, {pic.right() - 12 - 34, pic.bottom() - 12 - 34, 34, 34});

@@ -15,6 +15,8 @@
 #include "Kit/FlatView.h"
 
 class AirWarn;
+class EmptyCard;
+class IdleCard;
 class InkBar;
 class InkButton;
 class InkCapture;
@@ -45,6 +47,8 @@ class MonitorPanel : public FlatView {
   TallyOverlay* over = nullptr;
   AirWarn* warn = nullptr;
   PvwTransport* transport = nullptr;  // preview only
+  EmptyCard* empty = nullptr;         // preview only
+  IdleCard* idle = nullptr;           // program only
   InkCapture* inkCap = nullptr;       // program only, while drawing
   InkButton* inkBtn = nullptr;        // program only
   InkBar* inkBar = nullptr;           // program only, while drawing
@@ -87,6 +91,8 @@ class MonitorPanel : public FlatView {
   // The preview sound button: preview sound on or off in the operator's monitor, switching the
   // monitor on for it (and off again afterwards) when it was off.
   static void togglePreviewSound(AudioEngine& audio);
+  // Opens the add-source menu under a view (the empty card's button); set by the studio view.
+  static std::function<void(QWidget* anchor)>& onAddSource();
 
  protected:
   void paint(QPainter& p) override;

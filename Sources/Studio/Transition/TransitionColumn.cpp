@@ -96,7 +96,7 @@ TransitionColumn::TransitionColumn(Engine* e, QWidget* parent) : FlatView(std::n
 void TransitionColumn::setSeconds(double tenths) {
   if (!engine) return;
   engine->transitionMs = tenths * 100;
-  durLabel->setText(seconds(engine->transitionMs));
+  durLabel->setFullText(seconds(engine->transitionMs));
   layoutChildren();
 }
 
@@ -113,7 +113,7 @@ void TransitionColumn::sync() {
     dur->value = tenths;
     dur->update();
   }
-  durLabel->setText(seconds(ms));
+  durLabel->setFullText(seconds(ms));
   syncStinger();
   autoBtn->lit = engine->trans && !engine->trans->manual;
   autoBtn->update();
@@ -177,7 +177,7 @@ void TransitionColumn::layoutChildren() {
   place(picker, {0, Y, w, 24});
   place(stingerBtn, {0, Y + 32, w, 22});
   QFontMetricsF m(durLabel->font());
-  double L = std::ceil(m.horizontalAdvance(durLabel->text()));
+  double L = std::ceil(m.horizontalAdvance(durLabel->fullText()));
   double lh = std::ceil(m.height());
   place(durLabel, {w - L + 2, Y + 32 + (22 - lh) / 2, L, lh});
   place(dur, {2, Y + 32, std::max(w - L - 3.5, 20.0), 22});

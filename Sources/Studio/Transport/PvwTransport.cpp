@@ -138,8 +138,8 @@ void PvwTransport::tick() {
   }
   double L = std::max(E - span.in, 0.0);
   QString text = QString::fromStdString(TimeText::fmtDur(std::min(std::max(head - span.in, 0.0), L)) + " / " + TimeText::fmtDur(L));
-  if (text != time->text()) {
-    time->setText(text);
+  if (text != time->fullText()) {
+    time->setFullText(text);
     relayout = true;
   }
   if (relayout) layoutChildren();
@@ -207,7 +207,7 @@ void PvwTransport::testPress(const std::string& word, double number) {
   std::snprintf(line, sizeof line, "pt: %s src=%s hidden=%d playing=%d t=%.2f d=%.2f in=%.2f out=%.2f ended=%d clearShown=%d time=%s",
                 word.c_str(), sourceId ? sourceId->c_str() : "-", isHidden() ? 1 : 0, s && s->playing ? 1 : 0, s ? s->time : -1.0,
                 s ? s->duration : -1.0, s ? s->inPt : -1.0, s ? s->outPt : -1.0, s && s->ended ? 1 : 0, clear->isVisibleTo(this) ? 1 : 0,
-                time->text().toUtf8().constData());
+                time->fullText().toUtf8().constData());
   Log::line(line);
   std::fflush(stdout);
 }
@@ -218,7 +218,7 @@ void PvwTransport::layoutChildren() {
   place(play, {0, y, 30, 24});
   place(markIn, {36, y, 26, 24});
   QFontMetricsF m(time->font());
-  double T = std::max(std::ceil(m.horizontalAdvance(time->text())), 78.0), lh = std::ceil(m.height());
+  double T = std::max(std::ceil(m.horizontalAdvance(time->fullText())), 78.0), lh = std::ceil(m.height());
   place(time, {W - T, (H - lh) / 2, T, lh});  // flush with the edge: 2 further right clips the text
   double R = W - T - 6;
   if (clear->isVisibleTo(this)) {
