@@ -9,23 +9,16 @@
 
 #include "Engine/Engine.h"
 #include "BenchStudio.h"
-#include "Engine/SolidColourPicture.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Gpu/GpuContext.h"
 
 namespace {
 
 void tickLoop(benchmark::State& state, bool full) {
-  auto engine = Engine::make(fourLayerStudio());
+  auto engine = fourLayerEngine();
   if (!engine) {
     state.SkipWithError(("no OpenGL 4.3 context: " + GpuContext::shared().failure()).c_str());
     return;
-  }
-  // 1080p pictures of their own for the four sources.
-  uint8_t shade = 40;
-  for (auto* id : {"v1", "v2", "v3", "v4"}) {
-    engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
-    shade = static_cast<uint8_t>(shade + 50);
   }
   engine->previewEveryTick = true;
   engine->comp->fullRenders = full;

@@ -12,7 +12,6 @@
 
 #include "../Engine/BenchStudio.h"
 #include "Engine/Engine.h"
-#include "Engine/SolidColourPicture.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Gpu/GpuContext.h"
 #include "Studio/Monitor/MonitorView.h"
@@ -36,17 +35,11 @@ void presentBoth(MonitorView& pvw, MonitorView& pgm) {
 }  // namespace
 
 void MonitorsAgainstProgram(benchmark::State& state) {
-  auto engine = Engine::make(fourLayerStudio());
+  auto engine = fourLayerEngine();
   if (!engine) {
     state.SkipWithError(("no OpenGL 4.3 context: " + GpuContext::shared().failure()).c_str());
     return;
   }
-  uint8_t shade = 40;
-  for (auto* id : {"v1", "v2", "v3", "v4"}) {
-    engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
-    shade = static_cast<uint8_t>(shade + 50);
-  }
-  engine->comp->fullRenders = true;
   engine->tick(Clock::shared().now());
   GpuContext::shared().poll(true);
   TexturePtr program = engine->programTex;

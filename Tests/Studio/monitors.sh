@@ -14,14 +14,6 @@ run() {
     > "$work/$name.out" 2>&1 || true
 }
 
-# share <png> <x> <y> <w> <h> <r> <g> <b>: the percentage of pixels in the box within 40 of the colour.
-share() {
-  ffmpeg -loglevel error -i "$1" -vf "crop=$4:$5:$2:$3" -f rawvideo -pix_fmt rgb24 - |
-    od -An -v -tu1 -w3 | awk -v R="$6" -v G="$7" -v B="$8" '
-      function d(a, b) { return a > b ? a - b : b - a }
-      { n++; if (d($1, R) <= 40 && d($2, G) <= 40 && d($3, B) <= 40) k++ }
-      END { printf "%d\n", n ? 100 * k / n : 0 }'
-}
 
 # swapped <png> <log>: blue on program, red on preview.
 swapped() {
@@ -29,16 +21,7 @@ swapped() {
   [ "$(share "$1" 12 152 442 249 255 0 0)" -ge 90 ] || fail "preview is not red in $1" "$2"
 }
 
-for c in red blue; do
-  ffmpeg -loglevel error -f lavfi -i "color=$c:s=320x180" -frames:v 1 "$work/$c.png"
-done
-cat > "$work/rb.json" <<JSON
-{"id":"rb","name":"Red and blue","kind":"show","savedAt":0,
- "studio":{"programId":"s1","previewId":"s2",
-  "sources":[{"id":"r","type":"image","name":"Red","path":"$work/red.png"},{"id":"b","type":"image","name":"Blue","path":"$work/blue.png"}],
-  "scenes":[{"id":"s1","name":"Red","layers":[{"id":"L1","src":"r","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]},
-            {"id":"s2","name":"Blue","layers":[{"id":"L2","src":"b","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]}]}}
-JSON
+red_blue_show
 
 # The window picture, and the display grabbed at 4 s while it runs.
 run shot --snapshot "$work/a.png" 3 --quit-at 6 &

@@ -13,14 +13,6 @@ run() {
     "$bin" "$@" > "$work/$name.out" 2>&1 || true
 }
 
-# share <png> <x> <y> <w> <h> <r> <g> <b>: the percentage of pixels in the box within 40 of the colour.
-share() {
-  ffmpeg -loglevel error -i "$1" -vf "crop=$4:$5:$2:$3" -f rawvideo -pix_fmt rgb24 - |
-    od -An -v -tu1 -w3 | awk -v R="$6" -v G="$7" -v B="$8" '
-      function d(a, b) { return a > b ? a - b : b - a }
-      { n++; if (d($1, R) <= 40 && d($2, G) <= 40 && d($3, B) <= 40) k++ }
-      END { printf "%d\n", n ? 100 * k / n : 0 }'
-}
 run zoom 3000x2100 --window-size 2880x2000 --zoom-print 2 --quit-at 4
 grep -q "^zoom: mode=scale zoom=2.000 page=1440x.* brand x=16$" "$work/zoom.out" || fail "no zoom line at 2.0" "$work/zoom.out"
 
@@ -44,16 +36,7 @@ for want in "mixer-key-test detach: detached=true open=true saved=nil" "mixer-ke
   grep -qx "$want" "$work/mixer.out" || fail "missing: $want" "$work/mixer.out"
 done
 
-for c in red blue; do
-  ffmpeg -loglevel error -f lavfi -i "color=$c:s=320x180" -frames:v 1 "$work/$c.png"
-done
-cat > "$work/rb.json" <<JSON
-{"id":"rb","name":"Red and blue","kind":"show","savedAt":0,
- "studio":{"programId":"s1","previewId":"s2",
-  "sources":[{"id":"r","type":"image","name":"Red","path":"$work/red.png"},{"id":"b","type":"image","name":"Blue","path":"$work/blue.png"}],
-  "scenes":[{"id":"s1","name":"Red","layers":[{"id":"L1","src":"r","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]},
-            {"id":"s2","name":"Blue","layers":[{"id":"L2","src":"b","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]}]}}
-JSON
+red_blue_show
 run shot 1440x1000 --show "$work/rb.json" --window-size 1440x1000 --snapshot "$work/w.png" 3 --quit-at 5
 grep -qx "snapshot: $work/w.png" "$work/shot.out" || fail "no snapshot line" "$work/shot.out"
 [ -s "$work/w.png" ] || fail "no picture written" "$work/shot.out"
