@@ -8,6 +8,8 @@
 #include "Audio/AudioEngine.h"
 #include "Studio/Monitor/MonitorPanel.h"
 #include "Studio/Monitor/SnapshotFile.h"
+#include "Studio/Transition/MonitorViewSwitch.h"
+#include "Model/AppSettings.h"
 
 TEST(MonitorPanel, PictureTest) {
   Studio s = Studio::fromJSON(json::parse(R"({"sources":[{"id":"cam","type":"test"}],"scenes":[
@@ -60,4 +62,17 @@ TEST(SnapshotFile, NamesNeverReplaceAFile) {
   for (int i = 0; i < 3; ++i) names.push_back(SnapshotFile::write(folder, base, image).value_or("none"));
   EXPECT_EQ(names, (std::vector<std::string>{folder + "/" + base + ".png", folder + "/" + base + " (2).png", folder + "/" + base + " (3).png"}));
   EXPECT_FALSE(SnapshotFile::write("/proc/nowhere", base, image)) << "a folder that cannot be made";
+}
+
+TEST(MonitorViewSwitch, ThirdSegmentStoresProgramOnly) {
+  MonitorViewSwitch view;
+  view.resize(84, 22);
+  int picked = 0;
+  view.onPick = [&] { ++picked; };
+  EXPECT_EQ(view.segmentAt({70, 10}), 2);
+  EXPECT_EQ(view.segmentAt({90, 10}), std::nullopt);
+  view.pick(*view.segmentAt({70, 10}));
+  EXPECT_EQ(AppSettings::shared().value({"ui", "monView"}), "pgm");
+  EXPECT_EQ(picked, 1);
+  AppSettings::shared().remove({"ui", "monView"});
 }

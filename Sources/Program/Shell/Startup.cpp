@@ -80,6 +80,10 @@ void AppDelegate::didFinishLaunching() {
   window->show();                                                  // 18
   window->raise();
   window->activateWindow();
+  // The monitors are GL widgets: the window's first GL composition (contexts, the compositor's
+  // programs; about a second on a software rasteriser) happens here, before the engine's clock
+  // and the outputs run, not as a stall in their first second. Bounded; no user input is handled.
+  StudioHooks::firstComposition(*window);
   LaunchClock::mark("window and welcome shown");
   startDisplayLink();                                              // 19
   if (!napToken) napToken = Activity::begin("Live production: pictures and sound must keep running");  // 20

@@ -1,5 +1,7 @@
 #include "Program/Shell/StudioHooks.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QWindow>
 #include <cstdio>
 #include <set>
@@ -17,6 +19,7 @@
 #include "Studio/Window/EscFilter.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Monitor/MonitorPanel.h"
+#include "Studio/Monitor/MonitorView.h"
 #include "Studio/Whiteboard/WhiteboardSheet.h"
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioView.h"
@@ -130,6 +133,17 @@ void mixerKeyTest() {
     Actions::run("mixer");
     line("A again");
   });
+}
+
+void firstComposition(QWidget& window) {
+  auto* view = StudioView::shared();
+  if (!view || !view->pvw || !MonitorView::supported()) return;
+  QElapsedTimer waited;
+  waited.start();
+  int64_t shown = MonitorView::shown;
+  view->presentMonitors();
+  while (MonitorView::shown == shown && waited.elapsed() < 3000 && window.isVisible())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
 }
 
 void launch() {

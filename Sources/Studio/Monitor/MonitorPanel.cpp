@@ -23,7 +23,9 @@
 #include "Studio/Monitor/AirWarn.h"
 #include "Studio/Monitor/EmptyCard.h"
 #include "Studio/Monitor/IdleCard.h"
+#include "Studio/Monitor/MonitorImage.h"
 #include "Studio/Monitor/MonitorView.h"
+#include "Studio/Monitor/ProgramTimeLeft.h"
 #include "Studio/Monitor/SnapButton.h"
 #include "Studio/Monitor/TallyOverlay.h"
 #include "Studio/Ink/InkBar.h"
@@ -57,12 +59,23 @@ MonitorPanel::MonitorPanel(Engine* e, bool program, QWidget* parent) : FlatView(
   editedChip->hide();
   tagChip = program ? chip("PGM", Theme::live(), fixed(Qt::white, Qt::white), 6, 0.8, this)
                     : chip("PVW", Theme::pvw(), Theme::onGreen(), 6, 0.8, this);
-  screen = new MonitorView([self]() -> TexturePtr {
+  auto source = [self]() -> TexturePtr {
     if (!self || !self->engine) return nullptr;
     return self->isProgram ? self->engine->programTex : self->engine->previewTex;
-  }, this);
+  };
+  if (MonitorView::supported()) {
+    auto* view = new MonitorView(source, this);
+    present_ = [view] { view->present(); };
+    screen = view;
+  } else {
+    auto* image = new MonitorImage(source, this);
+    present_ = [image] { image->present(); };
+    screen = image;
+  }
   screen->setObjectName(program ? "pgmScreen" : "pvwScreen");
   if (program) {
+    timeLeft = new ProgramTimeLeft(this);
+    timeLeft->hide();
     camOff = new SXButton("Camera off · Turn on", "video.slash", SXButton::Style::custom, KitFont::system(11, QFont::DemiBold), 12,
                           [] {
                             AppSettings::shared().set({"ui", "camOff"}, false);
@@ -278,6 +291,10 @@ bool MonitorPanel::eventFilter(QObject* watched, QEvent* event) {
   return FlatView::eventFilter(watched, event);
 }
 
+void MonitorPanel::present() {
+  if (present_) present_();
+}
+
 bool MonitorPanel::warnSample() {
   // A test aid only: a sample warning written as a picture for looking at the box.
   static const char* folder = DataRoot::isTest() ? std::getenv("VL_WARN_PNG") : nullptr;
@@ -298,6 +315,11 @@ void MonitorPanel::frameSeen() {
   ++frameN;
   if (frameN % 10 == 0) updateWarn();
   if (transport && frameN % 3 == 0) transport->tick();
+  if (timeLeft && engine && frameN % 6 == 0) {
+    bool was = timeLeft->isVisibleTo(this);
+    timeLeft->load(*engine);
+    if (timeLeft->isVisibleTo(this) != was && onFootChange) onFootChange();
+  }
 }
 
 QRectF MonitorPanel::pictureFrame() const {
@@ -349,6 +371,7 @@ void MonitorPanel::layoutChildren() {
     }
   }
   if (transport) place(transport, {0, pic.bottom() + 6, W, 28});
+  if (timeLeft) place(timeLeft, {0, pic.bottom() + 6, W, 28});
   double widest = std::max(W - 68, 40.0);
   QSizeF box = warn->fit(widest);
   place(warn, {10, pic.top() + 10, box.width(), box.height()});

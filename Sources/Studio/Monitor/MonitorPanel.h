@@ -23,6 +23,7 @@ class InkCapture;
 class AudioEngine;
 class ChipView;
 class MonitorView;
+class ProgramTimeLeft;
 class PvwTransport;
 class QVariantAnimation;
 class SXButton;
@@ -37,7 +38,8 @@ class MonitorPanel : public FlatView {
 
   Engine* engine;
   bool isProgram;
-  MonitorView* screen = nullptr;
+  // The picture: a MonitorView, or a MonitorImage where the platform has no GL widgets.
+  QWidget* screen = nullptr;
   ChipView* tagChip = nullptr;
   ChipView* editedChip = nullptr;
   ChipView* onAirChip = nullptr;  // program only
@@ -49,6 +51,7 @@ class MonitorPanel : public FlatView {
   PvwTransport* transport = nullptr;  // preview only
   EmptyCard* empty = nullptr;         // preview only
   IdleCard* idle = nullptr;           // program only
+  ProgramTimeLeft* timeLeft = nullptr;  // program only
   InkCapture* inkCap = nullptr;       // program only, while drawing
   InkButton* inkBtn = nullptr;        // program only
   InkBar* inkBar = nullptr;           // program only, while drawing
@@ -65,6 +68,8 @@ class MonitorPanel : public FlatView {
   void layoutChildren() override;
   // Once per engine frame, after the frame is committed.
   void frameSeen();
+  // Once per engine frame while shown: the picture takes the engine's newest texture.
+  void present();
 
   // The picture's frame: full width, 28 below the top, 16:9 rounded to the nearest point.
   QRectF pictureFrame() const;
@@ -106,5 +111,6 @@ class MonitorPanel : public FlatView {
   void inkChanged();
   void showInkButton();
   std::unique_ptr<QVariantAnimation> pulse_;
+  std::function<void()> present_;
   int previewWatch_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "Studio/Monitor/MonitorView.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
@@ -52,6 +53,11 @@ MonitorView::~MonitorView() {
   if (fence_ && GpuContext::shared().makeCurrent()) GpuContext::shared().gl()->glDeleteSync(static_cast<GLsync>(fence_));
 }
 
+bool MonitorView::supported() {
+  QString name = QGuiApplication::platformName();
+  return name == "xcb" || name.startsWith("wayland") || name == "eglfs";
+}
+
 void MonitorView::present() {
   int64_t recoveredBefore = flight_.recovered();
   if (!flight_.ask(Clock::shared().now())) {
@@ -79,6 +85,7 @@ void MonitorView::initializeGL() {
 }
 
 void MonitorView::paintGL() {
+
   auto* f = context()->extraFunctions();
   f->glDisable(GL_BLEND);
   f->glClearColor(0, 0, 0, 1);

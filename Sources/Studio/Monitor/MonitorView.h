@@ -25,6 +25,8 @@ class MonitorView : public QOpenGLWidget {
   // flight). Never waits.
   void present();
   const MonitorFlight& flight() const { return flight_; }
+  // Whether the windowing platform can show OpenGL widgets (not the offscreen platform).
+  static bool supported();
 
   // Frames all monitor views put on screen since start (the --cpu-log line reads its growth).
   static int64_t shown;

@@ -14,7 +14,7 @@
 #include "Studio/Window/CardFrame.h"
 #include "Studio/Window/EscFilter.h"
 #include "Studio/Monitor/MonitorPanel.h"
-#include "Studio/Monitor/MonitorView.h"
+#include "Studio/Transition/MonitorViewSwitch.h"
 #include "Studio/Transition/TransitionColumn.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/PageZoom.h"
@@ -67,6 +67,10 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   pvw = new MonitorPanel(engine, false, this);
   tcol = new TransitionColumn(engine, this);
   pgm = new MonitorPanel(engine, true, this);
+  viewSwitch = new MonitorViewSwitch(this);
+  viewSwitch->hide();
+  viewSwitch->onPick = [this] { layoutChildren(); };
+  for (MonitorPanel* panel : {pvw, pgm}) panel->onFootChange = [this] { layoutChildren(); };
   if (engine) {
     QPointer<StudioView> self(this);
     engine->onFrame.push_back([self] {
@@ -210,8 +214,8 @@ void StudioView::mixerLayoutChanged() {
 
 void StudioView::presentMonitors() {
   if (view != "studio" || !isVisible()) return;
-  pvw->screen->present();
-  pgm->screen->present();
+  pvw->present();
+  pgm->present();
 }
 
 void StudioView::resizeEvent(QResizeEvent* event) {
@@ -263,6 +267,7 @@ void StudioView::layoutChildren() {
   place(pvw, f.pvw);
   place(tcol, f.tcol);
   place(pgm, f.pgm);
+  place(viewSwitch, f.viewSwitch);
   if (f.scenes) {
     place(scenes, *f.scenes);
     place(sceneFrame, CardFrame::around(*f.scenes));

@@ -23,6 +23,7 @@ class HeaderBar;
 class MonitorPanel;
 class PlaceholderCard;
 class StudioToolbar;
+class MonitorViewSwitch;
 class TransitionColumn;
 
 class StudioView : public FlatView {
@@ -79,6 +80,7 @@ class StudioView : public FlatView {
   MonitorPanel* pvw = nullptr;
   MonitorPanel* pgm = nullptr;
   TransitionColumn* tcol = nullptr;
+  MonitorViewSwitch* viewSwitch = nullptr;  // kept hidden: both monitors always show
   PlaceholderCard* scenes = nullptr;
   PlaceholderCard* mixer = nullptr;
   PlaceholderCard* rail = nullptr;
