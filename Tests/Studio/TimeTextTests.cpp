@@ -13,7 +13,7 @@ TEST(TimeText, TransportAndTimeLeftClocks) {
     const char* left;  // rounded up
   };
   const Row rows[] = {{0, "0:00", "0:00"},     {15.2, "0:15", "0:16"},       {29.5, "0:30", "0:30"},        {75.5, "1:16", "1:16"},
-                      {3599.2, "60:00", "1:00:00"}, {3725, "62:05", "1:02:05"}, {std::nan(""), "0:00", "0:00"}, {-4, "0:00", "0:00"}};
+                      {3599.2, "59:59", "1:00:00"}, {3725, "62:05", "1:02:05"}, {std::nan(""), "0:00", "0:00"}, {-4, "0:00", "0:00"}};
   for (const Row& r : rows) {
     EXPECT_EQ(TimeText::fmtDur(r.seconds), r.dur) << r.seconds;
     EXPECT_EQ(ProgramTimeLeft::clock(r.seconds).toStdString(), r.left) << r.seconds;

@@ -109,4 +109,5 @@ class StudioView : public FlatView {
   // In Focus while streaming: asks before a switch that ends the stream.
   void askToSwitch(const std::string& next);
   void switchTo(const std::string& next, bool initial);
+  long presentTurn_ = 0;
 };
