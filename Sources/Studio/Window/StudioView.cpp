@@ -11,13 +11,16 @@
 #include "Helpers/Args.h"
 #include "Model/AppSettings.h"
 #include "Platform/Dispatch/Clock.h"
+#include "Platform/Gpu/GpuContext.h"
 #include "Output/Output.h"
 #include "Output/Relay/RelayManager.h"
 #include "Studio/Window/CardFrame.h"
 #include "Studio/Window/Checklist.h"
 #include "Studio/Window/EscFilter.h"
+#include "Studio/Monitor/MonitorPanel.h"
+#include "Studio/Transition/MonitorViewSwitch.h"
+#include "Studio/Transition/TransitionColumn.h"
 #include "Studio/Window/MixerWindow.h"
-#include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/PanelIds.h"
 #include "Studio/Window/PlaceholderCard.h"
@@ -75,10 +78,21 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   mixerFrame = new CardFrame(this);
   gfxFrame = new CardFrame(this);
   gfxFrame->hide();
-  pvw = new MonitorPlaceholder(false, this);
-  tcol = new PlaceholderCard("Transitions", this);
-  pgm = new MonitorPlaceholder(true, this);
-  scenes = new ScenesPanel(Engine::shared(), this);
+  Engine* engine = Engine::shared();
+  pvw = new MonitorPanel(engine, false, this);
+  tcol = new TransitionColumn(engine, this);
+  pgm = new MonitorPanel(engine, true, this);
+  viewSwitch = new MonitorViewSwitch(this);
+  viewSwitch->hide();
+  viewSwitch->onPick = [this] { layoutChildren(); };
+  for (MonitorPanel* panel : {pvw, pgm}) panel->onFootChange = [this] { layoutChildren(); };
+  if (engine) {
+    QPointer<StudioView> self(this);
+    engine->onFrame.push_back([self] {
+      if (self) self->presentMonitors();
+    });
+  }
+  scenes = new ScenesPanel(engine, this);
   mixer = new PlaceholderCard("Mixer", this);
   rail = new RailView(this);
   rail->onSelect = [this](const std::optional<std::string>& id) { openPanel(id); };
@@ -245,6 +259,17 @@ void StudioView::mixerLayoutChanged() {
   layoutChildren();
 }
 
+void StudioView::presentMonitors() {
+  if (view != "studio" || !isVisible()) return;
+  // On a software rasteriser every monitor frame composes the whole window on the CPU, which
+  // costs about a frame's budget: there the monitors show every third engine frame.
+  static const bool software = GpuContext::shared().renderer().find("llvmpipe") != std::string::npos ||
+                               GpuContext::shared().renderer().find("softpipe") != std::string::npos;
+  if (software && presentTurn_++ % 3 != 0) return;
+  pvw->present();
+  pgm->present();
+}
+
 void StudioView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (glide) glide->finish();
@@ -304,6 +329,7 @@ void StudioView::layoutChildren() {
   place(pvw, f.pvw);
   place(tcol, f.tcol);
   place(pgm, f.pgm);
+  place(viewSwitch, f.viewSwitch);
   if (f.scenes) {
     place(scenes, *f.scenes);
     place(sceneFrame, CardFrame::around(*f.scenes));
