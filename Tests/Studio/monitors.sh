@@ -31,21 +31,29 @@ wait
 [ "$(share "$work/a.png" 562 152 442 249 255 0 0)" -ge 90 ] || fail "program box is not red" "$work/shot.out"
 [ "$(share "$work/a.png" 12 152 442 249 0 0 255)" -ge 90 ] || fail "preview box is not blue" "$work/shot.out"
 [ -s "$work/screen.png" ] || fail "no display grab"
-# On the display: a red block of at least 400x220 right of a blue one (the window may sit anywhere).
+# On the display: a red block of at least 400x220 right of a blue one. Only long runs of a colour
+# (75 samples, 300 pixels) inside the monitors' area count, so the cards' thumbnails, which show
+# the same scenes, do not. The window fills a screen of its own size, so it sits at the origin.
 python3 - "$work/screen.png" <<'PY' || fail "the display does not show the monitors" "$work/shot.out"
 import subprocess, sys
 w, h = 1440, 1000
+area = (0, 120, 1040, 440)  # x0, y0, x1, y1 around both monitors (12..1004, 152..401)
 raw = subprocess.run(["ffmpeg", "-loglevel", "error", "-i", sys.argv[1], "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
                      capture_output=True, check=True).stdout
 def box(want):
-    # The bounding box of the pixels near a colour.
+    # The bounding box of the long runs of pixels near a colour.
     xs, ys = [], []
-    for y in range(0, h, 4):
+    for y in range(area[1], area[3], 4):
         row = raw[y * w * 3:(y + 1) * w * 3]
-        for x in range(0, w, 4):
-            r, g, b = row[3 * x:3 * x + 3]
-            if abs(r - want[0]) <= 40 and abs(g - want[1]) <= 40 and abs(b - want[2]) <= 40:
-                xs.append(x); ys.append(y)
+        run = []
+        for x in list(range(area[0], area[2], 4)) + [None]:
+            near = x is not None and all(abs(row[3 * x + i] - want[i]) <= 40 for i in range(3))
+            if near:
+                run.append(x)
+                continue
+            if len(run) >= 75:
+                xs += [run[0], run[-1]]; ys.append(y)
+            run = []
     return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 red, blue = box((255, 0, 0)), box((0, 0, 255))
 ok = red and blue and red[2] - red[0] >= 400 and red[3] - red[1] >= 220 and red[0] > blue[2]

@@ -81,7 +81,7 @@ void AppDelegate::didFinishLaunching() {
   window->show();                                                  // 18
   window->raise();
   window->activateWindow();
-  // The monitors are GL widgets: the window's first GL composition (contexts, the compositor's
+  // With GL monitors, the window's first GL composition (contexts, the compositor's
   // programs; about a second on a software rasteriser) happens here, before the engine's clock
   // and the outputs run, not as a stall in their first second. Bounded; no user input is handled.
   StudioHooks::firstComposition(*window);

@@ -188,7 +188,7 @@ void mixerKeyTest() {
 
 void firstComposition(QWidget& window) {
   auto* view = StudioView::shared();
-  if (!view || !view->pvw || !MonitorView::supported()) return;
+  if (!view || !view->pvw || !MonitorView::usable()) return;
   QElapsedTimer waited;
   waited.start();
   int64_t shown = MonitorView::shown;

@@ -63,12 +63,12 @@ MonitorPanel::MonitorPanel(Engine* e, bool program, QWidget* parent) : FlatView(
     if (!self || !self->engine) return nullptr;
     return self->isProgram ? self->engine->programTex : self->engine->previewTex;
   };
-  if (MonitorView::supported()) {
+  if (MonitorView::usable()) {
     auto* view = new MonitorView(source, this);
     present_ = [view] { view->present(); };
     screen = view;
   } else {
-    auto* image = new MonitorImage(source, this);
+    auto* image = new MonitorImage([self]() -> Compositor* { return self && self->engine ? self->engine->comp.get() : nullptr; }, source, this);
     present_ = [image] { image->present(); };
     screen = image;
   }

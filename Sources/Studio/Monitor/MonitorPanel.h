@@ -38,7 +38,8 @@ class MonitorPanel : public FlatView {
 
   Engine* engine;
   bool isProgram;
-  // The picture: a MonitorView, or a MonitorImage where the platform has no GL widgets.
+  // The picture: a MonitorView, or a raster MonitorImage on software renderers and platforms
+  // without GL widgets.
   QWidget* screen = nullptr;
   ChipView* tagChip = nullptr;
   ChipView* editedChip = nullptr;

@@ -58,6 +58,8 @@ bool MonitorView::supported() {
   return name == "xcb" || name.startsWith("wayland") || name == "eglfs";
 }
 
+bool MonitorView::usable() { return supported() && !GpuContext::shared().software(); }
+
 void MonitorView::present() {
   int64_t recoveredBefore = flight_.recovered();
   if (!flight_.ask(Clock::shared().now())) {

@@ -27,8 +27,11 @@ class MonitorView : public QOpenGLWidget {
   const MonitorFlight& flight() const { return flight_; }
   // Whether the windowing platform can show OpenGL widgets (not the offscreen platform).
   static bool supported();
+  // Whether monitors should be GL widgets: supported, and the GPU is not the processor (there a
+  // GL widget turns every repaint of its window into a GL composition on the CPU).
+  static bool usable();
 
-  // Frames all monitor views put on screen since start (the --cpu-log line reads its growth).
+  // Frames all monitors (GL or raster) put on screen since start (the --cpu-log line reads its growth).
   static int64_t shown;
   static int64_t skipped;
   static int64_t recovered;

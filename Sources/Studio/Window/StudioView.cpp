@@ -11,7 +11,6 @@
 #include "Helpers/Args.h"
 #include "Model/AppSettings.h"
 #include "Platform/Dispatch/Clock.h"
-#include "Platform/Gpu/GpuContext.h"
 #include "Output/Output.h"
 #include "Output/Relay/RelayManager.h"
 #include "Studio/Window/CardFrame.h"
@@ -261,11 +260,6 @@ void StudioView::mixerLayoutChanged() {
 
 void StudioView::presentMonitors() {
   if (view != "studio" || !isVisible()) return;
-  // On a software rasteriser every monitor frame composes the whole window on the CPU, which
-  // costs about a frame's budget: there the monitors show every third engine frame.
-  static const bool software = GpuContext::shared().renderer().find("llvmpipe") != std::string::npos ||
-                               GpuContext::shared().renderer().find("softpipe") != std::string::npos;
-  if (software && presentTurn_++ % 3 != 0) return;
   pvw->present();
   pgm->present();
 }

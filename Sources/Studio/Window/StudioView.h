@@ -125,5 +125,4 @@ class StudioView : public FlatView {
   std::optional<QRect> programPicture() const;
   // The new view's areas rise into place and its program picture grows from the old one's.
   void animateSwitch(const std::optional<QRect>& from);
-  long presentTurn_ = 0;
 };
