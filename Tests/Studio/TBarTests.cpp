@@ -8,6 +8,8 @@
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
 #include "Engine/Stinger.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/Stinger/StingerPlayer.h"
 #include "Kit/SXButton.h"
 #include "Kit/SliderView.h"
 #include "Kit/SXLabel.h"
@@ -157,4 +159,31 @@ TEST(TransitionColumn, LengthsAndStinger) {
   column.picker->pick("wipe");
   EXPECT_FALSE(column.stingerBtn->isVisibleTo(&column));
   EXPECT_TRUE(column.dur->isVisibleTo(&column) && column.durLabel->isVisibleTo(&column));
+}
+
+TEST(TransitionColumn, StingerMenuListsTheShowsStingers) {
+  ASSERT_TRUE(GpuContext::shared().available());
+  auto engine = redBlue();
+  engine->transitionType = "stinger";
+  TransitionColumn column(engine.get());
+  Graphics& g = Graphics::shared();
+  g.stingers = json::array({{{"id", "a"}, {"name", "Wipe"}, {"path", "/nonexistent/wipe.mov"}, {"cutMs", nullptr}},
+                            {{"id", "b"}, {"path", "/nonexistent/b.mov"}, {"cutMs", nullptr}}});
+  g.selectStinger("b");
+  column.chooseStinger();
+  ASSERT_TRUE(column.stingerMenu);
+  auto items = column.stingerMenu->actions();
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(items[0]->text().toStdString(), "Wipe");
+  EXPECT_EQ(items[1]->text().toStdString(), "Stinger") << "a record without a name";
+  EXPECT_FALSE(items[0]->isChecked());
+  EXPECT_TRUE(items[1]->isChecked()) << "the selected stinger is checked";
+  items[0]->trigger();
+  EXPECT_EQ(g.stingerId, std::optional<std::string>("a"));
+  EXPECT_EQ(g.stinger->path(), "/nonexistent/wipe.mov");
+  EXPECT_NE(column.stingerBtn->title.toStdString(), "Choose video…") << "the button follows the graphics' change";
+  column.stingerMenu->close();
+  g.stingers = json::array();
+  g.selectStinger(std::nullopt);
+  EXPECT_EQ(column.stingerBtn->title.toStdString(), "Choose video…");
 }

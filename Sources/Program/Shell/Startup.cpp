@@ -42,6 +42,7 @@
 #include "Program/Shell/StudioHooks.h"
 #include "Program/Shell/UserInputFilter.h"
 #include "Studio/Stinger/StingerDialog.h"
+#include "Studio/Transition/TransitionColumn.h"
 
 namespace {
 // Without an engine there is no studio: say so and end the run (no alert in a test run, where
@@ -117,7 +118,7 @@ void AppDelegate::didFinishLaunching() {
   // 38 slot: the sharing float (partner meetings)
   // 39 slot: dock tools "tprompt", "cards" and "mark" (streamer dock)
   StingerDialog::install();  // --gfx-dialog stinger
-  // 40 slot: the stinger entry of the transition column (monitors)
+  TransitionColumn::openStinger() = [](QWidget*) { StingerDialog::show(); };  // 40
   // 41 slot: add-source handlers "Countdown" and "edit:countdown" (add-source menu)
   ShowStore::attach();                                             // 42
   ShowStore::startAutosave();

@@ -179,6 +179,7 @@ void MonitorPanel::togglePreviewSound(AudioEngine& audio) {
   // The opposite of the new state: the next follow-video pass recomputes each channel's flag and
   // re-applies the gain of every channel whose flag it changes, which is then every one.
   for (auto& c : audio.channels) c->pvwOn = on;
+  audio.syncPreviewOutput();
   audio.applyMonitorGains(0.04f);
   for (auto& fn : std::vector(audio.onChange)) fn();
   if (on && pvwAutoOn) {

@@ -8,8 +8,11 @@
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
 #include "Engine/Stinger.h"
+#include "Graphics/Graphics.h"
+#include "Graphics/Stinger/StingerPlayer.h"
 #include "Kit/HoverRow.h"
 #include "Kit/KitFont.h"
+#include "Kit/RunMenuItem.h"
 #include "Kit/SXButton.h"
 #include "Kit/SXLabel.h"
 #include "Kit/SliderView.h"
@@ -72,7 +75,7 @@ TransitionColumn::TransitionColumn(Engine* e, QWidget* parent) : FlatView(std::n
     if (!self || !self->engine) return;
     self->engine->transitionType = id.toStdString();
     self->syncStinger();
-    if (id == "stinger" && !stinger()) self->chooseStinger();
+    if (id == "stinger" && Graphics::shared().stinger->path().empty()) self->chooseStinger();
   };
   auto setLength = [self](double tenths) {
     if (self) self->setSeconds(tenths);
@@ -90,6 +93,9 @@ TransitionColumn::TransitionColumn(Engine* e, QWidget* parent) : FlatView(std::n
     engine->onFrame.push_back(follow);
     engine->onChange.push_back(follow);
   }
+  Graphics::shared().onChange.push_back([self] {
+    if (self) self->syncStinger();
+  });
   sync();
 }
 
@@ -142,8 +148,11 @@ void TransitionColumn::frameTick() {
 }
 
 void TransitionColumn::syncStinger() {
-  Stinger* s = stinger();
-  QString title = s ? QString::fromStdString(s->name()) : QString("Choose video…");
+  const StingerPlayer& player = *Graphics::shared().stinger;
+  QString title = player.path().empty()     ? QString("Choose video…")
+                  : player.ready()          ? QString::fromStdString(player.name())
+                  : !player.error().empty() ? QString::fromStdString(player.error())
+                                            : QString("Loading…");
   if (title != stingerBtn->title) {
     stingerBtn->title = title;
     stingerBtn->setToolTip("Stinger video and cut point · " + title);
@@ -159,10 +168,21 @@ void TransitionColumn::syncStinger() {
 
 void TransitionColumn::chooseStinger() {
   if (openStinger()) return openStinger()(stingerBtn);
-  // No stinger videos until the graphics stinger player lands: an empty menu.
+  // Without the dialog: the show's stingers as a menu, the selected one checked.
   delete stingerMenu.data();
   stingerMenu = new QMenu(stingerBtn);
   stingerMenu->setAttribute(Qt::WA_DeleteOnClose);
+  Graphics& g = Graphics::shared();
+  for (const json& record : g.stingers) {
+    std::string id = record.contains("id") && record["id"].is_string() ? record["id"].get<std::string>() : "";
+    std::string name = record.contains("name") && record["name"].is_string() ? record["name"].get<std::string>() : "Stinger";
+    auto* item = new RunMenuItem(QString::fromStdString(name), [id] {
+      Graphics::shared().selectStinger(id.empty() ? std::nullopt : std::optional<std::string>(id));
+    }, stingerMenu);
+    item->setCheckable(true);
+    item->setChecked(g.stingerId && *g.stingerId == id);
+    stingerMenu->addAction(item);
+  }
   stingerMenu->popup(stingerBtn->mapToGlobal(QPoint(0, stingerBtn->height() + 2)));
 }
 

@@ -17,6 +17,7 @@
 #include "Kit/Theme.h"
 #include "Model/AppSettings.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Studio/Feature/SourceFeature.h"
 #include "Studio/Ink/InkItem.h"
 #include "Studio/Whiteboard/WBCanvas.h"
 #include "Studio/Window/StudioView.h"
@@ -124,30 +125,19 @@ void WhiteboardSheet::present() {
   json board = record ? *record : Whiteboards::ensure();
   std::string id = Dictionary::str(board, "id");
   std::optional<std::string> src = usableSource(*e, id);
-  std::string sceneId;
-  if (src)
-    for (const Scene& s : e->studio.scenes)
-      if (std::any_of(s.layers.begin(), s.layers.end(), [&](const Layer& l) { return l.src == *src && !l.hidden; })) {
-        sceneId = s.id;
-        break;
-      }
-  if (sceneId.empty()) {
-    // One edit: the source when there is none, and a scene that shows it over the whole frame.
-    std::string sourceId = src.value_or(studioId());
-    sceneId = studioId();
+  if (!src) {
+    // One edit: the source and the solo scene the feature then finds and takes.
+    std::string sourceId = studioId();
     std::string name = Dictionary::str(board, "name", "Whiteboard");
     auto* root = StudioView::shared();
-    bool addSource = !src;
     e->edit([&](Studio& s) {
-      if (addSource)
-        s.sources.push_back(Source::fromJSON({{"id", sourceId}, {"type", "whiteboard"}, {"name", name}, {"board", id},
-                                              {"owner", root ? root->view : "studio"}}));
-      json layer = {{"id", studioId()}, {"src", sourceId}, {"x", 0}, {"y", 0}, {"w", 1}, {"h", 1}};
-      s.scenes.push_back(Scene::fromJSON({{"id", sceneId}, {"name", name}, {"layers", json::array({layer})}}));
+      s.sources.push_back(Source::fromJSON({{"id", sourceId}, {"type", "whiteboard"}, {"name", name}, {"board", id},
+                                            {"owner", root ? root->view : "studio"}}));
+      s.addScene(name, "solo", {sourceId});
     });
+    src = sourceId;
   }
-  e->setPreview(sceneId);
-  e->take();
+  SourceFeature::shared().present("whiteboard", *src);
 }
 
 void WhiteboardSheet::renderAll() {

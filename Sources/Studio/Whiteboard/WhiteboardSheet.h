@@ -46,8 +46,8 @@ class WhiteboardSheet : public FlatView {
 
   // A whiteboard layer of this board shows on Program.
   bool onAir() const;
-  // Puts the board on Program: a usable whiteboard source of it, else a new one with a
-  // full-frame scene, taken.
+  // Puts the board on Program as the featured source: a usable whiteboard source of it, else a
+  // new one with its solo scene.
   void present();
   void renderHead();
   void renderTools();
