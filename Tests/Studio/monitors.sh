@@ -78,6 +78,11 @@ run wb --whiteboard draw --quit-at 10.5
 grep -qx "wb: strokes on the page 2 (want 2), undo left true" "$work/wb.out" || fail "no whiteboard line" "$work/wb.out"
 grep -qx "wb: test board removed" "$work/wb.out" || fail "the test board was not removed" "$work/wb.out"
 
+# "Show on air" in the whiteboard editor features the board: its solo scene goes to Program.
+run wbAir --whiteboard --click-at 1185,810 --snapshot "$work/w.png" 6 --quit-at 7
+grep -q "^feature: present whiteboard .* (Whiteboard 1) " "$work/wbAir.out" || fail "the board was not featured" "$work/wbAir.out"
+[ "$(share "$work/w.png" 562 152 442 249 255 255 255)" -ge 90 ] || fail "the board is not on Program" "$work/wbAir.out"
+
 # A 60 s video in Preview: scrub to the middle, mark In there.
 ffmpeg -loglevel error -f lavfi -i "testsrc=s=320x180:r=30:d=60" -c:v libx264 -preset ultrafast -g 30 "$work/v60.mp4"
 sed -e 's#"type":"image","name":"Blue","path":"[^"]*"#"type":"video","name":"Clip","path":"'"$work"'/v60.mp4"#' "$work/rb.json" > "$work/vid.json"
