@@ -78,8 +78,10 @@ run wb --whiteboard draw --quit-at 10.5
 grep -qx "wb: strokes on the page 2 (want 2), undo left true" "$work/wb.out" || fail "no whiteboard line" "$work/wb.out"
 grep -qx "wb: test board removed" "$work/wb.out" || fail "the test board was not removed" "$work/wb.out"
 
-# "Show on air" in the whiteboard editor features the board: its solo scene goes to Program.
-run wbAir --whiteboard --click-at 1185,810 --snapshot "$work/w.png" 6 --quit-at 7
+# "Show on air" in the whiteboard editor features the board: its solo scene goes to Program. The
+# editor opens at 2.5 s with the first click (a harmless one on its heading, or on Program when
+# it is late); the second, 1.2 s later, presses the button.
+run wbAir --whiteboard --click-at "700,190;1185,810" --snapshot "$work/w.png" 6 --quit-at 7
 grep -q "^feature: present whiteboard .* (Whiteboard 1) " "$work/wbAir.out" || fail "the board was not featured" "$work/wbAir.out"
 [ "$(share "$work/w.png" 562 152 442 249 255 255 255)" -ge 90 ] || fail "the board is not on Program" "$work/wbAir.out"
 
