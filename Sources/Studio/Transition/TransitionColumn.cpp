@@ -135,9 +135,10 @@ void TransitionColumn::frameTick() {
   if (t && (t->manual || !s || !s->playing())) {
     p = t->p;
   } else if (t) {
-    // A stinger take: the clip's elapsed time (its length is not known here: as if one second).
+    // A stinger take: the clip's elapsed share (as if one second long while its length is unknown).
     double ms = s->seeking() ? 0 : s->positionMs();
-    p = std::clamp(ms / 1000, 0.0, 1.0);
+    double length = s->durationMs().value_or(1000);
+    p = std::clamp(length >= 1 ? ms / length : ms, 0.0, 1.0);
   }
   bool timed = t && !t->manual;
   tbar->follow(p, t.has_value(), timed);
