@@ -68,17 +68,19 @@ void panelAnim(const std::string& id) {
     auto* v = StudioView::shared();
     if (!v) return;
     v->openPanel(id);
-    for (double t : {0.0, 0.08, 0.16, 0.4}) {
-      Dispatch::after(t, [t] {
-        auto* v = StudioView::shared();
-        if (!v || !v->panel) return;
-        auto it = v->panelViews.find(*v->panel);
-        QWidget* panel = it == v->panelViews.end() ? nullptr : it->second.data();
-        if (!panel) return;
-        auto f = StudioLayout::frames(v->layoutInput());
-        say(QString::asprintf("panel-anim t=%.2f x=%.0f final=%.0f rail=%.0f", t, panel->x() / v->zoom(), f.panel.x(), f.rail.x()).toStdString());
-      });
-    }
+    auto sample = [](double t) {
+      auto* v = StudioView::shared();
+      if (!v || !v->panel) return;
+      auto it = v->panelViews.find(*v->panel);
+      QWidget* panel = it == v->panelViews.end() ? nullptr : it->second.data();
+      if (!panel) return;
+      auto f = StudioLayout::frames(v->layoutInput());
+      say(QString::asprintf("panel-anim t=%.2f x=%.0f final=%.0f rail=%.0f", t, panel->x() / v->zoom(), f.panel.x(), f.rail.x()).toStdString());
+    };
+    // The start is read as the panel opens: a busy machine may run the first queued turn late.
+    sample(0.0);
+    for (double t : {0.08, 0.16, 0.4})
+      Dispatch::after(t, [sample, t] { sample(t); });
   });
 }
 
