@@ -25,15 +25,16 @@ inline Studio fourLayerStudio() {
   return Studio::fromJSON(studio);
 }
 
-// An engine on that show with a 1080p picture of its own for each of the four sources; none
-// without an OpenGL 4.3 context.
+// The engine on that show, each source a 1080p picture of its own colour, drawn in full every
+// tick; nothing without an OpenGL 4.3 context.
 inline std::unique_ptr<Engine> fourLayerEngine() {
   auto engine = Engine::make(fourLayerStudio());
-  if (!engine) return nullptr;
+  if (!engine) return engine;
   uint8_t shade = 40;
   for (auto* id : {"v1", "v2", "v3", "v4"}) {
     engine->pictures[id] = std::make_shared<SolidColourPicture>(1920, 1080, shade, 90, 160);
     shade = static_cast<uint8_t>(shade + 50);
   }
+  engine->comp->fullRenders = true;
   return engine;
 }

@@ -9,7 +9,6 @@
 
 #include "Engine/Engine.h"
 #include "BenchStudio.h"
-#include "Engine/SolidColourPicture.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Gpu/GpuContext.h"
 

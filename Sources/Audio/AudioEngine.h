@@ -130,6 +130,9 @@ class AudioEngine {
   // Monitor, talkback and meeting (AudioEngineMonitor.cpp).
   void setMonitor(bool on);
   void applyMonitorGains(float tau);
+  // Re-applies every channel, shown and hidden, with whether the monitor hears it (which also
+  // drops its preview tap). Preview is heard only through the monitor: no separate output to close.
+  void syncPreviewOutput();
   void setCue(const std::string& id, bool on);
   void setMonitorDevice(const std::string& uid);
   void setMonitorVoice(const std::string& voice);

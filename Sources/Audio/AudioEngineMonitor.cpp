@@ -34,6 +34,11 @@ void AudioEngine::applyMonitorGains(float tau) {
   }
 }
 
+void AudioEngine::syncPreviewOutput() {
+  applyAll();
+  publishTable();
+}
+
 void AudioEngine::setCue(const std::string& id, bool on) {
   if (auto c = channel(id)) {
     c->cue = on;

@@ -1,6 +1,7 @@
 #pragma once
 // The stinger player as the engine drives it through a stinger transition. The graphics side
 // owns the player and hands it over through `EngineLinks::stinger`.
+#include <optional>
 #include <string>
 
 #include "Platform/Gpu/GpuTexture.h"
@@ -18,6 +19,8 @@ class Stinger {
   virtual double cutPointMs() const = 0;
   virtual bool finished() const = 0;
   virtual std::string name() const = 0;
+  // The clip's length in milliseconds, none while it is not known.
+  virtual std::optional<double> durationMs() const { return std::nullopt; }
   // The clip's current frame, drawn over program while it plays.
   virtual TexturePtr texture() const { return nullptr; }
 };

@@ -1,5 +1,7 @@
 #include "Helpers/TimeText.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <ctime>
 
@@ -38,3 +40,11 @@ std::string stamp(double t) {
 double now() { return Clock::shared().wall(); }
 
 }  // namespace TimeText
+
+std::string TimeText::fmtDur(double seconds) {
+  double s = std::isfinite(seconds) && seconds > 0 ? std::min(std::round(seconds), 1e12) : 0;
+  auto whole = static_cast<long long>(s);
+  char out[32];
+  std::snprintf(out, sizeof out, "%lld:%02lld", whole / 60, whole % 60);
+  return out;
+}

@@ -9,7 +9,7 @@
 #include "Studio/Header/HeaderBar.h"
 #include "Studio/Header/ViewTab.h"
 #include "Studio/Window/EscFilter.h"
-#include "Studio/Window/MonitorPlaceholder.h"
+#include "Studio/Monitor/MonitorPanel.h"
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Window/StudioKeys.h"
 #include "Studio/Window/StudioView.h"

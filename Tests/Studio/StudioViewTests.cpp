@@ -13,7 +13,7 @@
 #include "Studio/Window/CardFrame.h"
 #include "Studio/Window/MixerWindow.h"
 #include "Studio/Window/StudioKeys.h"
-#include "Studio/Window/MonitorPlaceholder.h"
+#include "Studio/Monitor/MonitorPanel.h"
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Window/StudioView.h"

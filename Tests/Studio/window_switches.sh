@@ -55,16 +55,7 @@ for want in "mixer-key-test detach: detached=true open=true saved=nil" "mixer-ke
   grep -qx "$want" "$work/mixer.out" || fail "missing: $want" "$work/mixer.out"
 done
 
-for c in red blue; do
-  ffmpeg -loglevel error -f lavfi -i "color=$c:s=320x180" -frames:v 1 "$work/$c.png"
-done
-cat > "$work/rb.json" <<JSON
-{"id":"rb","name":"Red and blue","kind":"show","savedAt":0,
- "studio":{"programId":"s1","previewId":"s2",
-  "sources":[{"id":"r","type":"image","name":"Red","path":"$work/red.png"},{"id":"b","type":"image","name":"Blue","path":"$work/blue.png"}],
-  "scenes":[{"id":"s1","name":"Red","layers":[{"id":"L1","src":"r","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]},
-            {"id":"s2","name":"Blue","layers":[{"id":"L2","src":"b","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]}]}}
-JSON
+red_blue_show
 run shot 1440x1000 --show "$work/rb.json" --window-size 1440x1000 --snapshot "$work/w.png" 3 --quit-at 5
 grep -qx "snapshot: $work/w.png" "$work/shot.out" || fail "no snapshot line" "$work/shot.out"
 [ -s "$work/w.png" ] || fail "no picture written" "$work/shot.out"

@@ -9,6 +9,8 @@
 
 #ifdef VL_TEST_GUI
 #include <QApplication>
+
+#include "Platform/Gpu/GpuContext.h"
 using App = QApplication;
 #else
 #include <QCoreApplication>
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   int status = 0;
   {
+#ifdef VL_TEST_GUI
+    GpuContext::prepareApplication();  // monitor widgets share the engine's textures, as in the program
+#endif
     App app(argc, argv);
     status = RUN_ALL_TESTS();
   }

@@ -54,3 +54,17 @@ share() {
       { n++; if (d($1, R) <= 40 && d($2, G) <= 40 && d($3, B) <= 40) k++ }
       END { printf "%d\n", n ? 100 * k / n : 0 }'
 }
+
+# red_blue_show: "$work/rb.json", a show with a full-frame red image on Program and a blue one in Preview.
+red_blue_show() {
+  for c in red blue; do
+    ffmpeg -loglevel error -f lavfi -i "color=$c:s=320x180" -frames:v 1 "$work/$c.png"
+  done
+  cat > "$work/rb.json" <<JSON
+{"id":"rb","name":"Red and blue","kind":"show","savedAt":0,
+ "studio":{"programId":"s1","previewId":"s2",
+  "sources":[{"id":"r","type":"image","name":"Red","path":"$work/red.png"},{"id":"b","type":"image","name":"Blue","path":"$work/blue.png"}],
+  "scenes":[{"id":"s1","name":"Red","layers":[{"id":"L1","src":"r","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]},
+            {"id":"s2","name":"Blue","layers":[{"id":"L2","src":"b","x":0,"y":0,"w":1,"h":1,"fit":"cover"}]}]}}
+JSON
+}

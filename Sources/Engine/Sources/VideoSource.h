@@ -31,10 +31,9 @@ class VideoSource : public VideoPicture {
   void checkPoints();
   void command(const std::string& word);
   void applySpan() override;
-  // Moves the player alone (the transport's scrubbing); no other state changes.
-  void seekTo(double t) {
-    if (player_) player_->seek(t);
-  }
+  // The transport's scrubbing: moves the player and shows the frame there, also while paused
+  // (a player-only seek left a paused picture and its time where they were).
+  void seekTo(double t) { seek(t); }
   const Source& spec() const override { return spec_; }
   void setSpec(const Source& s) override { spec_ = s; }
   void pause() override;

@@ -46,7 +46,7 @@ class StingerPlayer : public Stinger {
   // Whether the texture holds straight (not premultiplied) alpha.
   bool straight() const { return straight_; }
   // The clip's length in milliseconds, none while it is not known.
-  std::optional<double> durationMs() const;
+  std::optional<double> durationMs() const override;
   MediaPlayer* player() const { return player_.get(); }
   // Readiness, an error or another clip.
   std::function<void()> onChange;

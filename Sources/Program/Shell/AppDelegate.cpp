@@ -29,6 +29,7 @@
 #include "Program/Shell/MenuWidgets.h"
 #include "Program/Shell/ShowQuestions.h"
 #include "Program/Shell/ToastHosts.h"
+#include "Studio/Monitor/MonitorView.h"
 
 namespace {
 // Where the window's frame is kept between normal runs (test runs always start at the default).
@@ -103,7 +104,7 @@ void AppDelegate::startDisplayLink() {
 
 CpuLog::Host AppDelegate::cpuLogHost() {
   return CpuLog::Host{.frameCount = [] { return Engine::shared() ? static_cast<uint64_t>(Engine::shared()->frameCount) : 0; },
-                      // slot: frames drawn by the monitor views (monitors)
+                      .shown = [] { return static_cast<uint64_t>(MonitorView::shown); },
                       .draws =
                           [] {
                             auto passes = RenderPass::counts();

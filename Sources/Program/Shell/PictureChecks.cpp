@@ -15,10 +15,12 @@
 #include "Kit/Tooltips.h"
 #include "Model/AppSettings.h"
 #include "Model/DataRoot.h"
+#include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Studio/Monitor/MonitorView.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Window/StudioSnapshot.h"
 
@@ -39,6 +41,21 @@ QWidget* openSheet(QWidget* main) {
     if (!other) other = w;
   }
   return other;
+}
+
+// A window snapshot holds pictures the engine rendered after it was asked for: it waits (3 s at
+// most) until both monitors have shown a new frame, so a take just before is in it whatever the
+// machine's speed.
+void whenMonitorsFresh(std::function<void()> then, int64_t wanted = -1, double until = 0) {
+  auto* studio = StudioView::shared();
+  if (!studio || studio->view != "studio" || !studio->isVisible()) return then();
+  double now = Clock::shared().now();
+  if (wanted < 0) {
+    wanted = MonitorView::shown + 2;
+    until = now + 3;
+  }
+  if (MonitorView::shown >= wanted || now >= until) return then();
+  Dispatch::after(0.02, [then = std::move(then), wanted, until]() mutable { whenMonitorsFresh(std::move(then), wanted, until); });
 }
 
 void snapshot(const std::string& path) {
@@ -141,7 +158,7 @@ void AppDelegate::addSheetToSnapshot(const std::string& path) {
 
 void AppDelegate::pictureChecks() {
   const auto& args = Args::all();
-  if (auto shot = LaunchSwitches::snapshot(args)) Dispatch::after(std::max(0.0, shot->delay), [path = shot->path] { snapshot(path); });
+  if (auto shot = LaunchSwitches::snapshot(args)) Dispatch::after(std::max(0.0, shot->delay), [path = shot->path] { whenMonitorsFresh([path] { snapshot(path); }); });
   if (!DataRoot::isTest()) return;
   if (auto path = LaunchSwitches::value(args, "--camoff-card")) Dispatch::after(1.0, [path = *path] { camOffCard(path); });
   if (auto path = LaunchSwitches::value(args, "--tip-test")) {

@@ -42,6 +42,7 @@
 #include "Program/Shell/StudioHooks.h"
 #include "Program/Shell/UserInputFilter.h"
 #include "Studio/Stinger/StingerDialog.h"
+#include "Studio/Transition/TransitionColumn.h"
 
 namespace {
 // Without an engine there is no studio: say so and end the run (no alert in a test run, where
@@ -81,6 +82,10 @@ void AppDelegate::didFinishLaunching() {
   window->show();                                                  // 18
   window->raise();
   window->activateWindow();
+  // With GL monitors, the window's first GL composition (contexts, the compositor's
+  // programs; about a second on a software rasteriser) happens here, before the engine's clock
+  // and the outputs run, not as a stall in their first second. Bounded; no user input is handled.
+  StudioHooks::firstComposition(*window);
   LaunchClock::mark("window and welcome shown");
   startDisplayLink();                                              // 19
   if (!napToken) napToken = Activity::begin("Live production: pictures and sound must keep running");  // 20
@@ -104,7 +109,6 @@ void AppDelegate::didFinishLaunching() {
   EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)
-  StudioHooks::snapshotAtStart();                                  // 36: the preview drawn for it
   SlidesImportTest::install();  // --slides-import-test <file>
   pictureChecks();                                                 // 36, and the picture checks of test runs
   auto toast = [](const std::string& text, const std::string& kind) { Toast::show(text, Toast::kindNamed(kind)); };
@@ -114,7 +118,7 @@ void AppDelegate::didFinishLaunching() {
   // 38 slot: the sharing float (partner meetings)
   // 39 slot: dock tools "tprompt", "cards" and "mark" (streamer dock)
   StingerDialog::install();  // --gfx-dialog stinger
-  // 40 slot: the stinger entry of the transition column (monitors)
+  TransitionColumn::openStinger() = [](QWidget*) { StingerDialog::show(); };  // 40
   // 41 slot: add-source handlers "Countdown" and "edit:countdown" (add-source menu)
   ShowStore::attach();                                             // 42
   ShowStore::startAutosave();

@@ -1,5 +1,7 @@
 #include "Program/Shell/StudioHooks.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QWindow>
 #include <cstdio>
 #include <set>
@@ -21,8 +23,10 @@
 #include "Studio/Window/EscFilter.h"
 #include "Kit/GfxLive.h"
 #include "Studio/Window/MixerWindow.h"
-#include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PopOutLayout.h"
+#include "Studio/Monitor/MonitorPanel.h"
+#include "Studio/Monitor/MonitorView.h"
+#include "Studio/Whiteboard/WhiteboardSheet.h"
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioLayout.h"
 #include "Studio/Window/StudioView.h"
@@ -48,13 +52,6 @@ std::string headerScales(QWidget* header) {
   return out + "]";
 }
 
-// An engine texture read back, or an empty image.
-QImage engineImage(TexturePtr Engine::*which) {
-  Engine* e = Engine::shared();
-  if (!e || !e->comp || !(e->*which)) return {};
-  return e->comp->image(*(e->*which));
-}
-
 void say(const std::string& line) {
   Log::line(line);
   std::fflush(stdout);
@@ -70,17 +67,19 @@ void panelAnim(const std::string& id) {
     auto* v = StudioView::shared();
     if (!v) return;
     v->openPanel(id);
-    for (double t : {0.0, 0.08, 0.16, 0.4}) {
-      Dispatch::after(t, [t] {
-        auto* v = StudioView::shared();
-        if (!v || !v->panel) return;
-        auto it = v->panelViews.find(*v->panel);
-        QWidget* panel = it == v->panelViews.end() ? nullptr : it->second.data();
-        if (!panel) return;
-        auto f = StudioLayout::frames(v->layoutInput());
-        say(QString::asprintf("panel-anim t=%.2f x=%.0f final=%.0f rail=%.0f", t, panel->x() / v->zoom(), f.panel.x(), f.rail.x()).toStdString());
-      });
-    }
+    auto sample = [](double t) {
+      auto* v = StudioView::shared();
+      if (!v || !v->panel) return;
+      auto it = v->panelViews.find(*v->panel);
+      QWidget* panel = it == v->panelViews.end() ? nullptr : it->second.data();
+      if (!panel) return;
+      auto f = StudioLayout::frames(v->layoutInput());
+      say(QString::asprintf("panel-anim t=%.2f x=%.0f final=%.0f rail=%.0f", t, panel->x() / v->zoom(), f.panel.x(), f.rail.x()).toStdString());
+    };
+    // The start is read as the panel opens: a busy machine may run the first queued turn late.
+    sample(0.0);
+    for (double t : {0.08, 0.16, 0.4})
+      Dispatch::after(t, [sample, t] { sample(t); });
   });
 }
 
@@ -127,6 +126,7 @@ void content(MainWindow& window) {
     Log::line("eng: key " + arg + " trans=" + (e.trans ? "true" : "false") + " programChanged=" + (e.programId != program ? "true" : "false") +
               " previewChanged=" + (e.previewId != preview ? "true" : "false"));
   });
+  WhiteboardSheet::install();
   Actions::registerDefault("mixer", [] {
     if (auto* v = StudioView::shared()) v->toggleMixer();
   });
@@ -137,8 +137,6 @@ void content(MainWindow& window) {
   if (DataRoot::isTest())
     if (auto id = LaunchSwitches::value(Args::all(), "--panel-anim")) panelAnim(*id);
   PopOutLayout::restoreSoon();  // the mixer window of the last run; --scene-size, --mixer-closed, --scenes-popout, --popout-snapshot
-  StudioSnapshot::pictures() = {.preview = [] { return engineImage(&Engine::previewTex); },
-                                .program = [] { return engineImage(&Engine::programTex); }};
 }
 
 void interfaceSize() {
@@ -148,20 +146,6 @@ void interfaceSize() {
   // Only a fixed size is stored; the interface scales with the window either way.
   if (*value != "scale") AppSettings::shared().set({"nativeInterfaceSize"}, "fixed");
   view->applyZoom();
-}
-
-void snapshotAtStart() {
-  auto shot = LaunchSwitches::snapshot(Args::all());
-  if (!shot) return;
-  // The preview is drawn only while someone looks; until the monitors show it on screen, the
-  // picture is what looks, from a second before it is taken.
-  Dispatch::after(std::max(0.0, shot->delay - 1), [] {
-    Engine* e = Engine::shared();
-    int id = e ? e->addPreviewWatch([] { return true; }) : -1;
-    Dispatch::after(1.5, [id] {
-      if (Engine* e = Engine::shared(); e && id >= 0) e->removePreviewWatch(id);
-    });
-  });
 }
 
 std::string zoomLine() {
@@ -200,6 +184,17 @@ void mixerKeyTest() {
     Actions::run("mixer");
     line("A again");
   });
+}
+
+void firstComposition(QWidget& window) {
+  auto* view = StudioView::shared();
+  if (!view || !view->pvw || !MonitorView::usable()) return;
+  QElapsedTimer waited;
+  waited.start();
+  int64_t shown = MonitorView::shown;
+  view->presentMonitors();
+  while (MonitorView::shown == shown && waited.elapsed() < 3000 && window.isVisible())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
 }
 
 void launch() {

@@ -77,7 +77,9 @@ void fire(const Click& c) {
   if (!hit && studio->rect().contains(at)) hit = studio;
   std::string chain;
   int n = 0;
-  for (QWidget* w = hit; w && n < 8; w = w->parentWidget(), ++n) chain += std::string(n ? " < " : "") + w->metaObject()->className();
+  // The object name where a view has one, so a line tells buttons apart.
+  for (QWidget* w = hit; w && n < 8; w = w->parentWidget(), ++n)
+    chain += std::string(n ? " < " : "") + w->metaObject()->className() + (w->objectName().isEmpty() ? "" : "#" + w->objectName().toStdString());
   std::string where = hit ? rectText(QRect(hit->mapTo(studio, QPoint()), hit->size())) : "-";
   Log::line("click-at " + c.text + ": hit " + (hit ? hit->metaObject()->className() : "nil") + " at " + where + " chain " + chain);
   QPointF inWindow = studio->mapTo(window, QPointF(c.x, c.y));

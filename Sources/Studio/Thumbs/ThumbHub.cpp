@@ -129,24 +129,14 @@ void ThumbHub::render(ThumbView& view, Engine& engine, GpuTexture& into, Command
 }
 
 bool ThumbHub::queue(ThumbView& view, Engine& engine, CommandBuffer& cb) {
-  int slot = view.freeSlot();
-  if (view.state.inFlight >= ThumbState::maxInFlight || slot < 0) return false;
+  if (view.readback.full()) return false;
   QSize size = view.drawable();
   TexturePtr tex = engine.comp->pool().get(size.width(), size.height());
   if (!tex) return false;
-  size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
-  auto& pack = view.pack(slot);
-  if (!pack || pack->size() != bytes) pack = PackBuffer::make(bytes);
-  if (!pack) return false;
   render(view, engine, *tex, cb);
-  if (!pack->read(*tex)) return false;
-  ++view.state.inFlight;
-  view.setBusy(slot, true);
-  // The pooled texture stays with this read until the GPU is done with it.
-  cb.addCompletedHandler([v = QPointer<ThumbView>(&view), slot, size, tex] {
-    if (v) v->handOver(slot, size);
+  return view.readback.read(tex, cb, [v = QPointer<ThumbView>(&view)](QImage picture) {
+    if (v) v->handOver(std::move(picture));
   });
-  return true;
 }
 
 void ThumbHub::draw() {

@@ -8,10 +8,9 @@ struct ThumbState {
   bool stale = true;
   uint64_t sig = 0;
   double changedAt = 0;  // media seconds of the last signature change
-  int inFlight = 0;      // read-backs queued and not yet painted
 
   static constexpr double settleSeconds = 1.0;
-  static constexpr int maxInFlight = 2;
+  static constexpr int maxInFlight = 2;  // read-backs queued and not yet painted
 
   // Whether to draw on a pass at `now` with this signature; notes the change.
   bool due(uint64_t signature, double now) {

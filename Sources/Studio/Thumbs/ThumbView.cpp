@@ -36,26 +36,10 @@ void ThumbView::sizeDrawable() {
   }
 }
 
-int ThumbView::freeSlot() const {
-  for (size_t i = 0; i < slots_.size(); ++i)
-    if (!slots_[i].busy) return int(i);
-  return -1;
-}
-
-void ThumbView::handOver(int slot, QSize size) {
-  Slot& s = slots_[size_t(slot)];
-  s.busy = false;
-  state.inFlight = std::max(0, state.inFlight - 1);
-  if (!s.pack) return;
-  const uint8_t* bytes = s.pack->map();
-  if (bytes && size_t(size.width()) * size_t(size.height()) * 4 <= s.pack->size()) {
-    // The pack buffer reads a BGRA texture in RGBA order.
-    QImage rgba(bytes, size.width(), size.height(), size.width() * 4, QImage::Format_RGBA8888_Premultiplied);
-    picture_ = rgba.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ++pictures;
-    update();
-  }
-  s.pack->unmap();
+void ThumbView::handOver(QImage picture) {
+  picture_ = std::move(picture);
+  ++pictures;
+  update();
 }
 
 void ThumbView::paint(QPainter& p) {

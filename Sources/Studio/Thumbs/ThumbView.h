@@ -4,12 +4,10 @@
 // the engine's compositor, reads the pixels back without stalling and hands the picture over when
 // the GPU is done. Being a plain raster view, it clips with its parents and shows in window grabs.
 #include <QImage>
-#include <array>
-#include <memory>
 
 #include "Kit/KitView.h"
 #include "Platform/Gpu/GpuTexture.h"
-#include "Platform/Gpu/PackBuffer.h"
+#include "Platform/Gpu/PictureReadback.h"
 #include "Studio/Thumbs/ThumbContent.h"
 #include "Studio/Thumbs/ThumbState.h"
 
@@ -36,12 +34,9 @@ class ThumbView : public KitView {
   QSize drawable() const { return drawable_; }
   const QImage& picture() const { return picture_; }
 
-  // A read-back slot that is free, or -1; the hub fills it and calls `handOver` when it is done.
-  int freeSlot() const;
-  std::unique_ptr<PackBuffer>& pack(int slot) { return slots_[size_t(slot)].pack; }
-  void setBusy(int slot, bool busy) { slots_[size_t(slot)].busy = busy; }
-  // The read-back in `slot` finished: its pixels (RGBA, rows packed) become the picture.
-  void handOver(int slot, QSize size);
+  // The hub's reads of this view's renders; `handOver` takes each finished one.
+  PictureReadback readback{ThumbState::maxInFlight};
+  void handOver(QImage picture);
 
  protected:
   void paint(QPainter& p) override;
@@ -51,12 +46,7 @@ class ThumbView : public KitView {
 
  private:
   void sizeDrawable();
-  struct Slot {
-    std::unique_ptr<PackBuffer> pack;
-    bool busy = false;
-  };
   double radius_;
   QSize drawable_;
   QImage picture_;
-  std::array<Slot, ThumbState::maxInFlight> slots_;
 };

@@ -16,8 +16,10 @@
 #include "Studio/Window/CardFrame.h"
 #include "Studio/Window/Checklist.h"
 #include "Studio/Window/EscFilter.h"
+#include "Studio/Monitor/MonitorPanel.h"
+#include "Studio/Transition/MonitorViewSwitch.h"
+#include "Studio/Transition/TransitionColumn.h"
 #include "Studio/Window/MixerWindow.h"
-#include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/PanelIds.h"
 #include "Studio/Window/PlaceholderCard.h"
@@ -75,10 +77,21 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   mixerFrame = new CardFrame(this);
   gfxFrame = new CardFrame(this);
   gfxFrame->hide();
-  pvw = new MonitorPlaceholder(false, this);
-  tcol = new PlaceholderCard("Transitions", this);
-  pgm = new MonitorPlaceholder(true, this);
-  scenes = new ScenesPanel(Engine::shared(), this);
+  Engine* engine = Engine::shared();
+  pvw = new MonitorPanel(engine, false, this);
+  tcol = new TransitionColumn(engine, this);
+  pgm = new MonitorPanel(engine, true, this);
+  viewSwitch = new MonitorViewSwitch(this);
+  viewSwitch->hide();
+  viewSwitch->onPick = [this] { layoutChildren(); };
+  for (MonitorPanel* panel : {pvw, pgm}) panel->onFootChange = [this] { layoutChildren(); };
+  if (engine) {
+    QPointer<StudioView> self(this);
+    engine->onFrame.push_back([self] {
+      if (self) self->presentMonitors();
+    });
+  }
+  scenes = new ScenesPanel(engine, this);
   mixer = new PlaceholderCard("Mixer", this);
   rail = new RailView(this);
   rail->onSelect = [this](const std::optional<std::string>& id) { openPanel(id); };
@@ -245,6 +258,12 @@ void StudioView::mixerLayoutChanged() {
   layoutChildren();
 }
 
+void StudioView::presentMonitors() {
+  if (view != "studio" || !isVisible()) return;
+  pvw->present();
+  pgm->present();
+}
+
 void StudioView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (glide) glide->finish();
@@ -304,6 +323,7 @@ void StudioView::layoutChildren() {
   place(pvw, f.pvw);
   place(tcol, f.tcol);
   place(pgm, f.pgm);
+  place(viewSwitch, f.viewSwitch);
   if (f.scenes) {
     place(scenes, *f.scenes);
     place(sceneFrame, CardFrame::around(*f.scenes));

@@ -22,12 +22,14 @@ using json = nlohmann::json;
 class CardFrame;
 class Checklist;
 class HeaderBar;
-class MonitorPlaceholder;
+class MonitorPanel;
 class PlaceholderCard;
 class ScenesPanel;
 class RailView;
 class StudioToolbar;
 class ViewGlide;
+class MonitorViewSwitch;
+class TransitionColumn;
 
 class StudioView : public FlatView {
   Q_OBJECT
@@ -70,6 +72,9 @@ class StudioView : public FlatView {
   void toggleMixer();
   // Shows the docked mixer exactly when it is wanted, has no window and the Studio view shows.
   void mixerLayoutChanged();
+  // Once per engine frame: both monitors take the engine's new pictures while the Studio view
+  // shows (both in one turn, so the window composes once).
+  void presentMonitors();
   // Seams of the mixer's own window, filled when the mixer panel lands.
   std::function<void()> detachMixer;
   std::function<void()> closeMixerWindow;
@@ -82,9 +87,10 @@ class StudioView : public FlatView {
 
   HeaderBar* header = nullptr;
   StudioToolbar* toolbar = nullptr;
-  MonitorPlaceholder* pvw = nullptr;
-  MonitorPlaceholder* pgm = nullptr;
-  PlaceholderCard* tcol = nullptr;
+  MonitorPanel* pvw = nullptr;
+  MonitorPanel* pgm = nullptr;
+  TransitionColumn* tcol = nullptr;
+  MonitorViewSwitch* viewSwitch = nullptr;  // kept hidden: both monitors always show
   ScenesPanel* scenes = nullptr;
   PlaceholderCard* mixer = nullptr;
   RailView* rail = nullptr;

@@ -5,10 +5,11 @@
 
 #include "Model/DataRoot.h"
 #include "Platform/Log/Log.h"
+#include "Studio/Monitor/MonitorPanel.h"
+#include "Studio/Transition/TransitionColumn.h"
 #include "Studio/Rail/RailView.h"
 #include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Toolbar/StudioToolbar.h"
-#include "Studio/Window/MonitorPlaceholder.h"
 #include "Studio/Window/PlaceholderCard.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Window/ViewGlide.h"

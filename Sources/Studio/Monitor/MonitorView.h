@@ -1,0 +1,53 @@
+#pragma once
+// Shows a live engine picture (the program or preview texture) on screen. A QOpenGLWidget in the
+// engine's share group, so the texture the engine rendered is drawn here without a copy, and the
+// panel can lay tally, cards and warnings over it as ordinary widgets (a GL window in a container
+// would sit over them as an opaque box and be missing from window grabs). It never redraws by
+// itself: its owner calls `present` once per engine frame while it is visible.
+#include <QOpenGLWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "Platform/Gpu/GpuTexture.h"
+#include "Studio/Monitor/MonitorFlight.h"
+
+class GpuPipeline;
+
+class MonitorView : public QOpenGLWidget {
+  Q_OBJECT
+ public:
+  // `source` gives the texture to show at each accepted draw (none keeps the last picture).
+  explicit MonitorView(std::function<TexturePtr()> source, QWidget* parent = nullptr);
+  ~MonitorView() override;
+
+  // Main thread: takes the source's texture now and asks for a paint, or refuses (two frames in
+  // flight). Never waits.
+  void present();
+  const MonitorFlight& flight() const { return flight_; }
+  // Whether the windowing platform can show OpenGL widgets (not the offscreen platform).
+  static bool supported();
+  // Whether monitors should be GL widgets: supported, and the GPU is not the processor (there a
+  // GL widget turns every repaint of its window into a GL composition on the CPU).
+  static bool usable();
+
+  // Frames all monitors (GL or raster) put on screen since start (the --cpu-log line reads its growth).
+  static int64_t shown;
+  static int64_t skipped;
+  static int64_t recovered;
+
+ protected:
+  void initializeGL() override;
+  void paintGL() override;
+
+ private:
+  void swapped();
+  std::function<TexturePtr()> source_;
+  TexturePtr texture_;
+  void* fence_ = nullptr;  // the engine's work on `texture_`, waited on by the GPU before drawing
+  bool fresh_ = false;     // a presented frame waits to be painted
+  double stamp_ = 0;       // newest live frame's time when the painted frame was taken
+  double paintedStamp_ = 0;
+  unsigned vao_ = 0;       // vertex arrays are not shared between contexts: this widget's own
+  MonitorFlight flight_;
+};
