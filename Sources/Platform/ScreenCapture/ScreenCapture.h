@@ -32,7 +32,8 @@ class Grabber {
   virtual ~Grabber() = default;
   virtual int width() const = 0;
   virtual int height() const = 0;
-  // A whole BGRA frame (opaque), or none when the target is gone or the read failed.
+  // A whole opaque frame (BGRA, or BGRX read in place from the server's shared image), or none
+  // when the target is gone or the read failed.
   virtual FramePtr grab(FramePool& pool) = 0;
 };
 
