@@ -1,10 +1,13 @@
-// Screen sources: which display part or window a memo names and the configured sizes.
+// Screen sources: which display part or window a memo names, the configured sizes, and the
+// X11 grabber's shared images.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <cmath>
 
 #include "Engine/Sources/ScreenArea.h"
 #include "Engine/Sources/ScreenSource.h"
+#include "Support/TestSupport.h"
 
 namespace {
 Source screen(json raw) {
@@ -68,6 +71,25 @@ TEST(ScreenSource, MemoFindsItsDisplayPartOrWindow) {
   EXPECT_FALSE(ScreenSource::find(screen({{"screen", json::object()}}), {}, kWindows));
 }
 
+TEST(ScreenSource, SoundGoesWithTheChosenProgram) {
+  const std::vector<ScreenCapture::Window> windows = {
+      {201, "Doc", "Editor", 800, 600, 41}, {202, "Doc 2", "Editor", 1200, 900, 42}, {203, "Clip", "Video", 640, 360, 0}};
+  struct Case {
+    json memo;
+    std::vector<uint32_t> soundOf;
+  } cases[] = {
+      {{{"kind", "window"}, {"app", "Editor"}, {"title", "Doc"}}, {41}},
+      {{{"kind", "app"}, {"app", "Editor"}}, {42, 41}},  // the largest window's program first
+      {{{"kind", "window"}, {"app", "Video"}, {"title", "Clip"}}, {0}},  // no process named: no program's sound
+      {{{"kind", "display"}}, {}},  // every other program
+  };
+  for (const Case& c : cases) {
+    auto t = ScreenSource::find(screen({{"screen", c.memo}}), kDisplays, windows);
+    ASSERT_TRUE(t) << c.memo.dump();
+    EXPECT_EQ(t->soundOf, c.soundOf) << c.memo.dump();
+  }
+}
+
 TEST(ScreenSource, WithoutAMemoNothingIsCaptured) {
   ScreenSource s(screen(json::object()));
   EXPECT_EQ(s.status(), "Screen not shared");
@@ -75,4 +97,43 @@ TEST(ScreenSource, WithoutAMemoNothingIsCaptured) {
   EXPECT_FALSE(s.capturing());
   EXPECT_EQ(s.status(), "Screen not shared");
   s.stop();
+}
+
+// The X11 grabber lends each frame its shared image: a held image is never written again, a
+// released one is, and a frame outlives its grabber.
+TEST(ScreenGrab, FramesReadTheSharedImageInPlace) {
+  QWidget red;
+  red.setWindowFlags(Qt::Window | Qt::X11BypassWindowManagerHint);
+  red.setStyleSheet("background: #ff0000;");
+  red.setGeometry(0, 0, 160, 120);
+  red.show();
+  auto grabber = ScreenCapture::openArea(0, 0, 64, 48);
+  if (!grabber) GTEST_SKIP() << "no X11 screen with shared memory";
+  auto pool = FramePool::make(3);
+  auto redAt = [](const FramePtr& f) {
+    const uint8_t* p = f->bytes(0) + size_t(20) * size_t(f->strides[0]) + 30 * 4;
+    return p[0] < 30 && p[1] < 30 && p[2] > 225;
+  };
+  FramePtr first;
+  ASSERT_TRUE(TestSupport::waitUntil([&] {
+    first = grabber->grab(*pool);
+    return first && redAt(first);
+  }, 5));
+  EXPECT_EQ(first->format, CpuFrame::Format::BGRX);
+  EXPECT_EQ(first->width, 64);
+  EXPECT_EQ(first->byteCount(0), size_t(64 * 48 * 4));
+  std::vector<FramePtr> held{first};
+  while (held.size() < 4) {
+    held.push_back(grabber->grab(*pool));
+    ASSERT_TRUE(held.back());
+    for (size_t i = 0; i + 1 < held.size(); ++i) EXPECT_NE(held[i]->bytes(0), held.back()->bytes(0)) << "a held image was written again";
+  }
+  EXPECT_FALSE(grabber->grab(*pool)) << "every image held: nothing is overwritten";
+  const uint8_t* freed = held[1]->bytes(0);
+  held[1].reset();
+  FramePtr again = grabber->grab(*pool);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->bytes(0), freed);
+  grabber.reset();
+  EXPECT_TRUE(redAt(again)) << "still readable after the grabber closed";
 }

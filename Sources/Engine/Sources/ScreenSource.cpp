@@ -11,6 +11,7 @@
 #include "Model/DataRoot.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
+#include "Platform/ScreenCapture/AppSound.h"
 
 ScreenSource::ScreenSource(Source spec) : LiveSource(std::move(spec)) { setStatus("Screen not shared"); }
 
@@ -44,7 +45,11 @@ std::optional<ScreenSource::Target> ScreenSource::find(const Source& spec,
       if (!pick && title.empty() && !mine.empty()) pick = &mine.front();
     }
     if (!pick) return std::nullopt;
-    return Target{pick->id, {}, ScreenArea::output(pick->width, pick->height)};
+    std::vector<uint32_t> sound{pick->pid};
+    if (kind == "app")
+      for (const auto& w : mine)
+        if (std::find(sound.begin(), sound.end(), w.pid) == sound.end()) sound.push_back(w.pid);
+    return Target{pick->id, {}, ScreenArea::output(pick->width, pick->height), sound};
   }
   if (displays.empty()) return std::nullopt;
   // A displayId that is not a whole 32-bit number names no display: the first one is taken.
@@ -55,7 +60,7 @@ std::optional<ScreenSource::Target> ScreenSource::find(const Source& spec,
   // Only a memo that names a display takes a part of it.
   QRect area = ScreenArea::part(kind == "display" ? Dictionary::obj(spec.raw, "frame") : json(), d->width, d->height);
   area.translate(d->x, d->y);
-  return Target{std::nullopt, area, ScreenArea::output(area.width(), area.height())};
+  return Target{std::nullopt, area, ScreenArea::output(area.width(), area.height()), {}};
 }
 
 void ScreenSource::start() {
@@ -66,6 +71,7 @@ void ScreenSource::start() {
     return;
   }
   quit_ = false;
+  if (Dictionary::boolean(spec.raw, "sound") && !sound_) sound_ = SoundFeed::named(spec.id);
   thread_ = std::thread([this, g] { run(g); });
 }
 
@@ -111,15 +117,32 @@ void ScreenSource::say(int64_t gen, std::string text) {
 
 void ScreenSource::run(int64_t gen) {
   std::unique_ptr<ScreenCapture::Grabber> grabber;
+  std::vector<uint32_t> soundOf;  // a portal's choice names no program: every other one
   if (ScreenCapture::portalSession()) {
     grabber = openPortal();
   } else {
     std::optional<Target> t = find(spec, ScreenCapture::displays(), ScreenCapture::windows());
     if (!t) return say(gen, "Choose this screen or window again");
+    soundOf = t->soundOf;
     grabber = t->window ? ScreenCapture::openWindow(*t->window)
                         : ScreenCapture::openArea(t->area.x(), t->area.y(), t->area.width(), t->area.height());
   }
+  const bool withSound = Dictionary::boolean(spec.raw, "sound");
   if (!grabber) return say(gen, "Screen capture failed");
+  std::unique_ptr<ScreenCapture::AppSound> sound;
+  if (withSound) {
+    std::string error;
+    std::shared_ptr<SoundFeed> feed = sound_;
+    sound = ScreenCapture::AppSound::open(
+        soundOf, [feed](const float* const* planes, int frames, double rate) {
+          if (feed) feed->writeLive(planes, 2, frames, rate);
+        },
+        error);
+    if (!sound) {
+      Log::line("screen " + spec.name + ": sound: " + error);
+      return say(gen, "The computer\u2019s sound could not be shared. Try again with Share sound off.");
+    }
+  }
   QSize out = ScreenArea::output(grabber->width(), grabber->height());
   say(gen, std::to_string(out.width()) + "×" + std::to_string(out.height()));
   auto interval = std::chrono::microseconds(Dictionary::boolean(spec.raw, "motion") ? 16667 : 33333);

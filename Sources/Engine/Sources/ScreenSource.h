@@ -2,7 +2,9 @@
 // The picture of a "screen" source: one display (or part of it), one window or the largest
 // window of one application, found again from the source's memo ("screen": "kind",
 // "displayId", "app", "title") and read on a capture thread of its own at 30 frames a second
-// (60 with "motion"). Frames carry no time: they are shown at the next regular tick.
+// (60 with "motion"). Frames carry no time: they are shown at the next regular tick. With
+// "sound", other programs' sound goes into the source's feed: the window's or application's
+// own program, or for a display every program but this one.
 #include <QRect>
 #include <QSize>
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "Engine/Sources/LiveSource.h"
+#include "Platform/Media/SoundFeed.h"
 #include "Platform/ScreenCapture/ScreenCapture.h"
 
 class ScreenSource : public LiveSource {
@@ -31,6 +34,9 @@ class ScreenSource : public LiveSource {
     std::optional<uint32_t> window;
     QRect area;  // root coordinates (display kind)
     QSize out;   // the configured output size
+    // The programs whose sound goes with it; empty for every other program. A window that
+    // names no process lists 0, which no program matches.
+    std::vector<uint32_t> soundOf;
   };
   static std::optional<Target> find(const Source& spec, const std::vector<ScreenCapture::Display>& displays,
                                     const std::vector<ScreenCapture::Window>& windows);
@@ -44,4 +50,5 @@ class ScreenSource : public LiveSource {
   std::atomic<bool> quit_{false};
   std::shared_ptr<std::atomic<int64_t>> gen_ = std::make_shared<std::atomic<int64_t>>(0);
   std::shared_ptr<FramePool> pool_ = FramePool::make(3);
+  std::shared_ptr<SoundFeed> sound_;  // set by start when the record asks for sound
 };
