@@ -31,16 +31,20 @@ void Latency::count(const std::string& input) {
   armSoon();
 }
 
+// Called after every count: the window's start is its first count, and one hop at most arms
+// the timer (a main thread busy for a while would otherwise find one queued a frame).
 void Latency::armSoon() {
-  if (armed_.load()) return;
+  if (windowStart_.load() == 0) {
+    double none = 0;
+    windowStart_.compare_exchange_strong(none, HostTime::now());
+  }
+  if (armed_.exchange(true)) return;
   Dispatch::main([this] { start(); });
 }
 
 void Latency::start() {
   if (timer_.active()) return;
-  windowStart_ = HostTime::now();
   timer_.repeat(10.0, [this] { report(); });
-  armed_.store(true);
 }
 
 namespace {
@@ -91,8 +95,7 @@ Latency::Lines Latency::take(double seconds) {
 
 void Latency::report() {
   const double now = HostTime::now();
-  Lines l = take(now - windowStart_);
-  windowStart_ = now;
+  Lines l = take(now - windowStart_.exchange(now));
   if (!l.rates.empty()) RunLog::shared().note(l.rates);
   if (!l.latency.empty()) {
     RunLog::shared().note(l.latency);

@@ -1,8 +1,9 @@
 #pragma once
 // How late live pictures are and how many frames each input delivers. Producers add samples
 // and counts from any thread; every 10 s the main thread writes one line of frame rates and
-// one line of latencies to the run journal. Rates are over the time the window really lasted:
-// a busy main thread fires the timer late, and a fixed 10 s would then inflate them.
+// one line of latencies to the run journal. Rates are over the time the window really lasted,
+// from its first count: cameras count from the moment they open while a busy main thread (a
+// slow start-up) arms or fires the timer late, and a fixed 10 s would inflate them.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -47,5 +48,5 @@ class Latency {
   std::atomic<bool> armed_{false};
   Timer timer_;
   int64_t lastFrames_ = 0;
-  double windowStart_ = 0;  // main thread: monotonic seconds at the start of the window
+  std::atomic<double> windowStart_{0};  // monotonic seconds of the window's first count, 0: none yet
 };
