@@ -2,6 +2,7 @@
 // X11 grabber's shared images.
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <QWidget>
 #include <cmath>
 
@@ -88,6 +89,30 @@ TEST(ScreenSource, SoundGoesWithTheChosenProgram) {
     ASSERT_TRUE(t) << c.memo.dump();
     EXPECT_EQ(t->soundOf, c.soundOf) << c.memo.dump();
   }
+}
+
+TEST(ScreenSource, AnAndroidPhoneIsItsMirrorWindowWithSound) {
+  using W = ScreenCapture::Window;
+  struct Case {
+    const char* what;
+    std::vector<W> windows;
+    std::optional<uint32_t> found;
+  } cases[] = {
+      {"titled first", {{1, "Pixel", "scrcpy", 900, 900, 5}, {2, "Android phone", "Viewer", 400, 800, 6}}, 2u},
+      {"a titled window too small is passed over", {{2, "Android phone", "Viewer", 100, 800, 6}, {3, "Pixel", "Scrcpy", 300, 600, 7}}, 3u},
+      {"the largest of the tool's", {{3, "a", "scrcpy", 300, 600, 7}, {4, "b", "my-scrcpy", 500, 900, 8}, {5, "c", "Editor", 2000, 2000, 9}}, 4u},
+      {"none", {{5, "c", "Editor", 2000, 2000, 9}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto m = ScreenSource::findMirror(c.windows);
+    EXPECT_EQ(m ? std::optional<uint32_t>(m->id) : std::nullopt, c.found) << c.what;
+  }
+  auto t = ScreenSource::find(screen({{"android", true}, {"screen", {{"kind", "display"}}}}), kDisplays, cases[0].windows);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->window, 2u);
+  EXPECT_EQ(t->out, QSize(2160, 2160));
+  EXPECT_EQ(t->soundOf, std::vector<uint32_t>{6});
+  EXPECT_FALSE(ScreenSource::find(screen({{"android", true}}), kDisplays, cases[3].windows)) << "no mirror: choose again";
 }
 
 TEST(ScreenSource, WithoutAMemoNothingIsCaptured) {

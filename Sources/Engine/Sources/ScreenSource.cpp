@@ -23,6 +23,12 @@ ScreenSource::~ScreenSource() {
 std::optional<ScreenSource::Target> ScreenSource::find(const Source& spec,
                                                        const std::vector<ScreenCapture::Display>& displays,
                                                        const std::vector<ScreenCapture::Window>& windows) {
+  if (Dictionary::boolean(spec.raw, "android")) {
+    std::optional<ScreenCapture::Window> mirror = findMirror(windows);
+    if (!mirror) return std::nullopt;
+    // Shown whole, its aspect kept, in a 2160 square.
+    return Target{mirror->id, {}, QSize(2160, 2160), {mirror->pid}};
+  }
   json memo = Dictionary::obj(spec.raw, "screen");
   std::string kind = Dictionary::str(memo, "kind");
   if (kind == "window" || kind == "app") {
@@ -63,15 +69,29 @@ std::optional<ScreenSource::Target> ScreenSource::find(const Source& spec,
   return Target{std::nullopt, area, ScreenArea::output(area.width(), area.height()), {}};
 }
 
+std::optional<ScreenCapture::Window> ScreenSource::findMirror(const std::vector<ScreenCapture::Window>& windows) {
+  auto big = [](const ScreenCapture::Window& w) { return w.width > 100 && w.height > 100; };
+  for (const auto& w : windows)
+    if (w.title == "Android phone" && big(w)) return w;
+  const ScreenCapture::Window* best = nullptr;
+  for (const auto& w : windows)
+    if (big(w) && QString::fromStdString(w.app).toLower().contains("scrcpy") &&
+        (!best || int64_t(w.width) * w.height > int64_t(best->width) * best->height))
+      best = &w;
+  if (!best) return std::nullopt;
+  return *best;
+}
+
 void ScreenSource::start() {
   if (thread_.joinable()) return;
   int64_t g = ++*gen_;
-  if (!spec.raw.contains("screen")) {
+  const bool android = Dictionary::boolean(spec.raw, "android");
+  if (!spec.raw.contains("screen") && !android) {
     setStatus("Screen not shared");
     return;
   }
   quit_ = false;
-  if (Dictionary::boolean(spec.raw, "sound") && !sound_) sound_ = SoundFeed::named(spec.id);
+  if ((Dictionary::boolean(spec.raw, "sound") || android) && !sound_) sound_ = SoundFeed::named(spec.id);
   thread_ = std::thread([this, g] { run(g); });
 }
 
@@ -118,16 +138,19 @@ void ScreenSource::say(int64_t gen, std::string text) {
 void ScreenSource::run(int64_t gen) {
   std::unique_ptr<ScreenCapture::Grabber> grabber;
   std::vector<uint32_t> soundOf;  // a portal's choice names no program: every other one
-  if (ScreenCapture::portalSession()) {
+  std::optional<QSize> out;
+  const bool android = Dictionary::boolean(spec.raw, "android");
+  if (ScreenCapture::portalSession() && !android) {
     grabber = openPortal();
   } else {
     std::optional<Target> t = find(spec, ScreenCapture::displays(), ScreenCapture::windows());
     if (!t) return say(gen, "Choose this screen or window again");
     soundOf = t->soundOf;
+    if (android) out = t->out;
     grabber = t->window ? ScreenCapture::openWindow(*t->window)
                         : ScreenCapture::openArea(t->area.x(), t->area.y(), t->area.width(), t->area.height());
   }
-  const bool withSound = Dictionary::boolean(spec.raw, "sound");
+  const bool withSound = Dictionary::boolean(spec.raw, "sound") || android;
   if (!grabber) return say(gen, "Screen capture failed");
   std::unique_ptr<ScreenCapture::AppSound> sound;
   if (withSound) {
@@ -143,8 +166,8 @@ void ScreenSource::run(int64_t gen) {
       return say(gen, "The computer\u2019s sound could not be shared. Try again with Share sound off.");
     }
   }
-  QSize out = ScreenArea::output(grabber->width(), grabber->height());
-  say(gen, std::to_string(out.width()) + "×" + std::to_string(out.height()));
+  if (!out) out = ScreenArea::output(grabber->width(), grabber->height());
+  say(gen, std::to_string(out->width()) + "×" + std::to_string(out->height()));
   auto interval = std::chrono::microseconds(Dictionary::boolean(spec.raw, "motion") ? 16667 : 33333);
   auto next = std::chrono::steady_clock::now();
   int failures = 0;

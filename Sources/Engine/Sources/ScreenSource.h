@@ -4,7 +4,8 @@
 // "displayId", "app", "title") and read on a capture thread of its own at 30 frames a second
 // (60 with "motion"). Frames carry no time: they are shown at the next regular tick. With
 // "sound", other programs' sound goes into the source's feed: the window's or application's
-// own program, or for a display every program but this one.
+// own program, or for a display every program but this one. An Android phone source
+// ("android") shows the window that mirrors the phone, with its sound.
 #include <QRect>
 #include <QSize>
 #include <atomic>
@@ -40,6 +41,9 @@ class ScreenSource : public LiveSource {
   };
   static std::optional<Target> find(const Source& spec, const std::vector<ScreenCapture::Display>& displays,
                                     const std::vector<ScreenCapture::Window>& windows);
+  // The window mirroring an Android phone: the first titled exactly "Android phone", else the
+  // largest of the mirroring tool's; either more than 100 pixels a side. None without one.
+  static std::optional<ScreenCapture::Window> findMirror(const std::vector<ScreenCapture::Window>& windows);
 
  private:
   void run(int64_t gen);
