@@ -162,3 +162,36 @@ TEST(ScreenGrab, FramesReadTheSharedImageInPlace) {
   grabber.reset();
   EXPECT_TRUE(redAt(again)) << "still readable after the grabber closed";
 }
+
+// A start that found nothing to capture has ended: the next start looks again.
+TEST(ScreenSource, AStartAfterAFailedOneLooksAgain) {
+  QWidget late;
+  late.setWindowFlags(Qt::Window | Qt::X11BypassWindowManagerHint);
+  late.setWindowTitle("Late window");
+  late.setGeometry(10, 10, 120, 90);
+  late.show();
+  std::string app;
+  TestSupport::waitUntil([&] {
+    for (const auto& w : ScreenCapture::windows())
+      if (w.title == "Late window") app = w.app;
+    return !app.empty();
+  }, 5);
+  if (app.empty()) GTEST_SKIP() << "no X11 window list here";
+  late.hide();
+  ASSERT_TRUE(TestSupport::waitUntil([&] {
+    for (const auto& w : ScreenCapture::windows())
+      if (w.title == "Late window") return false;
+    return true;
+  }, 5));
+  ScreenSource s(screen({{"screen", {{"kind", "window"}, {"app", app}, {"title", "Late window"}}}}));
+  s.start();
+  EXPECT_TRUE(TestSupport::waitUntil([&] { return s.status() == "Choose this screen or window again"; }, 5)) << s.status();
+  EXPECT_TRUE(TestSupport::waitUntil([&] { return !s.capturing(); }, 5));
+  late.show();
+  TestSupport::waitUntil([] { return false; }, 0.3);
+  s.start();
+  EXPECT_TRUE(TestSupport::waitUntil([&] { return s.status() == "120×90"; }, 5)) << s.status();
+  EXPECT_TRUE(s.capturing());
+  s.stop();
+  EXPECT_FALSE(s.capturing());
+}

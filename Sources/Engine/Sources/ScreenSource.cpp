@@ -83,7 +83,8 @@ std::optional<ScreenCapture::Window> ScreenSource::findMirror(const std::vector<
 }
 
 void ScreenSource::start() {
-  if (thread_.joinable()) return;
+  if (running_) return;
+  if (thread_.joinable()) thread_.join();  // a capture that failed or stopped on its own
   int64_t g = ++*gen_;
   const bool android = Dictionary::boolean(spec.raw, "android");
   if (!spec.raw.contains("screen") && !android) {
@@ -91,6 +92,7 @@ void ScreenSource::start() {
     return;
   }
   quit_ = false;
+  running_ = true;
   if ((Dictionary::boolean(spec.raw, "sound") || android) && !sound_) sound_ = SoundFeed::named(spec.id);
   thread_ = std::thread([this, g] { run(g); });
 }
@@ -136,6 +138,10 @@ void ScreenSource::say(int64_t gen, std::string text) {
 }
 
 void ScreenSource::run(int64_t gen) {
+  struct Ended {
+    std::atomic<bool>& running;
+    ~Ended() { running = false; }
+  } ended{running_};
   std::unique_ptr<ScreenCapture::Grabber> grabber;
   std::vector<uint32_t> soundOf;  // a portal's choice names no program: every other one
   std::optional<QSize> out;

@@ -24,7 +24,8 @@ class ScreenSource : public LiveSource {
   ~ScreenSource() override;
   void start() override;
   void stop() override;
-  bool capturing() const { return thread_.joinable(); }
+  // A capture thread is running (one that gave up has ended: a new start begins again).
+  bool capturing() const { return running_.load(); }
   // Lets one of this program's windows appear in a running display capture. A display read
   // from the X11 root already shows every window, so only the request is noted.
   void letThrough(uint32_t window);
@@ -52,6 +53,7 @@ class ScreenSource : public LiveSource {
   void say(int64_t gen, std::string text);
   std::thread thread_;
   std::atomic<bool> quit_{false};
+  std::atomic<bool> running_{false};
   std::shared_ptr<std::atomic<int64_t>> gen_ = std::make_shared<std::atomic<int64_t>>(0);
   std::shared_ptr<FramePool> pool_ = FramePool::make(3);
   std::shared_ptr<SoundFeed> sound_;  // set by start when the record asks for sound
