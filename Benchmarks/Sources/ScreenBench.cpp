@@ -1,6 +1,9 @@
 // Screen capture cost: CPU time per 1920×1080 frame grabbed through the X11 layer and pushed
 // into a live source, next to the ffmpeg program's x11grab reading the same Xvfb screen in the
 // same run ("ffmpeg_ms" and "ratio", ours over theirs). The bench starts that Xvfb itself.
+// Our frames read the server's shared image in place, as ffmpeg's packets do; the copy into
+// the GPU upload buffer happens later on the engine's tick and is not counted, as ffmpeg's
+// consumer (the null muxer) is not either.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
