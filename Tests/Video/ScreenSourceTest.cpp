@@ -18,6 +18,13 @@ Source screen(json raw) {
   s.raw = std::move(raw);
   return s;
 }
+// A top-level window of ours where it asks to be (no window manager moves it).
+void place(QWidget& w, const char* title, QRect at) {
+  w.setWindowFlags(Qt::Window | Qt::X11BypassWindowManagerHint);
+  w.setWindowTitle(title);
+  w.setGeometry(at);
+  w.show();
+}
 const std::vector<ScreenCapture::Display> kDisplays = {{11, "A", 0, 0, 1920, 1080}, {12, "B", 1920, 0, 1280, 720}};
 const std::vector<ScreenCapture::Window> kWindows = {{101, "Notes – draft", "Editor", 800, 600, 0},
                                                      {102, "Notes", "Editor", 1200, 900, 0},
@@ -128,10 +135,8 @@ TEST(ScreenSource, WithoutAMemoNothingIsCaptured) {
 // released one is, and a frame outlives its grabber.
 TEST(ScreenGrab, FramesReadTheSharedImageInPlace) {
   QWidget red;
-  red.setWindowFlags(Qt::Window | Qt::X11BypassWindowManagerHint);
   red.setStyleSheet("background: #ff0000;");
-  red.setGeometry(0, 0, 160, 120);
-  red.show();
+  place(red, "Red", {0, 0, 160, 120});
   auto grabber = ScreenCapture::openArea(0, 0, 64, 48);
   if (!grabber) GTEST_SKIP() << "no X11 screen with shared memory";
   auto pool = FramePool::make(3);
@@ -166,10 +171,7 @@ TEST(ScreenGrab, FramesReadTheSharedImageInPlace) {
 // A start that found nothing to capture has ended: the next start looks again.
 TEST(ScreenSource, AStartAfterAFailedOneLooksAgain) {
   QWidget late;
-  late.setWindowFlags(Qt::Window | Qt::X11BypassWindowManagerHint);
-  late.setWindowTitle("Late window");
-  late.setGeometry(10, 10, 120, 90);
-  late.show();
+  place(late, "Late window", {10, 10, 120, 90});
   std::string app;
   TestSupport::waitUntil([&] {
     for (const auto& w : ScreenCapture::windows())

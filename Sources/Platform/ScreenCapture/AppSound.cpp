@@ -6,7 +6,7 @@
 #include "Platform/ScreenCapture/AppSound.h"
 
 #include <pipewire/pipewire.h>
-#include <spa/param/audio/format-utils.h>
+#include "Platform/AudioDevice/PipeWireStereo.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,13 +104,7 @@ class PipeWireAppSound : public AppSound {
     pw_stream_add_listener(stream_, &streamListener_, &streamEvents, this);
     uint8_t buffer[512];
     spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof buffer);
-    spa_audio_info_raw info{};
-    info.format = SPA_AUDIO_FORMAT_F32P;
-    info.rate = 48000;
-    info.channels = 2;
-    info.position[0] = SPA_AUDIO_CHANNEL_FL;
-    info.position[1] = SPA_AUDIO_CHANNEL_FR;
-    const spa_pod* params[1] = {spa_format_audio_raw_build(&b, SPA_PARAM_EnumFormat, &info)};
+    const spa_pod* params[1] = {pipeWireStereo(b)};
     if (pw_stream_connect(stream_, PW_DIRECTION_INPUT, PW_ID_ANY, PW_STREAM_FLAG_MAP_BUFFERS, params, 1) < 0)
       return error = "the capture stream could not be connected", false;
     return true;
