@@ -30,6 +30,9 @@ class PipeWireAppSound : public AppSound {
   PipeWireAppSound(std::vector<uint32_t> pids, Write write) : pids_(pids.begin(), pids.end()), write_(std::move(write)) {}
   ~PipeWireAppSound() override {
     if (loop_) pw_thread_loop_stop(loop_);
+    // No event may reach a half-torn instance (a stream that disconnects reports its state).
+    if (stream_) spa_hook_remove(&streamListener_);
+    if (registry_) spa_hook_remove(&registryListener_);
     for (auto& [port, link] : links_) pw_proxy_destroy(link);
     for (auto& [id, n] : nodes_)
       if (n.proxy) pw_proxy_destroy(n.proxy);
