@@ -66,7 +66,7 @@ double cpu(int who) {
 
 // CPU seconds of one ffmpeg x11grab run of `frames` full-screen frames, decoded and dropped.
 double ffmpegRun(int frames) {
-  std::string cmd = "ffmpeg -hide_banner -loglevel error -nostdin -f x11grab -draw_mouse 0 -framerate 120 -video_size 1920x1080 -i '" +
+  std::string cmd = "ffmpeg -hide_banner -loglevel error -nostdin -f x11grab -draw_mouse 1 -framerate 120 -video_size 1920x1080 -i '" +
                     std::string(std::getenv("DISPLAY")) + "' -frames:v " + std::to_string(frames) + " -f null - ";
   double before = cpu(RUSAGE_CHILDREN);
   if (std::system(cmd.c_str()) != 0) return -1;
@@ -90,6 +90,7 @@ void ScreenFrameGrabAndPush(benchmark::State& state) {
     grabber = ScreenCapture::openArea(0, 0, kW, kH);
   }
   if (!grabber) return state.SkipWithError(("the X11 screen " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)") + " could not be opened").c_str());
+  grabber->setCursor(true);  // as a screen source grabs, and as ffmpeg is asked to
   auto pool = FramePool::make(3);
   Source spec;
   spec.id = spec.name = "screen";

@@ -2,9 +2,12 @@
 // X11 grabber's shared images.
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cmath>
+#include <cstdlib>
 
 #include "Engine/Sources/ScreenArea.h"
 #include "Engine/Sources/ScreenSource.h"
@@ -166,6 +169,22 @@ TEST(ScreenGrab, FramesReadTheSharedImageInPlace) {
   EXPECT_EQ(again->bytes(0), freed);
   grabber.reset();
   EXPECT_TRUE(redAt(again)) << "still readable after the grabber closed";
+
+  // The pointer is drawn in only when asked.
+  auto notRed = [](const FramePtr& f) {
+    int n = 0;
+    for (size_t i = 0; i < f->byteCount(0); i += 4) n += !(f->bytes(0)[i] < 30 && f->bytes(0)[i + 1] < 30 && f->bytes(0)[i + 2] > 225);
+    return n;
+  };
+  QCursor::setPos(24, 16);
+  auto pointer = ScreenCapture::openArea(0, 0, 64, 48);
+  ASSERT_TRUE(pointer);
+  EXPECT_EQ(notRed(pointer->grab(*pool)), 0);
+  pointer->setCursor(true);
+  FramePtr drawn;
+  EXPECT_TRUE(TestSupport::waitUntil([&] { return drawn = pointer->grab(*pool), notRed(drawn) > 0; }, 5)) << "no pointer drawn";
+  if (const char* dir = std::getenv("VL_SNAPSHOT_DIR"); dir && drawn)
+    QImage(drawn->bytes(0), drawn->width, drawn->height, drawn->strides[0], QImage::Format_RGB32).save(QString(dir) + "/screen-pointer.png");
 }
 
 // A start that found nothing to capture has ended: the next start looks again.

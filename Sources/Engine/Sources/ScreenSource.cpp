@@ -158,6 +158,7 @@ void ScreenSource::run(int64_t gen) {
   }
   const bool withSound = Dictionary::boolean(spec.raw, "sound") || android;
   if (!grabber) return say(gen, "Screen capture failed");
+  grabber->setCursor(!android);  // a phone's mirror shows no pointer
   std::unique_ptr<ScreenCapture::AppSound> sound;
   if (withSound) {
     std::string error;

@@ -35,6 +35,8 @@ class Grabber {
   // A whole opaque frame (BGRA, or BGRX read in place from the server's shared image), or none
   // when the target is gone or the read failed.
   virtual FramePtr grab(FramePool& pool) = 0;
+  // Draws the pointer into what is grabbed (off until asked; a portal stream draws its own).
+  virtual void setCursor(bool) {}
 };
 
 // Nothing of these works without an X display; lists are then empty and opens fail.

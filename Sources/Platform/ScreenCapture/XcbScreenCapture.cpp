@@ -6,7 +6,9 @@
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +71,10 @@ ScreenCapture::Window describe(Conn& x, xcb_window_t w) {
   return out;
 }
 
+struct QPointLike {
+  int x = 0, y = 0;
+};
+
 // A shared-memory image the server writes one grab into. Frames read it in place; it stays
 // mapped until the last frame reading it is gone, also after its grabber closed.
 struct Segment {
@@ -94,6 +100,9 @@ class ShmGrabber : public ScreenCapture::Grabber {
     xcb_flush(x_->c);
   }
   bool ready() const { return ready_; }
+  void setCursor(bool on) override { cursor_ = on && placed_ && hasXfixes(); }
+  // A window read directly (no Composite): where it lies is not followed, so no pointer is drawn.
+  void unplaced() { placed_ = false; }
   int width() const override { return w_; }
   int height() const override { return h_; }
   FramePtr grab(FramePool&) override {
@@ -103,6 +112,7 @@ class ShmGrabber : public ScreenCapture::Grabber {
         x_->c, xcb_shm_get_image(x_->c, drawable_, sx_, sy_, w_, h_, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, slot->seg, 0), nullptr);
     if (!r) return nullptr;
     std::free(r);
+    if (cursor_) drawCursor(slot->mem->data);
     auto f = std::make_shared<CpuFrame>();
     // 24-bit visuals leave the fourth byte undefined: the upload makes every pixel opaque.
     f->format = CpuFrame::Format::BGRX;
@@ -116,6 +126,8 @@ class ShmGrabber : public ScreenCapture::Grabber {
 
  protected:
   Conn& conn() { return *x_; }
+  // Where the image's top-left corner is on the root window.
+  virtual QPointLike origin() { return {sx_, sy_}; }
   // A window's new size: Composite keeps handing out the pixmap named at the old size, so a
   // fresh one is named and the ring made again at the new size.
   void renamePixmap(xcb_window_t window, int w, int h) {
@@ -139,6 +151,34 @@ class ShmGrabber : public ScreenCapture::Grabber {
     std::shared_ptr<Segment> mem;
     xcb_shm_seg_t seg = 0;
   };
+
+  bool hasXfixes() {
+    xcb_xfixes_query_version_reply_t* v =
+        xcb_xfixes_query_version_reply(x_->c, xcb_xfixes_query_version(x_->c, 4, 0), nullptr);
+    const bool ok = v != nullptr;
+    std::free(v);
+    return ok;
+  }
+
+  // The pointer, as the server shows it, blended into the grabbed image (premultiplied over
+  // opaque), clipped to the image.
+  void drawCursor(uint8_t* image) {
+    xcb_xfixes_get_cursor_image_reply_t* c =
+        xcb_xfixes_get_cursor_image_reply(x_->c, xcb_xfixes_get_cursor_image(x_->c), nullptr);
+    if (!c) return;
+    const QPointLike at = origin();
+    const int left = c->x - c->xhot - at.x, top = c->y - c->yhot - at.y;
+    const uint32_t* px = xcb_xfixes_get_cursor_image_cursor_image(c);
+    for (int y = std::max(0, -top); y < c->height && top + y < h_; ++y)
+      for (int x = std::max(0, -left); x < c->width && left + x < w_; ++x) {
+        const uint32_t s = px[size_t(y) * c->width + size_t(x)];
+        const uint32_t a = s >> 24;
+        if (!a) continue;
+        uint8_t* d = image + (size_t(top + y) * size_t(w_) + size_t(left + x)) * 4;
+        for (int i = 0; i < 3; ++i) d[i] = uint8_t(((s >> (8 * i)) & 0xff) + d[i] * (255 - a) / 255);
+      }
+    std::free(c);
+  }
 
   // An image no frame holds, made when the ring has room; none when every one is held.
   Slot* free() {
@@ -182,6 +222,7 @@ class ShmGrabber : public ScreenCapture::Grabber {
   xcb_pixmap_t pixmap_;
   std::vector<Slot> ring_;
   bool ready_ = false;
+  bool cursor_ = false, placed_ = true;
 };
 
 // A window read from its Composite pixmap, following the window's size.
@@ -191,19 +232,27 @@ class WindowGrabber : public ShmGrabber {
       : ShmGrabber(std::move(x), pixmap, 0, 0, w, h, pixmap), window_(window) {}
   FramePtr grab(FramePool& pool) override {
     // A geometry round trip every few frames is enough to follow a drag.
-    if (++frames_ % 8 == 0) {
+    if (frames_++ % 8 == 0) {
       xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(conn().c, xcb_get_geometry(conn().c, window_), nullptr);
       if (!g) return nullptr;  // the window is gone
       int w = g->width, h = g->height;
       std::free(g);
       if (w > 0 && h > 0 && (w != width() || h != height())) renamePixmap(window_, w, h);
+      xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+          conn().c, xcb_translate_coordinates(conn().c, window_, conn().screen->root, 0, 0), nullptr);
+      if (t) at_ = {t->dst_x, t->dst_y};
+      std::free(t);
     }
     return ShmGrabber::grab(pool);
   }
 
+ protected:
+  QPointLike origin() override { return at_; }
+
  private:
   xcb_window_t window_;
   uint64_t frames_ = 0;
+  QPointLike at_;
 };
 
 bool hasShm(Conn& x) {
@@ -319,5 +368,6 @@ std::unique_ptr<ScreenCapture::Grabber> ScreenCapture::openWindow(uint32_t id) {
   }
   auto g = std::make_unique<ShmGrabber>(std::move(x), id, 0, 0, w, h, 0);
   if (!g->ready()) return nullptr;
+  g->unplaced();
   return g;
 }
