@@ -1,6 +1,9 @@
 // Screen capture cost: CPU time per 1920×1080 frame grabbed through the X11 layer and pushed
 // into a live source, next to the ffmpeg program's x11grab reading the same Xvfb screen in the
 // same run ("ffmpeg_ms" and "ratio", ours over theirs). The bench starts that Xvfb itself.
+// Our frames read the server's shared image in place, as ffmpeg's packets do; the copy into
+// the GPU upload buffer happens later on the engine's tick and is not counted, as ffmpeg's
+// consumer (the null muxer) is not either.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -63,7 +66,7 @@ double cpu(int who) {
 
 // CPU seconds of one ffmpeg x11grab run of `frames` full-screen frames, decoded and dropped.
 double ffmpegRun(int frames) {
-  std::string cmd = "ffmpeg -hide_banner -loglevel error -nostdin -f x11grab -draw_mouse 0 -framerate 120 -video_size 1920x1080 -i '" +
+  std::string cmd = "ffmpeg -hide_banner -loglevel error -nostdin -f x11grab -draw_mouse 1 -framerate 120 -video_size 1920x1080 -i '" +
                     std::string(std::getenv("DISPLAY")) + "' -frames:v " + std::to_string(frames) + " -f null - ";
   double before = cpu(RUSAGE_CHILDREN);
   if (std::system(cmd.c_str()) != 0) return -1;
@@ -87,6 +90,7 @@ void ScreenFrameGrabAndPush(benchmark::State& state) {
     grabber = ScreenCapture::openArea(0, 0, kW, kH);
   }
   if (!grabber) return state.SkipWithError(("the X11 screen " + std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)") + " could not be opened").c_str());
+  grabber->setCursor(true);  // as a screen source grabs, and as ffmpeg is asked to
   auto pool = FramePool::make(3);
   Source spec;
   spec.id = spec.name = "screen";

@@ -62,6 +62,20 @@ TEST(DeckLinkBridge, DevicesAreCountedOnlyWithAnInputOrOutput) {
   EXPECT_EQ(name(0), "Blackmagic device") << "a device without a name";
 }
 
+TEST(DeckLinkBridge, ADriverWithOtherInterfaceIdentifiersIsLeftOutWithOneLine) {
+  devices("Card A|in,out|0|16;Alien|in,out|0|0");
+  TestSupport::LogCapture log;
+  EXPECT_EQ(vldl_device_count(), 1);
+  EXPECT_EQ(name(0), "Card A");
+  EXPECT_EQ(name(1), "(none)");
+  EXPECT_EQ(vldl_device_capture_busy(1), -1);
+  EXPECT_FALSE(vldl_out_open(1, 0, 2, nullptr, 0));
+  int said = 0;
+  for (const auto& line : log.lines())
+    if (line.find("answers none of the interfaces this build knows; it is left out") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1) << "said once, not on every walk";
+}
+
 TEST(DeckLinkBridge, OpeningAnInputFailsWithTheTextOfTheCause) {
   devices(kRoom);
   struct Row {

@@ -149,3 +149,18 @@ TEST(DeckLinkSource, AMissingCardReadsNoDevice) {
   EXPECT_EQ(s->status(), "No device");
   s->stop();
 }
+
+// Dropped while its queue still works for it: the source goes on the main thread, never on its
+// own queue's thread (which would join itself).
+TEST(DeckLinkSource, ASourceDroppedWhileItsQueueWorksGoesCleanly) {
+  cards("Booth|in|0|16");
+  for (int i = 0; i < 25; ++i) {
+    auto s = card(json::object());
+    s->start();
+    TestSupport::waitUntil([] { return false; }, 0.002 * (i % 5));
+    s->stop();
+    s.reset();
+  }
+  TestSupport::waitUntil([] { return false; }, 0.2);
+  SUCCEED();
+}

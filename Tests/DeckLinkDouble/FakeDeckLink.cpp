@@ -374,6 +374,7 @@ class Device : public Counted<Dl::Device> {
       *out = u;
       return Dl::kOk;
     };
+    if (s_.gen == 0) return none(out);  // a driver whose identifiers are not ours
     if (s_.in && s_.gen == 16 && id == Dl::Ids::inputV16) return in(new Input<16>(s_));
     if (s_.in && s_.gen == 15 && id == Dl::Ids::inputV15) return in(new Input<15>(s_));
     if (s_.in && s_.gen == 14 && id == Dl::Ids::inputV14) return in(new Input<14>(s_));

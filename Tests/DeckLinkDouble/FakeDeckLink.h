@@ -2,7 +2,8 @@
 // What the stand-in card runtime shows a test: its playout clock and queues, set by the test,
 // and what the bridge handed it. Reached through vldl_fake() in the loaded double. Devices
 // come from VL_FAKE_DECKLINK: "name|in,out|busy|generation|colour" entries split by ";"
-// (busy is the status item: bit 0 capture, bit 1 playout; generation 16, 15 or 14).
+// (busy is the status item: bit 0 capture, bit 1 playout; generation 16, 15 or 14, or 0 for
+// a driver whose interface identifiers are none of ours: it answers no query at all).
 #include <cstdint>
 #include <mutex>
 #include <string>

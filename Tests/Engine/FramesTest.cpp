@@ -36,6 +36,31 @@ TEST(Frames, BgraUploadKeepsBytesAndRowOrder) {
   EXPECT_EQ(back, f->planes[0]);
 }
 
+// A screen image lent by its capture: read in place, its undefined fourth byte made opaque,
+// and a lent size too short for the picture refused like a short plane.
+TEST(Frames, LentBgrxIsUploadedOpaque) {
+  REQUIRE_GPU();
+  auto image = std::make_shared<std::vector<uint8_t>>(4 * 2 * 4);
+  for (size_t i = 0; i < image->size(); i += 4) (*image)[i] = 10, (*image)[i + 1] = 20, (*image)[i + 2] = 30, (*image)[i + 3] = 0;
+  CpuFrame f;
+  f.format = CpuFrame::Format::BGRX;
+  f.width = 4, f.height = 2;
+  f.strides[0] = 16;
+  f.lent[0] = image->data();
+  f.lentSize[0] = image->size();
+  f.hold = image;
+  FrameUploader up;
+  auto tex = up.upload(f);
+  ASSERT_TRUE(tex);
+  EXPECT_TRUE(tex->opaque);
+  auto back = tex->readBGRA();
+  ASSERT_EQ(back.size(), image->size());
+  for (size_t i = 0; i < back.size(); i += 4)
+    EXPECT_EQ(std::vector<uint8_t>(back.begin() + long(i), back.begin() + long(i) + 4), (std::vector<uint8_t>{10, 20, 30, 255})) << i;
+  f.lentSize[0] = 16;  // one row of two
+  EXPECT_FALSE(FrameUploader().upload(f));
+}
+
 TEST(Frames, YuvFramesBecomeTheirRgb) {
   REQUIRE_GPU();
   struct Case {

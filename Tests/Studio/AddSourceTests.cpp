@@ -2,6 +2,7 @@
 // list, and the popover driven by the keyboard and mouse.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -13,6 +14,7 @@
 #include "Studio/AddSource/AddSourceSpecs.h"
 #include "Studio/AddSource/DeviceName.h"
 #include "Studio/AddSource/PopRow.h"
+#include "Studio/Screen/ScreenPicker.h"
 
 namespace {
 json emptyStudio() { return json::parse(R"({"resolution":"64x36","sources":[],"scenes":[]})"); }
@@ -225,4 +227,29 @@ TEST(AddSourcePop, PlacementRules) {
   f = AddSourcePop::placement({0, 10, 40, 20}, {400, 800}, 3, 100);
   EXPECT_EQ(f.width(), 376);
   EXPECT_EQ(f.left(), 12);
+}
+
+TEST(AddSource, ScreenOrWindowOpensThePickerAndAddsWhatIsPicked) {
+  SharedEngine engine(emptyStudio());
+  auto run = [] {
+    for (const auto& item : AddSource::items())
+      if (item.label == "Screen or window") return item.run(nullptr);
+    FAIL() << "no screen item";
+  };
+  auto& picker = ScreenPicker::shared();
+  run();
+  ASSERT_TRUE(picker.dialog());
+  picker.answer(-1);
+  EXPECT_TRUE(engine->studio.sources.empty()) << "a cancelled pick adds nothing";
+
+  run();
+  ASSERT_TRUE(picker.dialog());
+  picker.answer(0);  // the first display
+  ASSERT_EQ(engine->studio.sources.size(), 1u);
+  const Source& s = engine->studio.sources.front();
+  EXPECT_EQ(s.type, "screen");
+  EXPECT_EQ(s.raw.value("systemPicker", false), true);
+  EXPECT_EQ(s.raw["screen"]["kind"], "display");
+  EXPECT_TRUE(s.raw["screen"].contains("displayId"));
+  EXPECT_FALSE(s.name.empty());
 }

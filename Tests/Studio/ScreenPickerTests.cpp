@@ -75,3 +75,24 @@ TEST(ScreenPicker, EachPickIsAnsweredOnceAndALaterPickReplacesTheCaller) {
     picker.answer(-1);
   }
 }
+
+TEST(ScreenPicker, InAWaylandSessionOnlyTheKindIsChosenHere) {
+  const char* before = std::getenv("WAYLAND_DISPLAY");
+  std::string kept = before ? before : "";
+  ::setenv("WAYLAND_DISPLAY", "wayland-test", 1);
+  auto& picker = ScreenPicker::shared();
+  std::vector<std::optional<ScreenPicker::Picked>> got;
+  for (int row : {0, 1}) {
+    picker.pick([&](auto p) { got.push_back(p); });
+    ASSERT_TRUE(picker.dialog());
+    picker.answer(row);
+  }
+  if (before) ::setenv("WAYLAND_DISPLAY", kept.c_str(), 1);
+  else ::unsetenv("WAYLAND_DISPLAY");
+  ASSERT_EQ(got.size(), 2u);
+  ASSERT_TRUE(got[0] && got[1]);
+  EXPECT_EQ(got[0]->name, "Screen");
+  EXPECT_EQ(got[0]->memo["kind"], "display");
+  EXPECT_EQ(got[1]->name, "Window");
+  EXPECT_EQ(got[1]->memo["kind"], "window");
+}

@@ -101,10 +101,10 @@ TEST(LiveSource, AFrameThatCannotBeUploadedKeepsThePreviousPicture) {
 
 TEST(Latency, WindowsReportRatesAndLatenciesInTheirOrder) {
   Latency& l = Latency::shared();
-  l.take();  // whatever other tests left
+  l.take(10);  // whatever other tests left
   l.engineFrames = [] { return int64_t(600); };
   for (double s : {0.0, -0.1, 5.0, 7.0}) l.add("compose", s);  // not recorded
-  EXPECT_TRUE(l.take().latency.empty());
+  EXPECT_TRUE(l.take(10).latency.empty());
 
   for (int i = 0; i < 300; ++i) l.count("A");
   for (int i = 0; i < 250; ++i) l.count("B");
@@ -112,7 +112,7 @@ TEST(Latency, WindowsReportRatesAndLatenciesInTheirOrder) {
   l.add("compose", 0.05);
   l.add("compose", 4.999);
   l.add("arrive", 0.01);
-  Latency::Lines w = l.take();
+  Latency::Lines w = l.take(10);
   EXPECT_EQ(w.rates, "inputs (frames/s): A 30.0 \u00b7 B 25.0 \u00b7 engine 60.0 frames/s");
   EXPECT_EQ(w.latency,
             "camera latency: arrive 10 ms (worst 10, 1 frames) \u00b7 compose 2524 ms (worst 4999, 2 frames) \u00b7 "
@@ -121,10 +121,14 @@ TEST(Latency, WindowsReportRatesAndLatenciesInTheirOrder) {
   // Samples without frame counts: only the latency line; the engine count stays where it was.
   l.engineFrames = [] { return int64_t(900); };
   l.add("compose", 0.03);
-  w = l.take();
+  w = l.take(10);
   EXPECT_TRUE(w.rates.empty());
   EXPECT_EQ(w.latency, "camera latency: compose 30 ms (worst 30, 1 frames)");
   l.count("A");
-  EXPECT_EQ(l.take().rates, "inputs (frames/s): A 0.1 \u00b7 engine 30.0 frames/s");
+  EXPECT_EQ(l.take(10).rates, "inputs (frames/s): A 0.1 \u00b7 engine 30.0 frames/s");
+  // A window the busy main thread ended late, 30 s after it began: the rates are over 30 s.
+  l.engineFrames = [] { return int64_t(2700); };
+  for (int i = 0; i < 900; ++i) l.count("A");
+  EXPECT_EQ(l.take(30).rates, "inputs (frames/s): A 30.0 \u00b7 engine 60.0 frames/s");
   l.engineFrames = nullptr;
 }

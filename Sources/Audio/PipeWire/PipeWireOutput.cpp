@@ -4,7 +4,7 @@
 // disconnects the stream, which waits for the data thread, so once it returns no callback
 // runs or can start.
 #include <pipewire/pipewire.h>
-#include <spa/param/audio/format-utils.h>
+#include "Platform/AudioDevice/PipeWireStereo.h"
 
 #include <algorithm>
 #include <ctime>
@@ -48,13 +48,7 @@ class PipeWireOutput : public AudioOutput {
     pw_stream_add_listener(stream_, &listener_, &events, this);
     uint8_t buffer[1024];
     spa_pod_builder b = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
-    spa_audio_info_raw info{};
-    info.format = SPA_AUDIO_FORMAT_F32P;
-    info.rate = 48000;
-    info.channels = 2;
-    info.position[0] = SPA_AUDIO_CHANNEL_FL;
-    info.position[1] = SPA_AUDIO_CHANNEL_FR;
-    const spa_pod* params[1] = {spa_format_audio_raw_build(&b, SPA_PARAM_EnumFormat, &info)};
+    const spa_pod* params[1] = {pipeWireStereo(b)};
     int res = pw_stream_connect(stream_, PW_DIRECTION_OUTPUT, PW_ID_ANY,
                                 pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS | PW_STREAM_FLAG_RT_PROCESS), params, 1);
     pw_thread_loop_unlock(loop_);

@@ -110,6 +110,17 @@ DeckLinkSource::~DeckLinkSource() {
   queue_.reset();
 }
 
+// A task holds the source while it runs and lets go of it on the main thread: freed on the
+// queue's own thread, the source would join that thread from itself.
+void DeckLinkSource::onQueue(std::function<void(DeckLinkSource&)> task) {
+  queue_->async([weak = weak_from_this(), task = std::move(task)] {
+    std::shared_ptr<DeckLinkSource> self = weak.lock();
+    if (!self) return;
+    task(*self);
+    Dispatch::main([self = std::move(self)] {});
+  });
+}
+
 uint64_t DeckLinkSource::bump() {
   std::lock_guard<std::mutex> g(genLock_);
   return ++runGen_;
@@ -140,19 +151,16 @@ void DeckLinkSource::start() {
   }
   const uint64_t g = bump();
   watchdog_.repeat(kWatchEvery, [this, g] {
-    queue_->async([weak = weak_from_this(), g] {
-      if (auto self = weak.lock()) self->watch(g);
-    });
+    onQueue([g](DeckLinkSource& self) { self.watch(g); });
   });
-  queue_->async([weak = weak_from_this(), g] {
-    auto self = weak.lock();
-    if (!self || !self->current(g) || self->state_->watching) return;
-    State& st = *self->state_;
+  onQueue([g](DeckLinkSource& self) {
+    if (!self.current(g) || self.state_->watching) return;
+    State& st = *self.state_;
     if (st.held) {
-      self->setHeld(st.lastBusy && st.lastUnknown ? kUnknown : st.lastBusy ? kBusy : kOffHere);
+      self.setHeld(st.lastBusy && st.lastUnknown ? kUnknown : st.lastBusy ? kBusy : kOffHere);
       return;
     }
-    self->open();
+    self.open();
     if (!st.held) st.watching = true;
   });
 }
@@ -160,12 +168,10 @@ void DeckLinkSource::start() {
 void DeckLinkSource::stop() {
   bump();
   watchdog_.stop();
-  queue_->async([weak = weak_from_this()] {
-    auto self = weak.lock();
-    if (!self) return;  // the destructor closes the capture
-    self->state_->watching = false;
-    vldl_capture_close(self->state_->cap);
-    self->state_->cap = nullptr;
+  onQueue([](DeckLinkSource& self) {  // when the source is gone, its destructor closes the capture
+    self.state_->watching = false;
+    vldl_capture_close(self.state_->cap);
+    self.state_->cap = nullptr;
   });
 }
 
@@ -244,17 +250,16 @@ void DeckLinkSource::turnOn() {
     std::lock_guard<std::mutex> lock(genLock_);
     g = runGen_;
   }
-  queue_->async([weak = weak_from_this(), g] {
-    auto self = weak.lock();
-    if (!self || !self->current(g)) return;
-    State& st = *self->state_;
+  onQueue([g](DeckLinkSource& self) {
+    if (!self.current(g)) return;
+    State& st = *self.state_;
     st.held = false, st.lastBusy = false, st.lastUnknown = false, st.unknownOk = true;
-    Dispatch::main([weak] {
+    Dispatch::main([weak = self.weak_from_this()] {
       if (auto s = weak.lock()) s->isHeld_ = false;
     });
-    self->say("No device");
+    self.say("No device");
     st.watching = false;
-    self->open();
+    self.open();
     if (!st.held) st.watching = true;
   });
 }

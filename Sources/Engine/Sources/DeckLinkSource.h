@@ -62,6 +62,7 @@ class DeckLinkSource : public LiveSource, public std::enable_shared_from_this<De
   void watch(uint64_t generation);
   bool current(uint64_t generation);
   uint64_t bump();
+  void onQueue(std::function<void(DeckLinkSource&)> task);
 
   std::unique_ptr<DeckLinkSink> sink_ = std::make_unique<DeckLinkSink>();
   std::unique_ptr<State> state_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "App/RunLog.h"
+#include "Platform/Media/HostTime.h"
 #include "Platform/Log/Log.h"
 
 Latency& Latency::shared() {
@@ -30,15 +31,20 @@ void Latency::count(const std::string& input) {
   armSoon();
 }
 
+// Called after every count: the window's start is its first count, and one hop at most arms
+// the timer (a main thread busy for a while would otherwise find one queued a frame).
 void Latency::armSoon() {
-  if (armed_.load()) return;
+  if (windowStart_.load() == 0) {
+    double none = 0;
+    windowStart_.compare_exchange_strong(none, HostTime::now());
+  }
+  if (armed_.exchange(true)) return;
   Dispatch::main([this] { start(); });
 }
 
 void Latency::start() {
   if (timer_.active()) return;
   timer_.repeat(10.0, [this] { report(); });
-  armed_.store(true);
 }
 
 namespace {
@@ -49,7 +55,8 @@ std::string fmt(const char* f, double a) {
 }
 }  // namespace
 
-Latency::Lines Latency::take() {
+Latency::Lines Latency::take(double seconds) {
+  if (!(seconds > 0)) seconds = 10;
   std::map<std::string, Sum> sums;
   std::map<std::string, int64_t> inputs;
   {
@@ -65,9 +72,9 @@ Latency::Lines Latency::take() {
     std::string list;
     for (const auto& [name, n] : inputs) {  // std::map: sorted by name
       if (!list.empty()) list += " \u00b7 ";
-      list += name + fmt(" %.1f", n / 10.0);
+      list += name + fmt(" %.1f", double(n) / seconds);
     }
-    out.rates = "inputs (frames/s): " + list + fmt(" \u00b7 engine %.1f frames/s", rendered / 10.0);
+    out.rates = "inputs (frames/s): " + list + fmt(" \u00b7 engine %.1f frames/s", double(rendered) / seconds);
   }
   if (!sums.empty()) {
     std::string list;
@@ -87,7 +94,8 @@ Latency::Lines Latency::take() {
 }
 
 void Latency::report() {
-  Lines l = take();
+  const double now = HostTime::now();
+  Lines l = take(now - windowStart_.exchange(now));
   if (!l.rates.empty()) RunLog::shared().note(l.rates);
   if (!l.latency.empty()) {
     RunLog::shared().note(l.latency);

@@ -1,7 +1,9 @@
 #pragma once
 // How late live pictures are and how many frames each input delivers. Producers add samples
 // and counts from any thread; every 10 s the main thread writes one line of frame rates and
-// one line of latencies to the run journal.
+// one line of latencies to the run journal. Rates are over the time the window really lasted,
+// from its first count: cameras count from the moment they open while a busy main thread (a
+// slow start-up) arms or fires the timer late, and a fixed 10 s would inflate them.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -27,11 +29,11 @@ class Latency {
 
   // Main thread, every 10 s: writes the window's lines (public so tests can run a window).
   void report();
-  // The two lines a window gives, without writing them (empty when there is nothing).
+  // The two lines a window of `seconds` gives, without writing them (empty when there is nothing).
   struct Lines {
     std::string rates, latency;
   };
-  Lines take();
+  Lines take(double seconds);
 
  private:
   struct Sum {
@@ -46,4 +48,5 @@ class Latency {
   std::atomic<bool> armed_{false};
   Timer timer_;
   int64_t lastFrames_ = 0;
+  std::atomic<double> windowStart_{0};  // monotonic seconds of the window's first count, 0: none yet
 };

@@ -11,6 +11,7 @@
 #include "Model/DataRoot.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
+#include "Platform/ScreenCapture/AppSound.h"
 
 ScreenSource::ScreenSource(Source spec) : LiveSource(std::move(spec)) { setStatus("Screen not shared"); }
 
@@ -22,6 +23,12 @@ ScreenSource::~ScreenSource() {
 std::optional<ScreenSource::Target> ScreenSource::find(const Source& spec,
                                                        const std::vector<ScreenCapture::Display>& displays,
                                                        const std::vector<ScreenCapture::Window>& windows) {
+  if (Dictionary::boolean(spec.raw, "android")) {
+    std::optional<ScreenCapture::Window> mirror = findMirror(windows);
+    if (!mirror) return std::nullopt;
+    // Shown whole, its aspect kept, in a 2160 square.
+    return Target{mirror->id, {}, QSize(2160, 2160), {mirror->pid}};
+  }
   json memo = Dictionary::obj(spec.raw, "screen");
   std::string kind = Dictionary::str(memo, "kind");
   if (kind == "window" || kind == "app") {
@@ -44,7 +51,11 @@ std::optional<ScreenSource::Target> ScreenSource::find(const Source& spec,
       if (!pick && title.empty() && !mine.empty()) pick = &mine.front();
     }
     if (!pick) return std::nullopt;
-    return Target{pick->id, {}, ScreenArea::output(pick->width, pick->height)};
+    std::vector<uint32_t> sound{pick->pid};
+    if (kind == "app")
+      for (const auto& w : mine)
+        if (std::find(sound.begin(), sound.end(), w.pid) == sound.end()) sound.push_back(w.pid);
+    return Target{pick->id, {}, ScreenArea::output(pick->width, pick->height), sound};
   }
   if (displays.empty()) return std::nullopt;
   // A displayId that is not a whole 32-bit number names no display: the first one is taken.
@@ -55,17 +66,34 @@ std::optional<ScreenSource::Target> ScreenSource::find(const Source& spec,
   // Only a memo that names a display takes a part of it.
   QRect area = ScreenArea::part(kind == "display" ? Dictionary::obj(spec.raw, "frame") : json(), d->width, d->height);
   area.translate(d->x, d->y);
-  return Target{std::nullopt, area, ScreenArea::output(area.width(), area.height())};
+  return Target{std::nullopt, area, ScreenArea::output(area.width(), area.height()), {}};
+}
+
+std::optional<ScreenCapture::Window> ScreenSource::findMirror(const std::vector<ScreenCapture::Window>& windows) {
+  auto big = [](const ScreenCapture::Window& w) { return w.width > 100 && w.height > 100; };
+  for (const auto& w : windows)
+    if (w.title == "Android phone" && big(w)) return w;
+  const ScreenCapture::Window* best = nullptr;
+  for (const auto& w : windows)
+    if (big(w) && QString::fromStdString(w.app).toLower().contains("scrcpy") &&
+        (!best || int64_t(w.width) * w.height > int64_t(best->width) * best->height))
+      best = &w;
+  if (!best) return std::nullopt;
+  return *best;
 }
 
 void ScreenSource::start() {
-  if (thread_.joinable()) return;
+  if (running_) return;
+  if (thread_.joinable()) thread_.join();  // a capture that failed or stopped on its own
   int64_t g = ++*gen_;
-  if (!spec.raw.contains("screen")) {
+  const bool android = Dictionary::boolean(spec.raw, "android");
+  if (!spec.raw.contains("screen") && !android) {
     setStatus("Screen not shared");
     return;
   }
   quit_ = false;
+  running_ = true;
+  if ((Dictionary::boolean(spec.raw, "sound") || android) && !sound_) sound_ = SoundFeed::named(spec.id);
   thread_ = std::thread([this, g] { run(g); });
 }
 
@@ -110,18 +138,43 @@ void ScreenSource::say(int64_t gen, std::string text) {
 }
 
 void ScreenSource::run(int64_t gen) {
+  struct Ended {
+    std::atomic<bool>& running;
+    ~Ended() { running = false; }
+  } ended{running_};
   std::unique_ptr<ScreenCapture::Grabber> grabber;
-  if (ScreenCapture::portalSession()) {
+  std::vector<uint32_t> soundOf;  // a portal's choice names no program: every other one
+  std::optional<QSize> out;
+  const bool android = Dictionary::boolean(spec.raw, "android");
+  if (ScreenCapture::portalSession() && !android) {
     grabber = openPortal();
   } else {
     std::optional<Target> t = find(spec, ScreenCapture::displays(), ScreenCapture::windows());
     if (!t) return say(gen, "Choose this screen or window again");
+    soundOf = t->soundOf;
+    if (android) out = t->out;
     grabber = t->window ? ScreenCapture::openWindow(*t->window)
                         : ScreenCapture::openArea(t->area.x(), t->area.y(), t->area.width(), t->area.height());
   }
+  const bool withSound = Dictionary::boolean(spec.raw, "sound") || android;
   if (!grabber) return say(gen, "Screen capture failed");
-  QSize out = ScreenArea::output(grabber->width(), grabber->height());
-  say(gen, std::to_string(out.width()) + "×" + std::to_string(out.height()));
+  grabber->setCursor(!android);  // a phone's mirror shows no pointer
+  std::unique_ptr<ScreenCapture::AppSound> sound;
+  if (withSound) {
+    std::string error;
+    std::shared_ptr<SoundFeed> feed = sound_;
+    sound = ScreenCapture::AppSound::open(
+        soundOf, [feed](const float* const* planes, int frames, double rate) {
+          if (feed) feed->writeLive(planes, 2, frames, rate);
+        },
+        error);
+    if (!sound) {
+      Log::line("screen " + spec.name + ": sound: " + error);
+      return say(gen, "The computer\u2019s sound could not be shared. Try again with Share sound off.");
+    }
+  }
+  if (!out) out = ScreenArea::output(grabber->width(), grabber->height());
+  say(gen, std::to_string(out->width()) + "×" + std::to_string(out->height()));
   auto interval = std::chrono::microseconds(Dictionary::boolean(spec.raw, "motion") ? 16667 : 33333);
   auto next = std::chrono::steady_clock::now();
   int failures = 0;

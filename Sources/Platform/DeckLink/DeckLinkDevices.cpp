@@ -8,6 +8,7 @@
 
 #include "Platform/DeckLink/DeckLinkBridge.h"
 #include "Platform/DeckLink/DeckLinkRuntime.h"
+#include "Platform/Log/Log.h"
 
 namespace DeckLink {
 namespace {
@@ -36,6 +37,22 @@ Runtime load() {
   return {};
 }
 
+// A device that answers not even the status or attribute query speaks interface identifiers of
+// a driver generation this build does not declare: it is left out, and said so once.
+bool knows(Dl::Device* d) {
+  return static_cast<bool>(query<Dl::Status>(d, Dl::Ids::status)) ||
+         static_cast<bool>(query<Dl::Attributes>(d, Dl::Ids::attributes));
+}
+
+void unknownDevice() {
+  static std::atomic<bool> said{false};
+  if (said.exchange(true)) return;
+  char version[64] = "";
+  vldl_api_version(version, sizeof version);
+  Log::line(std::string("DeckLink: a device of the installed driver") + (*version ? " " + std::string(version) : "") +
+            " answers none of the interfaces this build knows; it is left out");
+}
+
 // Walks the devices with an input or an output; `visit` gets each with its index and keeps
 // it by returning true.
 template <typename Visit>
@@ -49,7 +66,10 @@ Ref<Dl::Device> walk(Visit visit) {
     Dl::Device* raw = nullptr;
     if (it->Next(&raw) != Dl::kOk || !raw) return {};
     Ref<Dl::Device> d(raw);
-    if (!hasInput(d.p) && !hasOutput(d.p)) continue;
+    if (!hasInput(d.p) && !hasOutput(d.p)) {
+      if (!knows(d.p)) unknownDevice();
+      continue;
+    }
     if (visit(d.p, index++)) return d;
   }
 }

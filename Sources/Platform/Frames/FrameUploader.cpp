@@ -66,6 +66,13 @@ const GpuPipeline* yuvPipeline() {
   }
   return p.get();
 }
+
+// BGRX into the upload buffer: the copy that is made anyway also makes every pixel opaque.
+void opaqueCopy(uint8_t* dst, const uint8_t* src, size_t size) {
+  auto* d = reinterpret_cast<uint32_t*>(dst);
+  const auto* s = reinterpret_cast<const uint32_t*>(src);
+  for (size_t i = 0, n = size / 4; i < n; ++i) d[i] = s[i] | 0xff000000u;
+}
 }  // namespace
 
 FrameUploader::~FrameUploader() {
@@ -81,7 +88,7 @@ bool FrameUploader::ready(const CpuFrame& frame) {
   for (int i = 0; i < frame.planeCount(); ++i) {
     size_t need = static_cast<size_t>(frame.strides[i]) * static_cast<size_t>(frame.planeHeight(i) - 1) +
                   static_cast<size_t>(frame.planeWidth(i) * frame.planeBytes(i));
-    if (frame.strides[i] < frame.planeWidth(i) * frame.planeBytes(i) || frame.planes[i].size() < need) return false;
+    if (frame.strides[i] < frame.planeWidth(i) * frame.planeBytes(i) || frame.byteCount(i) < need) return false;
     if (frame.planeBytes(i) == 4 && frame.strides[i] % 4) return false;  // rows are counted in whole texels
   }
   if (frame.format == format_ && frame.width == w_ && frame.height == h_ && out_) return true;
@@ -90,7 +97,7 @@ bool FrameUploader::ready(const CpuFrame& frame) {
   h_ = frame.height;
   out_ = GpuTexture::make(w_, h_);
   for (auto& p : planes_) p.reset();
-  if (frame.format != CpuFrame::Format::BGRA) {
+  if (!frame.rgb()) {
     for (int i = 0; i < frame.planeCount(); ++i) {
       auto f = frame.planeBytes(i) == 4   ? GpuTexture::Format::BGRA8
                : frame.planeBytes(i) == 2 ? GpuTexture::Format::RG8
@@ -103,16 +110,17 @@ bool FrameUploader::ready(const CpuFrame& frame) {
 }
 
 void FrameUploader::uploadPlane(int i, const CpuFrame& frame) {
-  GpuTexture& target = frame.format == CpuFrame::Format::BGRA ? *out_ : *planes_[i];
+  GpuTexture& target = frame.rgb() ? *out_ : *planes_[i];
   auto* f = GpuContext::shared().gl();
   size_t size = static_cast<size_t>(frame.strides[i]) * static_cast<size_t>(frame.planeHeight(i));
-  size = std::min(size, frame.planes[i].size());
+  size = std::min(size, frame.byteCount(i));
   if (!pbos_[i]) f->glGenBuffers(1, &pbos_[i]);
   f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, pbos_[i]);
   // Orphan and refill: the driver hands a fresh store while the last upload may still read.
   f->glBufferData(GL_PIXEL_UNPACK_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
   if (void* dst = f->glMapBufferRange(GL_PIXEL_UNPACK_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)) {
-    std::memcpy(dst, frame.planes[i].data(), size);
+    if (frame.format == CpuFrame::Format::BGRX) opaqueCopy(static_cast<uint8_t*>(dst), frame.bytes(i), size);
+    else std::memcpy(dst, frame.bytes(i), size);
     f->glUnmapBuffer(GL_PIXEL_UNPACK_BUFFER);
     target.uploadFromUnpackBuffer(frame.strides[i]);
   }
@@ -152,7 +160,7 @@ bool FrameUploader::convert(const CpuFrame& frame) {
 TexturePtr FrameUploader::upload(const CpuFrame& frame) {
   if (!GpuContext::shared().makeCurrent() || !ready(frame)) return nullptr;
   for (int i = 0; i < frame.planeCount(); ++i) uploadPlane(i, frame);
-  if (frame.format != CpuFrame::Format::BGRA && !convert(frame)) return nullptr;
-  out_->opaque = frame.format != CpuFrame::Format::BGRA;  // YUV has no alpha
+  if (!frame.rgb() && !convert(frame)) return nullptr;
+  out_->opaque = frame.format != CpuFrame::Format::BGRA;  // YUV and BGRX have no alpha
   return out_;
 }

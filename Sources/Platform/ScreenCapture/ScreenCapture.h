@@ -32,8 +32,11 @@ class Grabber {
   virtual ~Grabber() = default;
   virtual int width() const = 0;
   virtual int height() const = 0;
-  // A whole BGRA frame (opaque), or none when the target is gone or the read failed.
+  // A whole opaque frame (BGRA, or BGRX read in place from the server's shared image), or none
+  // when the target is gone or the read failed.
   virtual FramePtr grab(FramePool& pool) = 0;
+  // Draws the pointer into what is grabbed (off until asked; a portal stream draws its own).
+  virtual void setCursor(bool) {}
 };
 
 // Nothing of these works without an X display; lists are then empty and opens fail.

@@ -6,9 +6,13 @@
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Platform/ScreenCapture/ScreenCapture.h"
 
@@ -67,68 +71,65 @@ ScreenCapture::Window describe(Conn& x, xcb_window_t w) {
   return out;
 }
 
-// Reads a drawable's area through one shared memory segment sized for it.
+struct QPointLike {
+  int x = 0, y = 0;
+};
+
+// A shared-memory image the server writes one grab into. Frames read it in place; it stays
+// mapped until the last frame reading it is gone, also after its grabber closed.
+struct Segment {
+  uint8_t* data = nullptr;
+  size_t bytes = 0;
+  ~Segment() {
+    if (data) shmdt(data);
+  }
+};
+
+// Reads a drawable's area into a small ring of shared-memory images and lends each frame its
+// image, so a grab costs the server's write and nothing more here. An image is written again
+// only once no frame holds it.
 class ShmGrabber : public ScreenCapture::Grabber {
  public:
   ShmGrabber(std::unique_ptr<Conn> x, xcb_drawable_t drawable, int sx, int sy, int w, int h, xcb_pixmap_t pixmap)
       : x_(std::move(x)), drawable_(drawable), sx_(sx), sy_(sy), w_(w), h_(h), pixmap_(pixmap) {
-    attach();
+    ready_ = free() != nullptr;
   }
   ~ShmGrabber() override {
     detach();
     if (pixmap_) xcb_free_pixmap(x_->c, pixmap_);
     xcb_flush(x_->c);
   }
-  bool ready() const { return attached_; }
+  bool ready() const { return ready_; }
+  void setCursor(bool on) override { cursor_ = on && placed_ && hasXfixes(); }
+  // A window read directly (no Composite): where it lies is not followed, so no pointer is drawn.
+  void unplaced() { placed_ = false; }
   int width() const override { return w_; }
   int height() const override { return h_; }
-  FramePtr grab(FramePool& pool) override {
-    if (!attached_) return nullptr;
+  FramePtr grab(FramePool&) override {
+    Slot* slot = free();
+    if (!slot) return nullptr;
     xcb_shm_get_image_reply_t* r = xcb_shm_get_image_reply(
-        x_->c, xcb_shm_get_image(x_->c, drawable_, sx_, sy_, w_, h_, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, seg_, 0), nullptr);
+        x_->c, xcb_shm_get_image(x_->c, drawable_, sx_, sy_, w_, h_, ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, slot->seg, 0), nullptr);
     if (!r) return nullptr;
     std::free(r);
-    FramePtr f = pool.get(CpuFrame::Format::BGRA, w_, h_);
-    if (!f) return nullptr;
-    // 24-bit visuals leave the fourth byte undefined: every pixel is made opaque.
-    for (int y = 0; y < h_; y++) {
-      const uint32_t* src = reinterpret_cast<const uint32_t*>(data_ + static_cast<size_t>(y) * w_ * 4);
-      uint32_t* dst = reinterpret_cast<uint32_t*>(f->planes[0].data() + static_cast<size_t>(y) * f->strides[0]);
-      for (int i = 0; i < w_; i++) dst[i] = src[i] | 0xff000000u;
-    }
+    if (cursor_) drawCursor(slot->mem->data);
+    auto f = std::make_shared<CpuFrame>();
+    // 24-bit visuals leave the fourth byte undefined: the upload makes every pixel opaque.
+    f->format = CpuFrame::Format::BGRX;
+    f->width = w_, f->height = h_;
+    f->strides[0] = w_ * 4;
+    f->lent[0] = slot->mem->data;
+    f->lentSize[0] = slot->mem->bytes;
+    f->hold = slot->mem;
     return f;
   }
 
- private:
-  std::unique_ptr<Conn> x_;
-  xcb_drawable_t drawable_;
-  int sx_, sy_, w_, h_;
-  xcb_pixmap_t pixmap_;
-
  protected:
-  // One segment sized for the current area; made again when the area changes size.
-  void attach() {
-    size_t bytes = static_cast<size_t>(w_) * h_ * 4;
-    shmId_ = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (shmId_ < 0) return;
-    void* at = shmat(shmId_, nullptr, 0);
-    shmctl(shmId_, IPC_RMID, nullptr);  // goes away with the last detach, also after a crash
-    if (at == reinterpret_cast<void*>(-1)) return;
-    data_ = static_cast<uint8_t*>(at);
-    seg_ = xcb_generate_id(x_->c);
-    xcb_generic_error_t* e = xcb_request_check(x_->c, xcb_shm_attach_checked(x_->c, seg_, shmId_, 0));
-    attached_ = !e;
-    std::free(e);
-  }
-  void detach() {
-    if (attached_) xcb_shm_detach(x_->c, seg_);
-    if (data_) shmdt(data_);
-    attached_ = false;
-    data_ = nullptr;
-  }
   Conn& conn() { return *x_; }
+  // Where the image's top-left corner is on the root window.
+  virtual QPointLike origin() { return {sx_, sy_}; }
   // A window's new size: Composite keeps handing out the pixmap named at the old size, so a
-  // fresh one is named and the segment made again.
+  // fresh one is named and the ring made again at the new size.
   void renamePixmap(xcb_window_t window, int w, int h) {
     detach();
     if (pixmap_) xcb_free_pixmap(x_->c, pixmap_);
@@ -141,14 +142,87 @@ class ShmGrabber : public ScreenCapture::Grabber {
     }
     drawable_ = pixmap_;
     w_ = w, h_ = h;
-    attach();
   }
 
  private:
-  int shmId_ = -1;
-  uint8_t* data_ = nullptr;
-  xcb_shm_seg_t seg_ = 0;
-  bool attached_ = false;
+  // The engine holds one pending frame and uploads another: a few images are plenty.
+  static constexpr size_t kRing = 4;
+  struct Slot {
+    std::shared_ptr<Segment> mem;
+    xcb_shm_seg_t seg = 0;
+  };
+
+  bool hasXfixes() {
+    xcb_xfixes_query_version_reply_t* v =
+        xcb_xfixes_query_version_reply(x_->c, xcb_xfixes_query_version(x_->c, 4, 0), nullptr);
+    const bool ok = v != nullptr;
+    std::free(v);
+    return ok;
+  }
+
+  // The pointer, as the server shows it, blended into the grabbed image (premultiplied over
+  // opaque), clipped to the image.
+  void drawCursor(uint8_t* image) {
+    xcb_xfixes_get_cursor_image_reply_t* c =
+        xcb_xfixes_get_cursor_image_reply(x_->c, xcb_xfixes_get_cursor_image(x_->c), nullptr);
+    if (!c) return;
+    const QPointLike at = origin();
+    const int left = c->x - c->xhot - at.x, top = c->y - c->yhot - at.y;
+    const uint32_t* px = xcb_xfixes_get_cursor_image_cursor_image(c);
+    for (int y = std::max(0, -top); y < c->height && top + y < h_; ++y)
+      for (int x = std::max(0, -left); x < c->width && left + x < w_; ++x) {
+        const uint32_t s = px[size_t(y) * c->width + size_t(x)];
+        const uint32_t a = s >> 24;
+        if (!a) continue;
+        uint8_t* d = image + (size_t(top + y) * size_t(w_) + size_t(left + x)) * 4;
+        for (int i = 0; i < 3; ++i) d[i] = uint8_t(((s >> (8 * i)) & 0xff) + d[i] * (255 - a) / 255);
+      }
+    std::free(c);
+  }
+
+  // An image no frame holds, made when the ring has room; none when every one is held.
+  Slot* free() {
+    for (Slot& s : ring_)
+      if (s.mem.use_count() == 1) {
+        std::atomic_thread_fence(std::memory_order_acquire);  // the last reader is done with it
+        return &s;
+      }
+    if (ring_.size() >= kRing) return nullptr;
+    Slot s;
+    if (!attach(s)) return nullptr;
+    ring_.push_back(std::move(s));
+    return &ring_.back();
+  }
+  bool attach(Slot& s) {
+    auto mem = std::make_shared<Segment>();
+    mem->bytes = static_cast<size_t>(w_) * h_ * 4;
+    int id = shmget(IPC_PRIVATE, mem->bytes, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    void* at = shmat(id, nullptr, 0);
+    shmctl(id, IPC_RMID, nullptr);  // goes away with the last detach, also after a crash
+    if (at == reinterpret_cast<void*>(-1)) return false;
+    mem->data = static_cast<uint8_t*>(at);
+    s.seg = xcb_generate_id(x_->c);
+    xcb_generic_error_t* e = xcb_request_check(x_->c, xcb_shm_attach_checked(x_->c, s.seg, id, 0));
+    const bool attached = !e;
+    std::free(e);
+    if (!attached) return false;
+    s.mem = std::move(mem);
+    return true;
+  }
+  // The server lets go of every image; frames still holding one keep reading it.
+  void detach() {
+    for (Slot& s : ring_) xcb_shm_detach(x_->c, s.seg);
+    ring_.clear();
+  }
+
+  std::unique_ptr<Conn> x_;
+  xcb_drawable_t drawable_;
+  int sx_, sy_, w_, h_;
+  xcb_pixmap_t pixmap_;
+  std::vector<Slot> ring_;
+  bool ready_ = false;
+  bool cursor_ = false, placed_ = true;
 };
 
 // A window read from its Composite pixmap, following the window's size.
@@ -158,19 +232,27 @@ class WindowGrabber : public ShmGrabber {
       : ShmGrabber(std::move(x), pixmap, 0, 0, w, h, pixmap), window_(window) {}
   FramePtr grab(FramePool& pool) override {
     // A geometry round trip every few frames is enough to follow a drag.
-    if (++frames_ % 8 == 0) {
+    if (frames_++ % 8 == 0) {
       xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(conn().c, xcb_get_geometry(conn().c, window_), nullptr);
       if (!g) return nullptr;  // the window is gone
       int w = g->width, h = g->height;
       std::free(g);
       if (w > 0 && h > 0 && (w != width() || h != height())) renamePixmap(window_, w, h);
+      xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+          conn().c, xcb_translate_coordinates(conn().c, window_, conn().screen->root, 0, 0), nullptr);
+      if (t) at_ = {t->dst_x, t->dst_y};
+      std::free(t);
     }
     return ShmGrabber::grab(pool);
   }
 
+ protected:
+  QPointLike origin() override { return at_; }
+
  private:
   xcb_window_t window_;
   uint64_t frames_ = 0;
+  QPointLike at_;
 };
 
 bool hasShm(Conn& x) {
@@ -286,5 +368,6 @@ std::unique_ptr<ScreenCapture::Grabber> ScreenCapture::openWindow(uint32_t id) {
   }
   auto g = std::make_unique<ShmGrabber>(std::move(x), id, 0, 0, w, h, 0);
   if (!g->ready()) return nullptr;
+  g->unplaced();
   return g;
 }

@@ -62,8 +62,6 @@ struct Seams {
   // Names of the capture-card devices, in order, and the driver's version (empty: none).
   std::function<std::vector<std::string>()> deckLinkDevices;
   std::function<std::string()> deckLinkDriver;
-  // The screen picker: calls back with the picked content's name and memo, or not at all.
-  std::function<void(std::function<void(const std::string& name, const json& memo)> picked)> screenPicker;
 };
 Seams& seams();
 // Remembers the People panel's section and opens the panel.

@@ -3,10 +3,8 @@
 // open without blocking; NDI discovery runs off the main thread.
 #include <QCursor>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
-#include <QScreen>
 #include <QStandardPaths>
 #include <filesystem>
 
@@ -19,6 +17,7 @@
 #include "Platform/Ndi/NdiLib.h"
 #include "Studio/AddSource/AddSource.h"
 #include "Studio/AddSource/AddSourceSpecs.h"
+#include "Studio/Screen/ScreenPicker.h"
 #include "Studio/Sources/SourcesPanel.h"
 
 namespace {
@@ -157,18 +156,10 @@ void shotMenu(QWidget* anchor) {
 }
 
 void pickScreen() {
-  auto picked = [](const std::string& name, const json& memo) {
-    add({{"id", studioId()}, {"type", "screen"}, {"name", name}, {"systemPicker", true}, {"screen", memo}}, true);
-  };
-  if (auto& picker = seams().screenPicker) return picker(picked);
-  // Until the screen picker lands, each screen of this computer is offered.
-  std::vector<Entry> entries;
-  for (QScreen* screen : QGuiApplication::screens()) {
-    QRect g = screen->geometry();
-    json memo{{"kind", "display"}, {"name", screen->name().toStdString()}, {"x", g.x()}, {"y", g.y()}, {"w", g.width()}, {"h", g.height()}};
-    std::string name = screen->name().isEmpty() ? "Screen" : screen->name().toStdString();
-    entries.push_back({name, std::to_string(g.width()) + "×" + std::to_string(g.height()), [picked, name, memo] { picked(name, memo); }});
-  }
-  menu(nullptr, entries.empty() ? "No screens found" : "Screens", entries);
+  // Cancelling the picker adds nothing.
+  ScreenPicker::shared().pick([](std::optional<ScreenPicker::Picked> picked) {
+    if (!picked) return;
+    add({{"id", studioId()}, {"type", "screen"}, {"name", picked->name}, {"systemPicker", true}, {"screen", picked->memo}}, true);
+  });
 }
 }  // namespace AddSource

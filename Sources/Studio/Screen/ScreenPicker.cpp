@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Helpers/Text.h"
+#include "Platform/ScreenCapture/PortalScreenCast.h"
 
 namespace {
 constexpr size_t kNameLength = 40;
@@ -60,8 +61,15 @@ void ScreenPicker::pick(Done done) {
     dialog_->raise();
     return;
   }
-  displays_ = ScreenCapture::displays();
-  shown_ = choices(displays_, ScreenCapture::windows(), static_cast<uint32_t>(::getpid()));
+  const bool portal = ScreenCapture::portalSession();
+  if (portal) {
+    // The desktop's own chooser picks the content when the source starts: only its kind here.
+    displays_.clear();
+    shown_ = {{Choice::Kind::display, {}, {}}, {Choice::Kind::window, {}, {}}};
+  } else {
+    displays_ = ScreenCapture::displays();
+    shown_ = choices(displays_, ScreenCapture::windows(), static_cast<uint32_t>(::getpid()));
+  }
   auto* d = new QDialog;
   d->setAttribute(Qt::WA_DeleteOnClose);
   d->setWindowTitle("Choose a screen or window");
@@ -70,7 +78,9 @@ void ScreenPicker::pick(Done done) {
   list_->setGeometry(12, 12, 396, 290);
   for (const Choice& c : shown_) {
     const char* kind = c.kind == Choice::Kind::display ? "Display" : c.kind == Choice::Kind::window ? "Window" : "App";
-    auto* item = new QListWidgetItem(QString::fromUtf8(kind) + " \u00b7 " + QString::fromStdString(describe(c, displays_).name), list_);
+    QString text = portal ? (c.kind == Choice::Kind::display ? "A whole screen (the desktop asks which)" : "One window (the desktop asks which)")
+                          : QString::fromUtf8(kind) + " \u00b7 " + QString::fromStdString(describe(c, displays_).name);
+    auto* item = new QListWidgetItem(text, list_);
     item->setToolTip(item->text());
   }
   if (!shown_.empty()) list_->setCurrentRow(0);

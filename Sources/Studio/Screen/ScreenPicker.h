@@ -2,7 +2,8 @@
 // The screen picker: the operator chooses a display, a window or an application for a screen
 // source. On X11 it is a small dialog over the screen capture layer's lists, leaving out this
 // program's own windows; the answer is a short name for the source and the memo ("screen")
-// that finds the same content again after a restart.
+// that finds the same content again after a restart. In a Wayland session it offers only a
+// screen or a window: the desktop's own chooser picks which when the source starts.
 //
 // Threads: main thread only. Each pick answers once: with the choice, or with nothing when
 // the operator cancels; a second pick before an answer replaces the first caller.
