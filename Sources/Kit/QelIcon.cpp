@@ -72,7 +72,7 @@ const std::map<std::string, std::string>& symbols() {
       {"music.note", "music"}, {"speaker.wave.2", "volume"}, {"headphones", "headphones"}, {"keyboard", "keyboard"},
       {"display", "screen"}, {"tv", "tv"}, {"camera", "camera"}, {"list.bullet", "list"}, {"square.grid.2x2", "grid"},
       {"slider.horizontal.3", "sliders"}, {"heart", "heart"}, {"flag", "flag"}, {"hand.raised", "hand"},
-      {"envelope", "mail"}, {"book", "book"}, {"captions.bubble", "cc"}, {"pencil", "edit"}, {"laser.burst", "laser"}, {"arrow.uturn.backward", "restart"},
+      {"envelope", "mail"}, {"book", "book"}, {"captions.bubble", "cc"}, {"pencil", "edit"}, {"laser.burst", "laser"}, {"arrow.uturn.backward", "restart"}, {"arrow.counterclockwise", "restart"},
       {"arrow.up.right.square", "external"}, {"icloud", "cloud"}, {"repeat", "repeat"}, {"shuffle", "shuffle"},
       {"backward.end.fill", "skip-back"}, {"forward.end.fill", "skip-forward"}, {"gobackward.10", "back10"},
       {"goforward.10", "fwd10"},

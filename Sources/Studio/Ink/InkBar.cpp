@@ -2,77 +2,207 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "Engine/Sources/Ink.h"
 #include "Helpers/Dictionary.h"
 #include "Kit/HoverRow.h"
-#include "Kit/KitControl.h"
 #include "Kit/KitFont.h"
-#include "Kit/QelIcon.h"
 #include "Kit/SXButton.h"
-#include "Kit/Theme.h"
-#include "Studio/Ink/InkItem.h"
+#include "Studio/Ink/InkDot.h"
 #include "Studio/Ink/InkSave.h"
+#include "Studio/Ink/InkSize.h"
+#include "Studio/Ink/InkTool.h"
 #include "Studio/Ink/MonitorInk.h"
 
+// The scrolled row: it holds the items and draws the thin lines between groups.
+class InkRow : public KitView {
+ public:
+  using KitView::KitView;
+  std::vector<double> seps;
 
-InkBar::InkBar(QWidget* parent) : FlatView(Token{QColor(0x14, 0x16, 0x1A, 209), QColor(0x14, 0x16, 0x1A, 209)}, 22, parent) { rebuild(); }
+ protected:
+  void paint(QPainter& p) override {
+    for (double x : seps) p.fillRect(QRectF(x, 10, 1, bounds().height() - 20), QColor(255, 255, 255, 31));
+  }
+};
 
-void InkBar::rebuild() {
-  for (QWidget* w : items_) w->deleteLater();
-  items_.clear();
-  widths_.clear();
-  json prefs = Ink::prefs();
-  std::string tool = Dictionary::str(prefs, "tool", "pen"), colour = Dictionary::str(prefs, "color", "#ff375f");
-  double sizeRaw = Dictionary::num(prefs, "size", 1);
-  int size = std::isfinite(sizeRaw) ? int(std::clamp(std::round(sizeRaw), 0.0, 2.0)) : 1;
-  auto add = [&](QWidget* w, double width) {
-    items_.push_back(w);
-    widths_.push_back(width);
-    w->show();
-  };
-  for (const auto& t : Ink::tools())
-    add(new InkItem(t.icon, "", tool == t.id, t.label, [id = std::string(t.id)] { Ink::setPref({{"tool", id}}); }, this), 36);
-  const auto& colours = Ink::colors();
-  for (size_t i = 0; i < colours.size(); ++i) {
-    if (compact && colours[i].first != colour) continue;
-    std::string next = compact ? colours[(i + 1) % colours.size()].first : colours[i].first;
-    add(new InkItem("", QString::fromStdString(colours[i].first), !compact && colour == colours[i].first, QString::fromStdString(colours[i].second),
-                    [next] { Ink::setPref({{"color", next}}); }, this),
-        28);
-  }
-  static const char* sizeNames[] = {"Thin", "Medium", "Thick"};
-  for (int s = 0; s < 3; ++s) {
-    if (compact && s != size) continue;
-    int next = compact ? (s + 1) % 3 : s;
-    add(new InkItem("", QString::fromStdString(colour), !compact && s == size, sizeNames[s], [next] { Ink::setPref({{"size", next}}); }, this,
-                    3 + 2 * s),
-        30);
-  }
-  add(new InkItem("arrow.uturn.backward", "", false, "Undo (Ctrl+Z)", [] { MonitorInk::shared().undo(); }, this), 34);
-  add(new InkItem("trash", "", false, "Clear all drawing", [] { MonitorInk::shared().clear(); }, this), 34);
-  QPointer<InkBar> self(this);
-  add(new InkItem("square.and.arrow.up", "", false, "Save", [self] {
-        if (self) InkSave::menu(self->items_.back());
-      }, this),
-      34);
-  auto* done = new SXButton("Done", "", SXButton::Style::primary, KitFont::system(12, QFont::DemiBold), 8, [] { MonitorInk::shared().toggle(false); }, this);
-  add(done, 64);
-  layoutChildren();
+namespace {
+const char* sizeNames[] = {"Thin", "Medium", "Thick"};
+
+double itemWidth(QWidget* w) {
+  if (auto* tool = dynamic_cast<InkTool*>(w)) return tool->rowWidth();
+  return dynamic_cast<InkDot*>(w) ? 26 : 28;
 }
 
-double InkBar::fit(double room) const {
-  double w = 16;
-  for (double x : widths_) w += x;
-  return std::min(w, std::max(room, 0.0));
+QString colourName(const std::string& hex) {
+  for (const auto& [c, name] : Ink::colors())
+    if (c == hex) return QString::fromStdString(name);
+  return QString::fromStdString(hex);
+}
+
+void popUnder(QMenu* menu, QWidget* item) {
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(item->mapToGlobal(QPoint(0, item->height() + 4)));
+}
+}  // namespace
+
+InkBar::InkBar(QWidget* parent) : FlatView(Token{QColor(0x14, 0x16, 0x1A, 209), QColor(0x14, 0x16, 0x1A, 209)}, 24, parent) {
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setStyleSheet("background: transparent");
+  scroll_->viewport()->setAutoFillBackground(false);
+  scroll_->viewport()->installEventFilter(this);
+  row_ = new InkRow;
+  scroll_->setWidget(row_);
+  scroll_->setWidgetResizable(false);
+  QFont font = KitFont::system(12, QFont::DemiBold);
+  doneW_ = std::ceil(KitFont::textWidth("Done", font)) + 28;
+  done_ = new SXButton("Done", "", SXButton::Style::primary, font, 8, [] { MonitorInk::shared().toggle(false); }, row_);
+  rebuild();
+}
+
+bool InkBar::eventFilter(QObject* watched, QEvent* event) {
+  // A plain wheel moves the row sideways: it only ever scrolls that way.
+  if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    int d = wheel->pixelDelta().isNull() ? wheel->angleDelta().y() / 2 : wheel->pixelDelta().y();
+    if (wheel->angleDelta().x() != 0) d = wheel->pixelDelta().isNull() ? wheel->angleDelta().x() / 2 : wheel->pixelDelta().x();
+    QScrollBar* bar = scroll_->horizontalScrollBar();
+    bar->setValue(bar->value() - d);
+    return true;
+  }
+  return FlatView::eventFilter(watched, event);
+}
+
+void InkBar::rebuild() {
+  for (auto& group : items_)
+    for (QWidget* w : group) w->deleteLater();
+  items_.clear();
+  json prefs = Ink::prefs();
+  std::string tool = Dictionary::str(prefs, "tool", "pen"), colour = Dictionary::str(prefs, "color", "#ff375f");
+  double sizeRaw = Dictionary::num(prefs, "size", 1), fadeRaw = Dictionary::num(prefs, "fade", 0);
+  int size = std::isfinite(sizeRaw) ? int(std::clamp(std::trunc(sizeRaw), 0.0, 2.0)) : 1;
+  double fade = std::isfinite(fadeRaw) ? std::max(fadeRaw, 0.0) : 0;
+  auto tip = [](QWidget* w, const QString& text) {
+    w->setToolTip(text);
+    return w;
+  };
+
+  std::vector<QWidget*> tools;
+  for (const auto& t : Ink::tools())
+    tools.push_back(tip(new InkTool(t.icon, t.label, tool == t.id, [id = std::string(t.id)] { Ink::setPref({{"tool", id}}); }, row_), t.label));
+  items_.push_back(tools);
+
+  std::vector<QWidget*> colours, sizes;
+  if (compact) {
+    auto* dot = new InkDot(QString::fromStdString(colour), true, {}, row_);
+    dot->action = [dot, colour] {
+      auto* menu = new QMenu(dot);
+      menu->addSection("Colour");
+      for (const auto& [c, name] : Ink::colors()) {
+        auto* item = new ClosureMenuItem(QString::fromStdString(name), [c = c] { Ink::setPref({{"color", c}}); }, menu);
+        item->setCheckable(true);
+        item->setChecked(c == colour);
+        menu->addAction(item);
+      }
+      popUnder(menu, dot);
+    };
+    colours.push_back(tip(dot, "Colour: " + colourName(colour)));
+    colours.push_back(tip(new InkSize(size, true, [size] { Ink::setPref({{"size", (size + 1) % 3}}); }, row_),
+                          QString("Size: %1 (click to change)").arg(QString(sizeNames[size]).toLower())));
+    items_.push_back(colours);
+  } else {
+    for (const auto& [c, name] : Ink::colors())
+      colours.push_back(tip(new InkDot(QString::fromStdString(c), c == colour, [c = c] { Ink::setPref({{"color", c}}); }, row_),
+                            "Colour " + QString::fromStdString(name)));
+    for (int s = 0; s < 3; ++s) sizes.push_back(tip(new InkSize(s, s == size, [s] { Ink::setPref({{"size", s}}); }, row_), sizeNames[s]));
+    items_.push_back(colours);
+    items_.push_back(sizes);
+  }
+
+  std::vector<QWidget*> actions;
+  auto* fadeTool = new InkTool("clock", fade == 0 ? "Stay" : QString("%1 s").arg(qint64(fade / 1000)), false, {}, row_);
+  fadeTool->action = [fadeTool, fade] {
+    auto* menu = new QMenu(fadeTool);
+    menu->addSection("Drawings over the picture");
+    for (auto [title, ms] : {std::pair{"Stay", 0}, {"Fade after 3 seconds", 3000}, {"Fade after 8 seconds", 8000}}) {
+      auto* item = new ClosureMenuItem(title, [ms = ms] { Ink::setPref({{"fade", ms}}); }, menu);
+      item->setCheckable(true);
+      item->setChecked(fade == ms);
+      menu->addAction(item);
+    }
+    popUnder(menu, fadeTool);
+  };
+  actions.push_back(tip(fadeTool, "Drawings over the picture: stay or fade"));
+  actions.push_back(tip(new InkTool("arrow.counterclockwise", "Undo", false, [] { MonitorInk::shared().undo(); }, row_), "Undo (Ctrl+Z)"));
+  actions.push_back(tip(new InkTool("trash", "Clear", false, [] { MonitorInk::shared().clear(); }, row_), "Clear what is drawn on air"));
+  auto* save = new InkTool("folder", "Save", false, {}, row_);
+  save->action = [save] { InkSave::menu(save); };
+  actions.push_back(tip(save, "Save"));
+  items_.push_back(actions);
+  for (auto& group : items_)
+    for (QWidget* w : group) w->show();
+  done_->raise();
+  layoutChildren();
+  update();
+}
+
+double InkBar::needed() const {
+  double x = items_.empty() ? 16 : 6;
+  for (size_t g = 0; g < items_.size(); ++g) {
+    if (g > 0) x += 7;
+    x += 4;
+    for (size_t i = 0; i < items_[g].size(); ++i) x += itemWidth(items_[g][i]) + (i > 0 ? 2 : 0);
+    x += 4;
+  }
+  return x + 10 + doneW_ + 6;
+}
+
+double InkBar::fit(double room) {
+  auto labels = [&](size_t group, bool show) {
+    if (group < items_.size())
+      for (QWidget* w : items_[group])
+        if (auto* tool = dynamic_cast<InkTool*>(w)) tool->setShowLabel(show && (group != 0 || tool->on));
+  };
+  labels(0, true);
+  if (!items_.empty()) labels(items_.size() - 1, true);
+  if (room < needed() && !items_.empty()) labels(items_.size() - 1, false);
+  if (room < needed()) labels(0, false);
+  layoutChildren();
+  return std::min(room, needed());
 }
 
 void InkBar::layoutChildren() {
-  double x = 8, h = bounds().height();
-  for (size_t i = 0; i < items_.size(); ++i) {
-    bool button = i + 1 == items_.size();
-    place(items_[i], {x, button ? (h - 28) / 2 : 0, widths_[i] - (button ? 4 : 0), button ? 28 : h});
-    x += widths_[i];
+  QRectF b = bounds();
+  place(scroll_, b);
+  row_->seps.clear();
+  double x = items_.empty() ? 16 : 6;
+  for (size_t g = 0; g < items_.size(); ++g) {
+    if (g > 0) {
+      row_->seps.push_back(x + 6);
+      x += 7;
+    }
+    x += 4;
+    for (size_t i = 0; i < items_[g].size(); ++i) {
+      QWidget* w = items_[g][i];
+      if (i > 0) x += 2;
+      double wide = itemWidth(w);
+      if (dynamic_cast<InkDot*>(w)) row_->place(w, {x + 2, 11, 22, 22});
+      else if (dynamic_cast<InkSize*>(w)) row_->place(w, {x, 8, 28, 28});
+      else row_->place(w, {x, 6, wide, 32});
+      x += wide;
+    }
+    x += 4;
   }
+  x += 10;
+  row_->place(done_, {x, 6, doneW_, 32});
+  double z = zoom();
+  row_->resize(int(std::lround(std::max(b.width(), x + doneW_ + 6) * z)), int(std::lround(b.height() * z)));
+  row_->update();
 }

@@ -1,12 +1,17 @@
 #pragma once
 // The drawing bar over the top of the program picture while drawing is on: the four tools, the
-// colours, the stroke sizes, undo, clear, save and Done. Every choice goes into the ink
-// preferences and every action to the shared drawing; the bar keeps nothing of its own. Narrow
-// places get the compact build: one colour dot and one size button that cycle.
+// colours, the stroke sizes, the fade choice, undo, clear, save and Done. Every choice goes into
+// the ink preferences and every action to the shared drawing; the bar keeps nothing of its own.
+// Narrow places get the compact build (one colour dot with a menu, one size button that
+// cycles); when even that does not fit, labels drop and then the row scrolls sideways.
 #include <QString>
 #include <vector>
 
 #include "Kit/FlatView.h"
+
+class QScrollArea;
+class SXButton;
+class InkRow;
 
 class InkBar : public FlatView {
   Q_OBJECT
@@ -15,11 +20,23 @@ class InkBar : public FlatView {
   bool compact = false;
   // Rebuilds the items from the preferences.
   void rebuild();
-  // The width the bar wants, at most `room`.
-  double fit(double room) const;
+  // Shows the labels that fit in `room` and returns the width the bar takes, at most `room`.
+  double fit(double room);
+  // The width every item needs with the labels as they are.
+  double needed() const;
   void layoutChildren() override;
 
+  // The items of the current build, group by group (tools, colours, sizes, actions).
+  const std::vector<std::vector<QWidget*>>& items() const { return items_; }
+  QScrollArea* scroll() const { return scroll_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  std::vector<QWidget*> items_;
-  std::vector<double> widths_;
+  std::vector<std::vector<QWidget*>> items_;
+  QScrollArea* scroll_;
+  InkRow* row_;
+  SXButton* done_;
+  double doneW_;
 };
