@@ -92,6 +92,30 @@ TEST(MediaPlayer, SeeksLandOnTheFrameAtTheTarget) {
   }
 }
 
+TEST(MediaPlayer, CoarseSeeksStopAtTheFirstPictureNearEnough) {
+  MediaPlayer p(MediaFixtures::counted(), {}, nullptr);
+  ASSERT_TRUE(opened(p));
+  auto landed = [&](double t, double tolerance) {
+    bool done = false;
+    p.seek(t, [&](bool) { done = true; }, tolerance);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return done; }, 20)) << t;
+    EXPECT_NEAR(p.time(HostTime::now()), t, 1e-9) << "the clock holds the target either way";
+    FramePtr f = p.frameFor(t);
+    return f ? MediaFixtures::index(*f) : -1;
+  };
+  // A drag takes a picture within its tolerance, decoding no further than the target; the
+  // release (no tolerance) lands on the target's own frame.
+  bool spared = false;
+  for (double t : {2.0, 3.51, 4.1, 10.9, 20.7}) {
+    int coarse = landed(t, 0.25), exact = int(std::floor(t * 30 + 1e-6));
+    EXPECT_NEAR(coarse / 30.0, t, 0.25 + 1e-6) << t;
+    EXPECT_LE(coarse, exact) << t;
+    spared |= coarse < exact;
+    EXPECT_EQ(landed(t, 0), exact) << t;
+  }
+  EXPECT_TRUE(spared) << "some coarse seek stopped short of the target";
+}
+
 TEST(MediaPlayer, ALaterSeekReplacesAnEarlierOne) {
   MediaPlayer p(MediaFixtures::counted(), {}, nullptr);
   ASSERT_TRUE(opened(p));

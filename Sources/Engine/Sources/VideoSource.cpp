@@ -88,24 +88,28 @@ void VideoSource::flushSound() {
   if (feed_) feed_->requestFlush();
 }
 
-void VideoSource::seek(double x) {
+void VideoSource::seek(double x, double tolerance) {
   double now = HostTime::now();
   lastTime = x;
   seeking_ = true;
   seekTarget_ = x;
+  seekTolerance_ = tolerance;
   wantFrame_ = true;
   wantUntil_ = now + 0.5;
   if (!player_) {
     seeking_ = false;
     return;
   }
-  player_->seek(x, [this, x](bool) {
-    // The player lives no longer than this source, and drops its completions with it.
-    seeking_ = false;
-    settleTo_ = x;
-    settleUntil_ = HostTime::now() + 0.6;
-    // A cued video is prerolled: the decode thread already holds the pictures after the target.
-  });
+  player_->seek(
+      x,
+      [this, x](bool) {
+        // The player lives no longer than this source, and drops its completions with it.
+        seeking_ = false;
+        settleTo_ = x;
+        settleUntil_ = HostTime::now() + 0.6;
+        // A cued video is prerolled: the decode thread already holds the pictures after the target.
+      },
+      tolerance);
 }
 
 void VideoSource::pause() {
@@ -313,7 +317,7 @@ void VideoSource::update(double h) {
   }
   shown_ = frame;
   if (seeking_) {
-    if (std::fabs(frame->time - seekTarget_) < 0.15) frameAfterSeek_ = true;
+    if (std::fabs(frame->time - seekTarget_) < std::max(0.15, seekTolerance_ + 0.05)) frameAfterSeek_ = true;
   } else {
     frameAfterSeek_ = true;
   }

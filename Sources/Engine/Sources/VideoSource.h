@@ -32,8 +32,9 @@ class VideoSource : public VideoPicture {
   void command(const std::string& word);
   void applySpan() override;
   // The transport's scrubbing: moves the player and shows the frame there, also while paused
-  // (a player-only seek left a paused picture and its time where they were).
-  void seekTo(double t) { seek(t); }
+  // (a player-only seek left a paused picture and its time where they were). A tolerance above
+  // 0 takes any picture that near (coarse seeks while the bar is dragged).
+  void seekTo(double t, double tolerance = 0) { seek(t, tolerance); }
   const Source& spec() const override { return spec_; }
   void setSpec(const Source& s) override { spec_ = s; }
   void pause() override;
@@ -77,7 +78,7 @@ class VideoSource : public VideoPicture {
   void measureLag(double hostTime, double videoTime);
 
  private:
-  void seek(double x);
+  void seek(double x, double tolerance = 0);
   void firstPark(int retries);
   void endOfPlay();
   void opened();
@@ -95,7 +96,7 @@ class VideoSource : public VideoPicture {
 
   bool seeking_ = false;
   bool frameAfterSeek_ = false;
-  double seekTarget_ = -1;
+  double seekTarget_ = -1, seekTolerance_ = 0;
   double settleTo_ = 0, settleUntil_ = 0;
   double lagFrom_ = 0;
   bool wantFrame_ = true;

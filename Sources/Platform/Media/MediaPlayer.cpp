@@ -74,15 +74,17 @@ void MediaPlayer::playAt(double media, double host) {
 
 void MediaPlayer::pause() { core_->clock.setRate(0, HostTime::now()); }
 
-void MediaPlayer::seek(double t, std::function<void(bool)> done) {
+void MediaPlayer::seek(double t, std::function<void(bool)> done, double tolerance) {
   Core& c = *core_;
   if (!std::isfinite(t) || t < 0) t = 0;
+  if (!std::isfinite(tolerance) || tolerance < 0) tolerance = 0;
   uint64_t gen;
   {
     std::lock_guard<std::mutex> g(c.m);
     gen = ++c.seekGen;
     c.seekRequested = true;
     c.seekTarget = t;
+    c.seekTolerance = tolerance;
     c.pictures.clear();
     c.sound.clear();
     c.soundFrames = 0;
@@ -211,7 +213,7 @@ void MediaPlayer::decodeLoop() {
 
   bool atEnd = !dec;
   bool skipping = false, soundSkipping = false;
-  double target = 0;
+  double target = 0, tolerance = 0;
   uint64_t gen = 0;
   auto pushPicture = [&](FramePtr f) {
     if (!f) return;
@@ -230,6 +232,7 @@ void MediaPlayer::decodeLoop() {
       if (c.seekRequested) {
         c.seekRequested = false;
         target = c.seekTarget;
+        tolerance = c.seekTolerance;
         gen = c.seekGen;
         c.decodedAll = false;
         c.soundEnded = !sound;
@@ -253,6 +256,12 @@ void MediaPlayer::decodeLoop() {
     }
     switch (got) {
       case MediaDecoder::Got::Picture: {
+        if (skipping && tolerance > 0 && dec->picturePts() >= target - tolerance) {
+          skipping = false;  // near enough for a coarse seek
+          pushPicture(dec->convert());
+          finishSeek(gen);
+          break;
+        }
         if (skipping && dec->picturePts() <= target + 0.001) {
           dec->keep();  // may still be the picture at the target
           break;

@@ -63,7 +63,9 @@ class MediaPlayer {
   double time(double host) const { return core_->clock.at(host); }
   // Frame-exact: decodes forward from the key frame before `t`; the clock holds at `t` until the
   // picture there is ready. `done` runs on the main queue, with false when a later seek replaced it.
-  void seek(double t, std::function<void(bool finished)> done = {});
+  // A `tolerance` above 0 (a scrub while dragging) settles for the first picture within that
+  // many seconds of `t`, which spares decoding up to it.
+  void seek(double t, std::function<void(bool finished)> done = {}, double tolerance = 0);
   bool seeking() const { return core_->seekPending.load(); }
   // Play stops at `t` seconds (the out point); 0 plays to the end of the file.
   void setEnd(double t) { core_->endAt.store(t > 0 ? t : 0); }
@@ -110,6 +112,7 @@ class MediaPlayer {
     uint64_t shownSerial = 0;
     bool seekRequested = false;
     double seekTarget = 0;
+    double seekTolerance = 0;
     uint64_t seekGen = 0;
     bool decodedAll = false;  // the decoder reached the end of the file
     bool soundEnded = false;  // no more sound will come (ended, or the file has none)

@@ -187,10 +187,8 @@ void PvwTransport::scrub(double fraction, bool done) {
   if (!onAir()) {
     double t = std::clamp(fraction * length, 0.0, length);
     seekTo = SeekTo{t, Clock::shared().now() + 1.5};
-    // The player seeks to the frame itself; a drag and the release differ only in how long
-    // the display holds the target.
-    (void)done;
-    v->seekTo(t);
+    // While dragging any picture within a quarter second will do; the release lands exactly.
+    v->seekTo(t, done ? 0 : 0.25);
   }
   tick();
 }
