@@ -11,6 +11,7 @@
 #include "Kit/SmallButton.h"
 #include "Kit/Theme.h"
 #include "Studio/Whiteboard/WBCanvas.h"
+#include "Studio/Whiteboard/WBTiles.h"
 #include "Studio/Whiteboard/WhiteboardSheet.h"
 
 namespace {
@@ -26,9 +27,7 @@ class SideRow : public KitView {
   void layoutChildren() override {
     double x = 0, h = bounds().height();
     for (auto* kid : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      double w = kid->objectName() == "del" ? 30 : std::max(kid->sizeHint().width(), 32);
-      if (kid->objectName() == "wide") w = bounds().width() - 38;
-      if (kid->objectName() == "del") x = bounds().width() - 30;
+      double w = std::max(kid->sizeHint().width(), 32);
       kid->setGeometry(int(x), int((h - 30) / 2), int(w), 30);
       x += w + 8;
     }
@@ -136,15 +135,17 @@ void WhiteboardSheet::renderSide() {
 
   heading("Background");
   std::string bg = Dictionary::str(board, "bg", "white");
-  auto* bgRow = new SideRow(side);
+  auto* bgRow = new WBGridRow(side);
   for (const auto& [kind, label] : Ink::backgrounds()) {
-    auto* b = button(QString::fromStdString(label), "", [k = kind](WhiteboardSheet& s) { s.editBoard([k](json& r) { r["bg"] = k; }); },
-                     kind == bg ? SmallButton::Kind::active : SmallButton::Kind::plain);
-    b->setParent(bgRow);
-    b->show();
+    auto* tile = WBTiles::background(kind, QString::fromStdString(label), kind == bg, [self, k = kind] {
+      if (self) self->editBoard([k](json& r) { r["bg"] = k; });
+    });
+    tile->setToolTip(QString::fromStdString(label));
+    tile->setParent(bgRow);
+    tile->show();
   }
   bgRow->show();
-  sideItems.emplace_back(bgRow, 32);
+  sideItems.emplace_back(bgRow, 62);
 
   heading("Your boards");
   json list = Whiteboards::boards().value("list", json::array());
@@ -152,12 +153,11 @@ void WhiteboardSheet::renderSide() {
     if (!b.is_object()) continue;
     std::string id = Dictionary::str(b, "id"), name = Dictionary::str(b, "name", "Whiteboard");
     int pageCount = int(Whiteboards::pages(b).size());
-    QString title = QString::fromStdString(name) + QString("  ·  %1 page%2").arg(pageCount).arg(pageCount >= 2 ? "s" : "");
-    auto* pickB = button(title, "pencil", [id](WhiteboardSheet& s) {
+    auto* boardRow = WBTiles::board(QString::fromStdString(name), pageCount, id == boardId, [self, id] {
+      if (!self) return;
       Whiteboards::setCur(id);
-      s.showBoard(id);
-    }, id == boardId ? SmallButton::Kind::active : SmallButton::Kind::plain);
-    pickB->setObjectName("wide");
+      self->showBoard(id);
+    });
     auto* del = button("", "trash", [id, name](WhiteboardSheet& s) {
       QPointer<WhiteboardSheet> weak(&s);
       s.askThen(QString::fromStdString("Delete the whiteboard " + name + " and all its pages?"), "Delete", [weak, id] {
@@ -169,7 +169,11 @@ void WhiteboardSheet::renderSide() {
     });
     del->setObjectName("del");
     del->setToolTip(QString::fromStdString("Delete " + Dictionary::str(b, "name")));
-    row({pickB, del});
+    del->setParent(boardRow);
+    del->show();
+    boardRow->setParent(side);
+    boardRow->show();
+    sideItems.emplace_back(boardRow, 48);
   }
   row({button("New whiteboard", "plus", [](WhiteboardSheet& s) { s.showBoard(Dictionary::str(Whiteboards::newBoard("white"), "id")); })});
 
@@ -183,6 +187,9 @@ double WhiteboardSheet::layoutSide(double C) {
   for (size_t k = 0; k < sideItems.size(); ++k) {
     auto [view, height] = sideItems[k];
     view->setGeometry(22, int(y), int(C - 44), int(height));
+    // A row's delete button sits at its right end.
+    if (auto* del = view->findChild<QWidget*>("del", Qt::FindDirectChildrenOnly); del)
+      del->setGeometry(int(C - 44 - 38), int((height - 28) / 2), 30, 28);
     if (auto* kit = dynamic_cast<KitView*>(view)) kit->relayout();
     bool isHeading = height == 17;
     bool nextHeading = k + 1 < sideItems.size() && sideItems[k + 1].second == 17;
