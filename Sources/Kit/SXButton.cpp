@@ -79,7 +79,7 @@ QSize SXButton::sizeHint() const {
 }
 
 void SXButton::paint(QPainter& p) {
-  QRectF b = rect();
+  QRectF b = bounds();  // design points: the painter is already scaled by the zoom
   const double r = std::min(radius, b.height() / 2);
   const bool keyStyle = style == Style::key || style == Style::autoKey;
   auto [bg, fg] = colours();

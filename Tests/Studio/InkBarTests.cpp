@@ -2,7 +2,9 @@
 // button's cycle, and how the bar gives way in a narrow place (labels first, then scrolling).
 #include <gtest/gtest.h>
 
-#include <QScrollArea>
+#include <QCoreApplication>
+#include <QWheelEvent>
+#include <cmath>
 
 #include "Engine/Sources/Ink.h"
 #include "Model/AppSettings.h"
@@ -78,5 +80,9 @@ TEST_F(InkBarTest, NarrowingDropsActionLabelsThenTheToolLabelThenScrolls) {
 
   EXPECT_EQ(bar.fit(300), 300);
   bar.resize(300, 44);
-  EXPECT_GT(bar.scroll()->widget()->width(), bar.scroll()->viewport()->width()) << "the row scrolls sideways";
+  EXPECT_GT(bar.row()->width(), bar.width()) << "the row is wider than the bar";
+  QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, -4000), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&bar, &wheel);
+  EXPECT_EQ(bar.offset(), bar.needed() - 300) << "a wheel turn scrolls it sideways, as far as its end";
+  EXPECT_EQ(bar.row()->x(), -int(std::lround(bar.offset())));
 }

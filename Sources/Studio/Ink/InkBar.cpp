@@ -2,8 +2,6 @@
 
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -51,33 +49,20 @@ void popUnder(QMenu* menu, QWidget* item) {
 }  // namespace
 
 InkBar::InkBar(QWidget* parent) : FlatView(Token{QColor(0x14, 0x16, 0x1A, 209), QColor(0x14, 0x16, 0x1A, 209)}, 24, parent) {
-  scroll_ = new QScrollArea(this);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setStyleSheet("background: transparent");
-  scroll_->viewport()->setAutoFillBackground(false);
-  scroll_->viewport()->installEventFilter(this);
-  row_ = new InkRow;
-  scroll_->setWidget(row_);
-  scroll_->setWidgetResizable(false);
+  row_ = new InkRow(this);
   QFont font = KitFont::system(12, QFont::DemiBold);
   doneW_ = std::ceil(KitFont::textWidth("Done", font)) + 28;
   done_ = new SXButton("Done", "", SXButton::Style::primary, font, 8, [] { MonitorInk::shared().toggle(false); }, row_);
   rebuild();
 }
 
-bool InkBar::eventFilter(QObject* watched, QEvent* event) {
-  // A plain wheel moves the row sideways: it only ever scrolls that way.
-  if (watched == scroll_->viewport() && event->type() == QEvent::Wheel) {
-    auto* wheel = static_cast<QWheelEvent*>(event);
-    int d = wheel->pixelDelta().isNull() ? wheel->angleDelta().y() / 2 : wheel->pixelDelta().y();
-    if (wheel->angleDelta().x() != 0) d = wheel->pixelDelta().isNull() ? wheel->angleDelta().x() / 2 : wheel->pixelDelta().x();
-    QScrollBar* bar = scroll_->horizontalScrollBar();
-    bar->setValue(bar->value() - d);
-    return true;
-  }
-  return FlatView::eventFilter(watched, event);
+void InkBar::wheelEvent(QWheelEvent* event) {
+  // The row only ever scrolls sideways, so a plain wheel moves it that way too.
+  QPoint px = event->pixelDelta(), deg = event->angleDelta();
+  double d = !px.isNull() ? (px.x() ? px.x() : px.y()) : (deg.x() ? deg.x() : deg.y()) / 2.0;
+  offset_ -= d / zoom();
+  layoutChildren();
+  event->accept();
 }
 
 void InkBar::rebuild() {
@@ -180,7 +165,6 @@ double InkBar::fit(double room) {
 
 void InkBar::layoutChildren() {
   QRectF b = bounds();
-  place(scroll_, b);
   row_->seps.clear();
   double x = items_.empty() ? 16 : 6;
   for (size_t g = 0; g < items_.size(); ++g) {
@@ -202,7 +186,10 @@ void InkBar::layoutChildren() {
   }
   x += 10;
   row_->place(done_, {x, 6, doneW_, 32});
-  double z = zoom();
-  row_->resize(int(std::lround(std::max(b.width(), x + doneW_ + 6) * z)), int(std::lround(b.height() * z)));
+  double rowW = std::max(b.width(), x + doneW_ + 6);
+  offset_ = std::clamp(offset_, 0.0, rowW - b.width());
+  place(row_, {-offset_, 0, rowW, b.height()});
   row_->update();
 }
+
+QWidget* InkBar::row() const { return row_; }

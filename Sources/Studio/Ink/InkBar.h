@@ -9,7 +9,6 @@
 
 #include "Kit/FlatView.h"
 
-class QScrollArea;
 class SXButton;
 class InkRow;
 
@@ -28,14 +27,16 @@ class InkBar : public FlatView {
 
   // The items of the current build, group by group (tools, colours, sizes, actions).
   const std::vector<std::vector<QWidget*>>& items() const { return items_; }
-  QScrollArea* scroll() const { return scroll_; }
+  // The row of items: wider than the bar when it scrolls; `offset` is how far it is scrolled.
+  QWidget* row() const;
+  double offset() const { return offset_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   std::vector<std::vector<QWidget*>> items_;
-  QScrollArea* scroll_;
+  double offset_ = 0;
   InkRow* row_;
   SXButton* done_;
   double doneW_;
