@@ -50,6 +50,7 @@ void popUnder(QMenu* menu, QWidget* item) {
 
 InkBar::InkBar(QWidget* parent) : FlatView(Token{QColor(0x14, 0x16, 0x1A, 209), QColor(0x14, 0x16, 0x1A, 209)}, 24, parent) {
   row_ = new InkRow(this);
+  setShadow([] { return std::optional<Theme::Shadow>(Theme::Shadow{QColor(0, 0, 0, 115), 30, 10}); });
   QFont font = KitFont::system(12, QFont::DemiBold);
   doneW_ = std::ceil(KitFont::textWidth("Done", font)) + 28;
   done_ = new SXButton("Done", "", SXButton::Style::primary, font, 8, [] { MonitorInk::shared().toggle(false); }, row_);
