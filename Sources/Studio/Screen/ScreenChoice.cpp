@@ -38,9 +38,7 @@ bool ScreenChoice::apply(const std::string& id, const ScreenPicker::Picked& pick
   // A new memo is a new picture, opened by the engine. The same memo keeps the picture, which
   // starts again here when the engine has it open (one asleep starts when it wakes).
   if (screenPicture(id) == before && e->opened.count(before.get())) {
-    auto* screen = static_cast<ScreenSource*>(before.get());
-    screen->stop();
-    screen->start();
+    static_cast<ScreenSource*>(before.get())->restart();
   }
   return true;
 }
