@@ -66,8 +66,9 @@ TEST(ScreenChoice, ShareSoundIsStoredAndTheScreenOpensAgain) {
   EXPECT_FALSE(ScreenChoice::setSound("d", true)) << "no change";
   EXPECT_FALSE(ScreenChoice::setSound("t", true));
   EXPECT_FALSE(engine->studio.source("t")->raw.contains("sound"));
-  // A phone's mirror always has its sound: no switch.
-  EXPECT_FALSE(ScreenChoice::hasSoundSwitch("ph"));
+  // A phone's mirror finds its window by itself and always has its sound: nothing to choose.
+  EXPECT_FALSE(ScreenChoice::choosable("ph"));
+  EXPECT_TRUE(ScreenChoice::choosable("d"));
   EXPECT_TRUE(ScreenChoice::sharesSound("ph"));
 }
 
@@ -85,8 +86,7 @@ TEST(ScreenChoice, ThePictureSheetOfAScreenHasTheCard) {
   EXPECT_TRUE(sheet.keyHelp) << "a screen can be keyed";
 
   PictureSheet phone("ph");
-  EXPECT_TRUE(phone.choose);
-  EXPECT_FALSE(phone.shareSound);
+  EXPECT_FALSE(phone.choose || phone.shareSound);
   PictureSheet bars("t");
   EXPECT_FALSE(bars.choose);
 }

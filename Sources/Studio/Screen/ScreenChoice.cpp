@@ -60,7 +60,7 @@ bool ScreenChoice::sharesSound(const std::string& id) {
   return s && (Dictionary::boolean(s->raw, "sound") || Dictionary::boolean(s->raw, "android"));
 }
 
-bool ScreenChoice::hasSoundSwitch(const std::string& id) {
+bool ScreenChoice::choosable(const std::string& id) {
   const Source* s = screenRecord(id);
   return s && !Dictionary::boolean(s->raw, "android");
 }

@@ -18,7 +18,9 @@ bool apply(const std::string& sourceId, const ScreenPicker::Picked& picked);
 // "Share sound": stores the switch in the record ("sound"). False when there is no such screen
 // source or nothing changed.
 bool setSound(const std::string& sourceId, bool on);
-// Whether the record shares sound. A phone's mirror always does and has no switch.
+// Whether the record shares sound. A phone's mirror always does.
 bool sharesSound(const std::string& sourceId);
-bool hasSoundSwitch(const std::string& sourceId);
+// A screen source whose content and sound the operator chooses: not a phone's mirror, which
+// finds its window by itself and always has its sound.
+bool choosable(const std::string& sourceId);
 }  // namespace ScreenChoice

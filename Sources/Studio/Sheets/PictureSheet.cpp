@@ -335,7 +335,7 @@ void PictureSheet::rebuild() {
     keep(resNote);
     refreshNote();
   }
-  if (s->type == "screen") {
+  if (ScreenChoice::choosable(id)) {
     keep(cardTitle("Screen", side_));
     choose = button("Choose\u2026", side_);
     choose->setToolTip("Share another screen, window or app");
@@ -343,13 +343,11 @@ void PictureSheet::rebuild() {
       if (self) ScreenChoice::chooseAgain(self->id);
     };
     keep(choose);
-    if (ScreenChoice::hasSoundSwitch(id)) {
-      shareSound = new SheetToggle("Share sound", "The computer\u2019s sound goes out with the picture (a video playing, a call)",
-                                   ScreenChoice::sharesSound(id), [self](bool on) {
-                                     if (self) ScreenChoice::setSound(self->id, on);
-                                   }, side_);
-      keep(shareSound);
-    }
+    shareSound = new SheetToggle("Share sound", "The computer\u2019s sound goes out with the picture (a video playing, a call)",
+                                 ScreenChoice::sharesSound(id), [self](bool on) {
+                                   if (self) ScreenChoice::setSound(self->id, on);
+                                 }, side_);
+    keep(shareSound);
   }
   if (keyable(s->type)) {
     keep(cardTitle("Chroma key", side_));
@@ -428,12 +426,9 @@ void PictureSheet::layoutSide() {
     y += 22;
     side_->place(next(), {0, y + 1, std::min(180.0, W), 28});
     y += 30 + 8;
-    if (shareSound) {
-      double h = shareSound->fitHeight(W).value_or(56);
-      side_->place(next(), {0, y, W, h});
-      y += h + 8;
-    }
-    y += 14;
+    double h = shareSound->fitHeight(W).value_or(56);
+    side_->place(next(), {0, y, W, h});
+    y += h + 8 + 14;
   }
   if (keyHelp) {
     side_->place(next(), {0, y, W, 16});
