@@ -121,7 +121,10 @@ class AudioEngine {
   void feedAppeared(const std::shared_ptr<AudioFeed>& feed);
   void setGuestName(const std::string& id, const std::string& name);
   void removeGuestChannel(const std::string& id);
-  ChannelPtr addPlayerChannel(const std::string& id, const std::string& name, double gain, const std::string& afv, bool strip);
+  // A channel of the program's own player (its own feed). `strip` shows it in the mixer; a
+  // monitor-only one is heard by the operator alone, never on air.
+  ChannelPtr addPlayerChannel(const std::string& id, const std::string& name, double gain, const std::string& afv, bool strip,
+                              bool monitorOnly = false);
   void removePlayerChannel(const std::string& id);
   std::shared_ptr<AudioFeed> padsFeed();
   void removeChannel(const std::string& id);

@@ -82,7 +82,7 @@ void AudioEngine::removeGuestChannel(const std::string& id) {
 }
 
 AudioEngine::ChannelPtr AudioEngine::addPlayerChannel(const std::string& id, const std::string& name, double gain,
-                                                      const std::string& afv, bool strip) {
+                                                      const std::string& afv, bool strip, bool monitorOnly) {
   if (auto c = channel(id); c && c->external) {
     c->name = name;
     c->core->feed->flushRequest = true;  // drop what is left of the previous media
@@ -90,10 +90,11 @@ AudioEngine::ChannelPtr AudioEngine::addPlayerChannel(const std::string& id, con
     return c;
   }
   json fx = {{"afv", afv}};
-  if (!strip) {
+  if (!strip || monitorOnly) {
     fx["toMeeting"] = false;
     fx["toGuests"] = false;
   }
+  if (monitorOnly) fx["route"] = "monitor";
   auto c = std::make_shared<AudioChannel>(id, name, AudioChannel::Kind::media, gain, false, fx,
                                           std::make_shared<AudioFeed>("player:" + id, 1.5));
   c->external = true;

@@ -39,5 +39,8 @@ std::string Source::pictureKey() const {
   for (const char* k : {"name", "look", "lookOwn", "shotFx", "keyMod", "keyDirty", "gain", "mute", "fx", "folder", "owner",
                         "studioOnly", "inPt", "outPt", "mode", "offHere"})
     d.erase(k);
+  // A running screen share stores the desktop's new restore token (each one is good for one
+  // start); reopening for it would ask for another, again and again.
+  if (auto it = d.find("screen"); it != d.end() && it->is_object()) it->erase("restoreToken");
   return JSONSafe::data(d, "source " + id, {.sorted = true}).value_or(id);
 }

@@ -211,6 +211,13 @@ TEST(SourceRecord, PictureKeyIgnoresLiveSettings) {
     d[rebuild] = "changed";
     EXPECT_NE(Source::fromJSON(d).pictureKey(), key) << rebuild;
   }
+  // A screen share's restore token is stored while it runs; another choice opens it again.
+  json screen = parse(R"({"id":"s","type":"screen","screen":{"kind":"display"}})");
+  json token = screen, window = screen;
+  token["screen"]["restoreToken"] = "t2";
+  window["screen"]["kind"] = "window";
+  EXPECT_EQ(Source::fromJSON(token).pictureKey(), Source::fromJSON(screen).pictureKey());
+  EXPECT_NE(Source::fromJSON(window).pictureKey(), Source::fromJSON(screen).pictureKey());
 }
 
 TEST(PlaylistItemRecord, Transition) {

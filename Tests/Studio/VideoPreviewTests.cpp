@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Audio/AudioEngine.h"
 #include "Kit/ShButton.h"
 #include "Kit/SmallButton.h"
 #include "Studio/Sheets/VideoPreview.h"
@@ -53,6 +54,34 @@ TEST(VideoPreview, PlaysPrivatelyAndGoesLiveFromWhereItStands) {
   EXPECT_GE(live[0], at - 0.01);
   view.start->click();
   EXPECT_EQ(live.back(), 0);
+}
+
+// The preview's sound goes to the operator's monitor only: a hidden channel routed to the
+// monitor, there while a preview lives.
+TEST(VideoPreview, ItsSoundIsHeardInTheMonitorOnly) {
+  QTemporaryDir dir;
+  std::string clip = dir.filePath("tone.mp4").toStdString();
+  ASSERT_EQ(std::system(("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25 -f lavfi -i sine=frequency=440 -t 3 "
+                         "-pix_fmt yuv420p -shortest '" + clip + "'").c_str()), 0);
+  auto& mixer = AudioEngine::shared();
+  {
+    VideoPreview view(clip, "Tone", [](double) {});
+    auto channel = mixer.channel(VideoPreview::kMonitorChannel);
+    ASSERT_TRUE(channel);
+    EXPECT_TRUE(channel->hidden);
+    EXPECT_EQ(channel->fx["route"], "monitor");
+    EXPECT_EQ(channel->fx["toMeeting"], false);
+    EXPECT_EQ(channel->fx["toGuests"], false);
+    {
+      VideoPreview next(clip, "Again", [](double) {});
+      EXPECT_EQ(mixer.channel(VideoPreview::kMonitorChannel), channel) << "previews share the one channel";
+    }
+    ASSERT_EQ(mixer.channel(VideoPreview::kMonitorChannel), channel) << "kept while a preview lives";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view.duration() > 2; }, 20));
+    view.play();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return channel->core->feed->wPub.load() > 4800; }, 10)) << "its sound reaches the channel";
+  }
+  EXPECT_FALSE(mixer.channel(VideoPreview::kMonitorChannel)) << "gone with the last preview";
 }
 
 #include <QTest>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sources card and its sheets from the command line: a three-source show whose card shows
 # red, green and blue thumbnails; the scripted actions; the videos sheet's posters for a real
-# clip and a text file named .mp4 and its preview of the clip; and the deck-folder removal check.
+# clip and a text file named .mp4 and its preview of the clip; a screen source's picture sheet;
+# and the deck-folder removal check.
 set -euo pipefail
 source "$(dirname "$0")/../Support/script.sh"
 
@@ -50,6 +51,18 @@ need videos "^videos: poster failed for fake.mp4$"
 # The chosen clip shows in the sheet's private preview player (its magenta bar), not on air.
 pct=$(share "$work/v.png" 312 305 440 250 255 0 255)
 [ "$pct" -ge 3 ] || fail "the videos sheet shows no preview of the clip ($pct%)" "$work/videos.out"
+
+# A screen source's picture sheet: its "Share sound" switch shows the record's "sound" (on: green).
+cat > "$work/screen.json" <<JSON
+{"id":"scr","name":"Screen","kind":"show","savedAt":0,
+ "studio":{"programId":"s1","previewId":"",
+  "sources":[{"id":"d","type":"screen","name":"Whole screen","screen":{"kind":"display"},"systemPicker":true,"sound":true}],
+  "scenes":[{"id":"s1","name":"S","layers":[{"id":"L1","src":"d","x":0,"y":0,"w":1,"h":1}]}]}}
+JSON
+run screen --show "$work/screen.json" --picture d --window-size 1440x1000 --snapshot "$work/sheet.png" 4 --quit-at 6
+need screen "^snapshot: $work/sheet.png$"
+pct=$(share "$work/sheet.png" 765 369 30 12 48 209 88)
+[ "$pct" -ge 25 ] || fail "the screen's sheet shows no Share sound switch turned on ($pct%)" "$work/screen.out"
 
 run remove --slides-remove-test
 for id in "" ".." "../.." "a/b" "./" "wp53-keep/.."; do

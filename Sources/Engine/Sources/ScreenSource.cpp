@@ -13,7 +13,10 @@
 #include "Platform/Log/Log.h"
 #include "Platform/ScreenCapture/AppSound.h"
 
-ScreenSource::ScreenSource(Source spec) : LiveSource(std::move(spec)) { setStatus("Screen not shared"); }
+ScreenSource::ScreenSource(Source spec) : LiveSource(std::move(spec)) {
+  setStatus("Screen not shared");
+  restoreToken_ = Dictionary::str(Dictionary::obj(this->spec.raw, "screen"), "restoreToken");
+}
 
 ScreenSource::~ScreenSource() {
   stop();
@@ -94,7 +97,13 @@ void ScreenSource::start() {
   quit_ = false;
   running_ = true;
   if ((Dictionary::boolean(spec.raw, "sound") || android) && !sound_) sound_ = SoundFeed::named(spec.id);
-  thread_ = std::thread([this, g] { run(g); });
+  thread_ = std::thread([this, g, token = restoreToken_] { run(g, token); });
+}
+
+void ScreenSource::restart() {
+  stop();
+  restoreToken_.clear();
+  start();
 }
 
 void ScreenSource::stop() {
@@ -105,14 +114,14 @@ void ScreenSource::stop() {
 
 // Wayland: the desktop's chooser picks the display or window; the restore token it hands back
 // goes into the memo so the next start finds the same content without asking.
-std::unique_ptr<ScreenCapture::Grabber> ScreenSource::openPortal() {
+std::unique_ptr<ScreenCapture::Grabber> ScreenSource::openPortal(const std::string& token) {
   json memo = Dictionary::obj(spec.raw, "screen");
   std::string kind = Dictionary::str(memo, "kind");
-  std::string token = Dictionary::str(memo, "restoreToken");
   ScreenCapture::PortalResult r = ScreenCapture::openPortal(kind == "window" || kind == "app", token);
   if (!r.grabber) Log::line("screen " + spec.name + ": " + r.error);
   if (r.grabber && !r.restoreToken.empty() && r.restoreToken != token)
-    Dispatch::main([id = spec.id, restore = r.restoreToken] {
+    Dispatch::main([this, alive = gen_, id = spec.id, restore = r.restoreToken] {
+      if (*alive >= 0) restoreToken_ = restore;  // -1: the source is gone
       if (Engine* e = Engine::shared())
         e->edit([&](Studio& st) {
           for (auto& s : st.sources)
@@ -137,7 +146,7 @@ void ScreenSource::say(int64_t gen, std::string text) {
   });
 }
 
-void ScreenSource::run(int64_t gen) {
+void ScreenSource::run(int64_t gen, std::string restoreToken) {
   struct Ended {
     std::atomic<bool>& running;
     ~Ended() { running = false; }
@@ -147,7 +156,7 @@ void ScreenSource::run(int64_t gen) {
   std::optional<QSize> out;
   const bool android = Dictionary::boolean(spec.raw, "android");
   if (ScreenCapture::portalSession() && !android) {
-    grabber = openPortal();
+    grabber = openPortal(restoreToken);
   } else {
     std::optional<Target> t = find(spec, ScreenCapture::displays(), ScreenCapture::windows());
     if (!t) return say(gen, "Choose this screen or window again");

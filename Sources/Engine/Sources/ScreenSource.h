@@ -29,6 +29,9 @@ class ScreenSource : public LiveSource {
   // Lets one of this program's windows appear in a running display capture. A display read
   // from the X11 root already shows every window, so only the request is noted.
   void letThrough(uint32_t window);
+  // Starts again on what the record names now; in a Wayland session the desktop's chooser asks
+  // again instead of restoring the last choice.
+  void restart();
 
   // What the memo names among what is there now: a display area, or a window. Nothing when
   // the saved choice cannot be found.
@@ -47,8 +50,8 @@ class ScreenSource : public LiveSource {
   static std::optional<ScreenCapture::Window> findMirror(const std::vector<ScreenCapture::Window>& windows);
 
  private:
-  void run(int64_t gen);
-  std::unique_ptr<ScreenCapture::Grabber> openPortal();
+  void run(int64_t gen, std::string restoreToken);
+  std::unique_ptr<ScreenCapture::Grabber> openPortal(const std::string& token);
   // Sets the status on the main thread while `gen` is still current.
   void say(int64_t gen, std::string text);
   std::thread thread_;
@@ -57,4 +60,7 @@ class ScreenSource : public LiveSource {
   std::shared_ptr<std::atomic<int64_t>> gen_ = std::make_shared<std::atomic<int64_t>>(0);
   std::shared_ptr<FramePool> pool_ = FramePool::make(3);
   std::shared_ptr<SoundFeed> sound_;  // set by start when the record asks for sound
+  // The desktop's last restore token (main thread): each is good for one start, so the newest
+  // is kept here as well as in the record, which does not reopen the picture for it.
+  std::string restoreToken_;
 };

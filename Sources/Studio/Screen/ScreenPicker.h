@@ -7,6 +7,7 @@
 //
 // Threads: main thread only. Each pick answers once: with the choice, or with nothing when
 // the operator cancels; a second pick before an answer replaces the first caller.
+#include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,6 @@
 
 #include "Platform/ScreenCapture/ScreenCapture.h"
 
-class QDialog;
 class QListWidget;
 
 class ScreenPicker {

@@ -18,8 +18,10 @@
 #include "Kit/Toast.h"
 #include "Platform/Capture/CaptureDevices.h"
 #include "Platform/Capture/CapturePlugs.h"
+#include "Studio/Screen/ScreenChoice.h"
 #include "Studio/Sheets/PictureLook.h"
 #include "Studio/Sheets/PictureRes.h"
+#include "Studio/Sheets/SheetToggle.h"
 #include "Studio/Sources/SourceThumb.h"
 #include "Studio/Sources/SourcesPanel.h"
 
@@ -281,7 +283,8 @@ void PictureSheet::clearCards() {
   customW = customH = nullptr;
   resNote = keyHelp = nullptr;
   resLabel_ = times_ = nullptr;
-  set_ = filters_ = nullptr;
+  set_ = filters_ = choose = nullptr;
+  shareSound = nullptr;
 }
 
 void PictureSheet::rebuild() {
@@ -331,6 +334,20 @@ void PictureSheet::rebuild() {
     resNote = new HelpText("", 12, Theme::mut(), side_);
     keep(resNote);
     refreshNote();
+  }
+  if (ScreenChoice::choosable(id)) {
+    keep(cardTitle("Screen", side_));
+    choose = button("Choose\u2026", side_);
+    choose->setToolTip("Share another screen, window or app");
+    choose->action = [self] {
+      if (self) ScreenChoice::chooseAgain(self->id);
+    };
+    keep(choose);
+    shareSound = new SheetToggle("Share sound", "The computer\u2019s sound goes out with the picture (a video playing, a call)",
+                                 ScreenChoice::sharesSound(id), [self](bool on) {
+                                   if (self) ScreenChoice::setSound(self->id, on);
+                                 }, side_);
+    keep(shareSound);
   }
   if (keyable(s->type)) {
     keep(cardTitle("Chroma key", side_));
@@ -403,6 +420,15 @@ void PictureSheet::layoutSide() {
       y += h + 8;
     }
     y += 14;
+  }
+  if (choose) {
+    side_->place(next(), {0, y, W, 16});
+    y += 22;
+    side_->place(next(), {0, y + 1, std::min(180.0, W), 28});
+    y += 30 + 8;
+    double h = shareSound->fitHeight(W).value_or(56);
+    side_->place(next(), {0, y, W, h});
+    y += h + 8 + 14;
   }
   if (keyHelp) {
     side_->place(next(), {0, y, W, 16});

@@ -1,6 +1,6 @@
 #pragma once
 // The picture sheet of one source: for a camera its capture resolution, for a source that can be
-// keyed a pointer to chroma keying, and for every source its look (exposure, brightness,
+// keyed a pointer to chroma keying, for a shared screen its content and sound, and for every source its look (exposure, brightness,
 // contrast, white balance, tint, saturation, sharpness) on sliders beside a live thumbnail.
 // Look edits are staged: they go into the studio's record (what Preview shows) and reach Program
 // on the next take or with "Send live now". A camera's sheet follows its device being plugged
@@ -26,6 +26,7 @@ class SliderRow;
 class SXLabel;
 class SXPopup;
 class SXTextField;
+class SheetToggle;
 
 class PictureSheet : public FlatView {
   Q_OBJECT
@@ -61,6 +62,9 @@ class PictureSheet : public FlatView {
   HelpText* resNote = nullptr;
   HelpText* keyHelp = nullptr;
   QelIconButton* copyButton = nullptr;
+  // A screen source's card: choose the content again, "Share sound".
+  QelIconButton* choose = nullptr;
+  SheetToggle* shareSound = nullptr;
   std::vector<std::string> copyTargets;
   bool customOpen = false;
   std::optional<std::vector<vl_capture_format>> formats;  // none: not a camera, or not connected

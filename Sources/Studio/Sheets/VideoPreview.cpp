@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Audio/AudioEngine.h"
+#include "Audio/AudioFeedPort.h"
 #include "Kit/Card.h"
 #include "Kit/KitFont.h"
 #include "Kit/SXLabel.h"
@@ -96,8 +98,8 @@ VideoPreview::VideoPreview(std::string p, const QString& title, GoLive live, QWi
     self->pause();
     if (self->goLive) self->goLive(0);
   }, this);
-  // Only this screen hears and sees it: no sound sink, nothing goes to the engine.
-  player_ = std::make_unique<MediaPlayer>(path, MediaPlayer::Options{}, nullptr);
+  // Nothing goes to the engine; the sound goes to the operator's monitor only, never on air.
+  player_ = std::make_unique<MediaPlayer>(path, MediaPlayer::Options{}, monitorSink());
   MediaPlayer* pl = player_.get();
   player_->setOnOpen([self, pl] {
     if (!self || self->player_.get() != pl || pl->state() != MediaPlayer::State::Ready) return;
@@ -121,6 +123,20 @@ VideoPreview::~VideoPreview() {
   timer_.stop();
   frames_.stop();
   if (player_) player_->pause();
+  player_.reset();
+  // The sheet makes the next preview before it lets the last one go: the channel stays for it.
+  if (--previews() == 0) AudioEngine::shared().removePlayerChannel(kMonitorChannel);
+}
+
+int& VideoPreview::previews() {
+  static int n = 0;
+  return n;
+}
+
+std::shared_ptr<SoundSink> VideoPreview::monitorSink() {
+  ++previews();
+  auto channel = AudioEngine::shared().addPlayerChannel(kMonitorChannel, "Video preview", 1.0, "", false, true);
+  return channel ? std::make_shared<AudioFeedPort>(channel->core->feed) : nullptr;
 }
 
 void VideoPreview::setName(const QString& text) {

@@ -1,6 +1,6 @@
 #pragma once
-// The videos sheet's private player: the chosen file plays here, silently and only on this
-// screen, never on air. It opens paused at the start; the operator scrubs, steps 10 s, plays and
+// The videos sheet's private player: the chosen file plays here, only on this screen and in
+// the operator's monitor (a hidden monitor-only mixer channel), never on air. It opens paused at the start; the operator scrubs, steps 10 s, plays and
 // pauses, then sends it on air from where it stands ("Play on air") or from the start. A 0.2 s
 // tick keeps the slider, the time and the buttons in step with the player. The sheet keeps the
 // preview while the same file stays chosen, so it keeps its place and play state.
@@ -14,6 +14,7 @@
 #include "Kit/KitView.h"
 
 class MediaPlayer;
+class SoundSink;
 class ShButton;
 class SliderView;
 class SmallButton;
@@ -63,8 +64,12 @@ class VideoPreview : public KitView {
   bool scrubbing = false;
   // Pictures shown so far (tests).
   uint64_t pictures = 0;
+  // The mixer channel every preview plays into.
+  static constexpr const char* kMonitorChannel = "videos:preview";
 
  private:
+  static int& previews();
+  static std::shared_ptr<SoundSink> monitorSink();
   void pull();
   std::unique_ptr<MediaPlayer> player_;
   QTimer timer_, frames_;

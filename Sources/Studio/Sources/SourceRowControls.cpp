@@ -1,17 +1,15 @@
 // The inline buttons of a source row: made once with the row from its type and settings, and
 // brought up to date with the row's refresh. Each acts on the live picture the engine has for
 // the source when it is clicked, and does nothing when there is none of the kind it expects.
-#include <QDialog>
 #include <QPointer>
 
 #include "Engine/Engine.h"
 #include "Engine/MediaGate.h"
 #include "Engine/Sources/DeckLinkSource.h"
-#include "Engine/Sources/ScreenSource.h"
 #include "Engine/Sources/SlidesSource.h"
 #include "Engine/VideoPicture.h"
 #include "Studio/AddSource/AddSource.h"
-#include "Studio/Screen/ScreenPicker.h"
+#include "Studio/Screen/ScreenChoice.h"
 #include "Studio/Sources/SourceCommands.h"
 #include "Studio/Sources/SourceKinds.h"
 #include "Studio/Sources/SourceRow.h"
@@ -140,20 +138,7 @@ void SourceRow::makeControls() {
   } else if (spec.type == "whiteboard") {
     pencil("edit:whiteboard", "Draw on this board");
   } else if (spec.type == "screen") {
-    add("", "Choose\u2026", "Share another screen, window or app", [id] {
-      ScreenPicker::shared().pick([id](std::optional<ScreenPicker::Picked> picked) {
-        Engine* e = Engine::shared();
-        // A new memo is a new picture key: the engine opens the screen again on the new content.
-        if (!picked || !e || !pictureOf<ScreenSource>(id)) return;
-        e->edit([&](Studio& s) {
-          for (auto& src : s.sources)
-            if (src.id == id) {
-              src.raw["screen"] = picked->memo;
-              src.raw["systemPicker"] = true;
-            }
-        });
-      });
-    });
+    add("", "Choose\u2026", "Share another screen, window or app", [id] { ScreenChoice::chooseAgain(id); });
   } else if (spec.type == "bminput") {
     add("", "Turn on",
         "Use this input in this app. Another app on this computer (the Varnlight app on air) may be using it; it stays off while "
