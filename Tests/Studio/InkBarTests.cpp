@@ -8,6 +8,7 @@
 
 #include "Engine/Sources/Ink.h"
 #include "Model/AppSettings.h"
+#include "Kit/SXButton.h"
 #include "Studio/Ink/InkBar.h"
 #include "Studio/Ink/InkSize.h"
 #include "Studio/Ink/InkTool.h"
@@ -80,9 +81,15 @@ TEST_F(InkBarTest, NarrowingDropsActionLabelsThenTheToolLabelThenScrolls) {
 
   EXPECT_EQ(bar.fit(300), 300);
   bar.resize(300, 44);
-  EXPECT_GT(bar.row()->width(), bar.width()) << "the row is wider than the bar";
+  bar.relayout();  // a hidden widget gets its resize event only when shown
+  EXPECT_GT(bar.row()->width(), bar.row()->parentWidget()->width()) << "the row is wider than its clip";
   QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, -4000), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(&bar, &wheel);
   EXPECT_EQ(bar.offset(), bar.needed() - 300) << "a wheel turn scrolls it sideways, as far as its end";
   EXPECT_EQ(bar.row()->x(), -int(std::lround(bar.offset())));
+  QWidget* done = bar.findChild<SXButton*>();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->parentWidget(), &bar);
+  EXPECT_LE(done->geometry().right(), bar.width()) << "Done stays in view while the row scrolls";
+  EXPECT_LE(bar.row()->parentWidget()->geometry().right(), done->x()) << "the row never runs under Done";
 }

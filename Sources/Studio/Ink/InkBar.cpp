@@ -49,11 +49,13 @@ void popUnder(QMenu* menu, QWidget* item) {
 }  // namespace
 
 InkBar::InkBar(QWidget* parent) : FlatView(Token{QColor(0x14, 0x16, 0x1A, 209), QColor(0x14, 0x16, 0x1A, 209)}, 24, parent) {
-  row_ = new InkRow(this);
+  // Done stays at the bar's right end; the items scroll in a clip of their own beside it.
+  clip_ = new KitView(this);
+  row_ = new InkRow(clip_);
   setShadow([] { return std::optional<Theme::Shadow>(Theme::Shadow{QColor(0, 0, 0, 115), 30, 10}); });
   QFont font = KitFont::system(12, QFont::DemiBold);
   doneW_ = std::ceil(KitFont::textWidth("Done", font)) + 28;
-  done_ = new SXButton("Done", "", SXButton::Style::primary, font, 8, [] { MonitorInk::shared().toggle(false); }, row_);
+  done_ = new SXButton("Done", "", SXButton::Style::primary, font, 8, [] { MonitorInk::shared().toggle(false); }, this);
   rebuild();
 }
 
@@ -185,11 +187,13 @@ void InkBar::layoutChildren() {
     }
     x += 4;
   }
-  x += 10;
-  row_->place(done_, {x, 6, doneW_, 32});
-  double rowW = std::max(b.width(), x + doneW_ + 6);
-  offset_ = std::clamp(offset_, 0.0, rowW - b.width());
-  place(row_, {-offset_, 0, rowW, b.height()});
+  double doneX = b.width() - doneW_ - 6;
+  place(done_, {doneX, 6, doneW_, 32});
+  double clipW = std::max(0.0, doneX - 10);
+  place(clip_, {0, 0, clipW, b.height()});
+  double rowW = std::max(clipW, x);
+  offset_ = std::clamp(offset_, 0.0, rowW - clipW);
+  clip_->place(row_, {-offset_, 0, rowW, b.height()});
   row_->update();
 }
 

@@ -37,6 +37,7 @@ class InkBar : public FlatView {
  private:
   std::vector<std::vector<QWidget*>> items_;
   double offset_ = 0;
+  KitView* clip_;
   InkRow* row_;
   SXButton* done_;
   double doneW_;
