@@ -103,7 +103,7 @@ QSize ChipView::sizeHint() const {
 }
 
 void ChipView::paint(QPainter& p) {
-  QRectF b = rect();
+  QRectF b = bounds();  // design points: the painter is already scaled by the zoom
   if (glow && !Theme::isLight()) {
     QColor c = glow->color.now(glow->opacity);
     int steps = std::max(1, int(glow->blur / 2));
@@ -124,13 +124,14 @@ void ChipView::paint(QPainter& p) {
 EmptyBox::EmptyBox(const QString& t, QWidget* parent) : KitView(parent), text(t) {}
 
 void EmptyBox::paint(QPainter& p) {
+  QRectF b = bounds();
   QPen pen(Theme::line2().now(), 1, Qt::CustomDashLine);
   pen.setDashPattern({4, 3});
-  p.strokePath(roundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8), pen);
+  p.strokePath(roundedPath(b.adjusted(0.5, 0.5, -0.5, -0.5), 8), pen);
   QFont f = KitFont::spaced(KitFont::system(13), -0.1);
   QFontMetricsF fm(f);
-  QString shown = fm.elidedText(text, Qt::ElideRight, std::max(0, width() - 36));
+  QString shown = fm.elidedText(text, Qt::ElideRight, std::max(0, int(b.width()) - 36));
   p.setFont(f);
   p.setPen(Theme::mut().now());
-  p.drawText(rect(), Qt::AlignCenter, shown);
+  p.drawText(b, Qt::AlignCenter, shown);
 }

@@ -26,18 +26,21 @@ int QelIconButton::fitWidth() const {
 QRectF QelIconButton::iconRect() const {
   double tw = KitFont::textWidth(title, titleFont());
   double w = tw + (icon.isEmpty() ? 0 : (title.isEmpty() ? iconSize : iconSize + gap));
-  double x = title.isEmpty() ? (width() - w) / 2 : std::max(padL, (width() - w - padL - padR) / 2 + padL);
-  return {x, (height() - iconSize) / 2, iconSize, iconSize};
+  // Design points, as the painter is scaled by the zoom.
+  QRectF b = bounds();
+  double x = title.isEmpty() ? (b.width() - w) / 2 : std::max(padL, (b.width() - w - padL - padR) / 2 + padL);
+  return {x, (b.height() - iconSize) / 2, iconSize, iconSize};
 }
 
 void QelIconButton::paint(QPainter& p) {
-  QPainterPath shape = roundedPath(rect(), radius);
+  QRectF b = bounds();  // design points: the painter is already scaled by the zoom
+  QPainterPath shape = roundedPath(b, radius);
   std::optional<QColor> back = hovering() && hoverBg ? hoverBg() : std::nullopt;
   if (!back && bg) back = bg();
   if (back) p.fillPath(shape, *back);
   if (hovering() && hoverBorder)
     if (auto line = hoverBorder())
-      p.strokePath(roundedPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5), QPen(*line, 1));
+      p.strokePath(roundedPath(b.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5), QPen(*line, 1));
   QColor text = hovering() ? hoverFg() : fg();
   QRectF ir = iconRect();
   double x = ir.left();
@@ -51,11 +54,11 @@ void QelIconButton::paint(QPainter& p) {
   QFont f = titleFont();
   f.setStyleStrategy(QFont::NoSubpixelAntialias);
   QFontMetricsF fm(f);
-  double avail = std::max(0.0, width() - x - 2);
+  double avail = std::max(0.0, b.width() - x - 2);
   QString shown = fm.horizontalAdvance(title) > avail ? fm.elidedText(title, Qt::ElideRight, avail) : title;
   p.setFont(f);
   p.setPen(text);
-  p.drawText(QRectF(x, 0, avail + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+  p.drawText(QRectF(x, 0, avail + 2, b.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
 QelLabel::QelLabel(const QString& text, QWidget* parent) : SXLabel(text, parent) {

@@ -59,7 +59,7 @@ QColor ShButton::inkNow() const {
 }
 
 void ShButton::paint(QPainter& p) {
-  QRectF b = rect();
+  QRectF b = bounds();  // design points: the painter is already scaled by the zoom
   if (auto f = fillNow()) p.fillPath(roundedPath(b, std::min(radius, b.height() / 2)), *f);
   QColor ink = inkNow();
   QFont font = titleFont();

@@ -19,7 +19,7 @@ QColor ShIconButton::inkNow() const {
 }
 
 void ShIconButton::paint(QPainter& p) {
-  QRectF b = rect();
+  QRectF b = bounds();  // design points: the painter is already scaled by the zoom
   if (hover() && isEnabled()) p.fillPath(roundedPath(b, 8), Theme::isLight() ? QColor(0, 0, 0, 15) : QColor(255, 255, 255, 18));
   QRectF box(b.center().x() - iconSize / 2, b.center().y() - iconSize / 2, iconSize, iconSize);
   QelIcon::draw(p, icon.toStdString(), box, inkNow(), 1.75);

@@ -34,7 +34,7 @@ QColor StatusChip::dotColor() const {
 }
 
 void StatusChip::paint(QPainter& p) {
-  QRectF b = rect();
+  QRectF b = bounds();  // design points: the painter is already scaled by the zoom
   p.fillPath(roundedPath(b, 16), Theme::s2().now());
   if (Theme::isLight()) p.strokePath(roundedPath(b.adjusted(0.5, 0.5, -0.5, -0.5), 16), QPen(Theme::raisedLine().now(), 1));
   p.setPen(Qt::NoPen);

@@ -5,12 +5,16 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "Kit/AppSwitch.h"
+#include "Kit/Card.h"
 #include "Kit/KitFont.h"
 #include "Kit/QelIconButton.h"
 #include "Kit/SXButton.h"
 #include "Kit/SXTextField.h"
+#include "Kit/ShButton.h"
 #include "Kit/SliderView.h"
 #include "Kit/SmallButton.h"
 #include "Support/TestSupport.h"
@@ -174,4 +178,39 @@ TEST(NumBox, IgnoresTextThatIsNotAFiniteNumber) {
   }
   // "12a" passes 1 and 12 on the way, "1280" passes 1, 12, 128 and 1280.
   EXPECT_EQ(got, (std::vector<double>{1, 12, 1, 12, 128, 1280}));
+}
+
+TEST(Controls, ZoomedViewsPaintWithinTheirFrames) {
+  // On a zoomed page the painter is already scaled: a view that painted its pixel rectangle
+  // would be drawn twice too large and lose its right and bottom rounded edges.
+  struct Case {
+    const char* name;
+    std::function<KitView*(QWidget*)> make;
+  };
+  const std::vector<Case> cases = {
+      {"SXButton", [](QWidget* p) { return new SXButton("Go", "", SXButton::Style::primary, KitFont::system(12), 8, {}, p); }},
+      {"ShButton", [](QWidget* p) { return new ShButton("Go", ShButton::Kind::primary, {}, {}, p); }},
+      {"QelIconButton", [](QWidget* p) {
+         auto* b = new QelIconButton("Go", "plus", 12, KitFont::system(12), 8, {}, p);
+         b->bg = [] { return QColor(Qt::blue); };
+         return b;
+       }},
+      {"ChipView", [](QWidget* p) {
+         return new ChipView("PGM", Token{QColor(255, 0, 0), QColor(255, 0, 0)}, Token{Qt::white, Qt::white}, KitFont::system(11), 8, 6, 0, p);
+       }},
+  };
+  for (const auto& c : cases) {
+    KitView page;
+    page.setPageZoom(2);
+    KitView* view = c.make(&page);
+    page.resize(200, 100);
+    page.place(view, {0, 0, 80, 24});
+    ASSERT_EQ(view->size(), QSize(160, 48)) << c.name;
+    QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view->render(&image, {}, {}, QWidget::DrawChildren);
+    EXPECT_GT(qAlpha(image.pixel(80, 24)), 200) << c.name << " fills its middle";
+    for (QPoint corner : {QPoint(0, 0), QPoint(159, 0), QPoint(0, 47), QPoint(159, 47)})
+      EXPECT_LT(qAlpha(image.pixel(corner)), 60) << c.name << " keeps its rounded corner at " << corner.x() << "," << corner.y();
+  }
 }
