@@ -110,8 +110,8 @@ DeckLinkSource::~DeckLinkSource() {
   queue_.reset();
 }
 
-// A task holds the source while it runs and lets go of it on the main thread: freed on the
-// queue's own thread, the source would join that thread from itself.
+// A task holds the source while it runs and lets go of it on the main thread, where its timers
+// and the engine's ties to it live: the last reference never drops on the queue's thread.
 void DeckLinkSource::onQueue(std::function<void(DeckLinkSource&)> task) {
   queue_->async([weak = weak_from_this(), task = std::move(task)] {
     std::shared_ptr<DeckLinkSource> self = weak.lock();
