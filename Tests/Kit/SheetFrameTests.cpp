@@ -249,6 +249,8 @@ TEST(GfxSheet, HeaderDragMovesTheHostAndIsRemembered) {
 }
 
 TEST(GfxSheet, OnlyTheFirstFillEnters) {
+  // The entrance runs on the shared clock: held still, so a slow turn cannot start the slide.
+  TestSupport::VirtualTime time;
   std::unique_ptr<GfxSheet> s(sheet());
   struct Case {
     int position;
