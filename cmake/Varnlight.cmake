@@ -19,10 +19,17 @@ function(vl_area target)
   target_precompile_headers(${target} PRIVATE ${VL_PCH_HEADERS})
 endfunction()
 
-# vl_tests(<target> [DEPS libs…] [GUI]) builds every .cpp of the current Tests/<Area> folder
-# into one GoogleTest binary. GUI tests get a QApplication and run under Xvfb.
+# Every test entry runs with these; a binary or script that ends with status 77 skipped something
+# and failed nothing, and ctest reports it as skipped.
+set(VL_TEST_ENV "VL_BIN=${CMAKE_BINARY_DIR}/bin;VL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VL_FIXTURES=${CMAKE_SOURCE_DIR}/Tests/Fixtures")
+set(VL_SKIP_STATUS 77)
+
+# vl_tests(<target> [DEPS libs…] [GUI] [ELSEWHERE cases…]) builds every .cpp of the current
+# Tests/<Area> folder into one GoogleTest binary. GUI tests get a QApplication and run under Xvfb.
+# ELSEWHERE names cases (gtest patterns) that another entry runs with what they need (a daemon of
+# its own): this binary's own entry leaves them out rather than skipping them every time.
 function(vl_tests target)
-  cmake_parse_arguments(A "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "" "DEPS;ELSEWHERE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${A_DEPS} vl_testsupport GTest::gtest GTest::gmock)
@@ -33,16 +40,26 @@ function(vl_tests target)
     target_link_libraries(${target} PRIVATE vl_testmain)
   endif()
   target_precompile_headers(${target} PRIVATE ${VL_PCH_HEADERS} <gtest/gtest.h>)
-  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  set_tests_properties(${target} PROPERTIES ENVIRONMENT
-    "VL_BIN=${CMAKE_BINARY_DIR}/bin;VL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VL_FIXTURES=${CMAKE_SOURCE_DIR}/Tests/Fixtures")
+  set(filter)
+  if(A_ELSEWHERE)
+    list(JOIN A_ELSEWHERE ":" left_out)
+    set(filter --gtest_filter=-${left_out})
+  endif()
+  vl_test_run(${target} ${target} ${filter})
 endfunction()
 
-# vl_script_test(<name> <script> [args…]): an end-to-end run of the program driven by a shell script.
+# vl_test_run(<name> <target> [gtest arguments…]): an entry that runs a test binary (again, with
+# a filter or an environment of its own appended by the caller).
+function(vl_test_run name target)
+  add_test(NAME ${name} COMMAND ${target} --gtest_brief=1 ${ARGN})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VL_TEST_ENV}" SKIP_RETURN_CODE ${VL_SKIP_STATUS})
+endfunction()
+
+# vl_script_test(<name> <script> [args…]): an end-to-end run of the program driven by a shell
+# script; a script that cannot exercise what it checks here exits with status 77.
 function(vl_script_test name script)
   add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "VL_BIN=${CMAKE_BINARY_DIR}/bin;VL_SOURCE_DIR=${CMAKE_SOURCE_DIR};VL_FIXTURES=${CMAKE_SOURCE_DIR}/Tests/Fixtures")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VL_TEST_ENV}" SKIP_RETURN_CODE ${VL_SKIP_STATUS})
 endfunction()
 
 # vl_benchmark(<target> <sources…> DEPS libs…)

@@ -19,11 +19,6 @@ class PickEdge : public KitView {
     p.strokePath(roundedPath(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 11.25), QPen(Theme::amber().now(0.7), 1.5));
   }
 };
-
-int& captureDepth() {
-  static int depth = 0;
-  return depth;
-}
 }  // namespace
 
 std::function<QWidget*()>& GfxLive::monitorFactory() {
@@ -34,22 +29,10 @@ std::function<bool()>& GfxLive::streaming() {
   static std::function<bool()> fn;
   return fn;
 }
-std::function<QImage()>& GfxLive::programImage() {
-  static std::function<QImage()> fn;
-  return fn;
-}
-std::function<void(QWidget*)>& GfxLive::presentMonitor() {
-  static std::function<void(QWidget*)> fn;
-  return fn;
-}
 std::vector<QPointer<GfxLive>>& GfxLive::all() {
   static std::vector<QPointer<GfxLive>> list;
   return list;
 }
-
-GfxLive::Capture::Capture() { ++captureDepth(); }
-GfxLive::Capture::~Capture() { --captureDepth(); }
-bool GfxLive::capturing() { return captureDepth() > 0; }
 
 std::pair<QString, bool> GfxLive::tagFor(bool live) { return live ? std::pair{QString("LIVE"), true} : std::pair{QString("PREVIEW"), false}; }
 
@@ -80,8 +63,6 @@ void GfxLive::presentAll() {
   for (auto& v : list) {
     v->liveTag->setState(text, on);
     if (v->liveTag->width() != int(ShLiveTag::widthFor(text))) v->layoutChildren();
-    if (!v->window() || !v->isVisible() || v->width() <= 4) continue;
-    if (v->mon && presentMonitor()) presentMonitor()(v->mon);
   }
 }
 
@@ -116,18 +97,7 @@ bool GfxLive::event(QEvent* event) {
   return handled;
 }
 
-void GfxLive::paint(QPainter& p) {
-  QPainterPath card = roundedPath(rect(), 12);
-  p.fillPath(card, Qt::black);
-  if (!capturing() || !programImage()) return;
-  QImage picture = programImage()();
-  if (picture.isNull()) return;
-  p.save();
-  p.setClipPath(card);
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(QRectF(rect()), picture);
-  p.restore();
-}
+void GfxLive::paint(QPainter& p) { p.fillPath(roundedPath(rect(), 12), Qt::black); }
 
 std::function<QWidget*(const QString&)>& GfxPickPreview::thumbFactory() {
   static std::function<QWidget*(const QString&)> make;

@@ -1,12 +1,14 @@
 #pragma once
 // The small live monitor of tool sheets: the program picture with a "LIVE" tag while a stream
 // relay runs ("PREVIEW" otherwise, following the relays at each `presentAll`), a caption in the
-// bottom-right corner, and a fade strip under it in its column. The monitor view, the stream
-// state and the program picture come through providers the shell fills; without them it is a
-// black card with its tag and caption. Snapshots draw the program picture into the card.
-#include <QImage>
+// bottom-right corner, and a fade strip under it in its column. The monitor view and the stream
+// state come through providers the shell fills (the monitor is a live thumbnail of the program,
+// which paints itself and shows in window grabs); without them it is a black card with its tag
+// and caption.
 #include <QPointer>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Kit/KitView.h"
@@ -26,24 +28,14 @@ class GfxLive : public KitView {
   // Lives in the monitor's parent, which may delete it first.
   QPointer<LiveFade> fade;
 
-  // Providers: a monitor view of the program (none without an engine), whether a stream relay
-  // exists, the program picture now (for snapshots), and presenting a monitor's next frame.
+  // Providers: a monitor view of the program (none without an engine) and whether a stream
+  // relay exists.
   static std::function<QWidget*()>& monitorFactory();
   static std::function<bool()>& streaming();
-  static std::function<QImage()>& programImage();
-  static std::function<void(QWidget* monitor)>& presentMonitor();
   // Every live monitor made and not yet pruned.
   static std::vector<QPointer<GfxLive>>& all();
-  // Prunes released monitors, brings each tag up to the relays, and presents the monitors that
-  // are in a window and wider than 4 points. Runs after every engine frame.
+  // Prunes released monitors and brings each tag up to the relays. Runs after every engine frame.
   static void presentAll();
-  // Snapshots draw the program picture while one of these is alive.
-  class Capture {
-   public:
-    Capture();
-    ~Capture();
-  };
-  static bool capturing();
   // The tag's text and state for a stream state.
   static std::pair<QString, bool> tagFor(bool streaming);
 

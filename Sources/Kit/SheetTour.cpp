@@ -41,8 +41,7 @@ std::string open(const std::string& name, const std::optional<std::string>& extr
   for (const Row& row : rows()) {
     if (row.name != name || !row.open) continue;
     if (row.streamer && showStreamer()) showStreamer()();
-    row.open(extra);
-    return "sheet: " + name;
+    return row.open(extra) ? "sheet: " + name : "--sheet: " + name + " did not open";
   }
   return "--sheet: unknown " + name;
 }

@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace SheetTour {
-// An opener gets the argument after the name (none when missing or a switch).
-using Opener = std::function<void(const std::optional<std::string>& extra)>;
+// An opener gets the argument after the name (none when missing or a switch) and says whether
+// its sheet opened.
+using Opener = std::function<bool(const std::optional<std::string>& extra)>;
 struct Row {
   std::string name;
   bool streamer = false;
@@ -22,8 +23,8 @@ std::vector<Row>& rows();
 void add(const std::string& name, Opener open, bool streamer = false);
 // Switches the main window to the Streamer view; empty until that view is there.
 std::function<void()>& showStreamer();
-// Runs the first row named exactly `name` and returns "sheet: <name>", or returns
-// "--sheet: unknown <name>" and opens nothing.
+// Runs the first row named exactly `name` and returns "sheet: <name>" ("--sheet: <name> did not
+// open" when its opener could not open it), or returns "--sheet: unknown <name>" and opens nothing.
 std::string open(const std::string& name, const std::optional<std::string>& extra = std::nullopt);
 // The argument after the name in the launch arguments: none when missing or a switch.
 std::optional<std::string> extraArgument(const std::vector<std::string>& args);

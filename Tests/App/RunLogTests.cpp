@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 #include "App/RunLog.h"
@@ -107,13 +108,14 @@ TEST(RunLog, LogIsTrimmedOnlyPastTwoMebibytes) {
 }
 
 TEST(RunLog, UnopenableLogIsLeftAlone) {
+  // A folder in the log's place cannot be opened for writing by any user, root included.
   TestSupport::TempDir dir;
   RunLog log(dir.path());
-  TestSupport::writeFile(log.logPath(), "old\n");
-  ::chmod(log.logPath().c_str(), 0400);
-  if (::access(log.logPath().c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user that ignores permissions";
+  Files::makeFolders(log.logPath());
+  TestSupport::writeFile(log.logPath() + "/kept", "old\n");
   log.note("new");
-  EXPECT_EQ(TestSupport::readFile(log.logPath()), "old\n");
+  EXPECT_TRUE(std::filesystem::is_directory(log.logPath())) << "not replaced by a new log";
+  EXPECT_EQ(TestSupport::readFile(log.logPath() + "/kept"), "old\n");
 }
 
 TEST(RunLog, ALinkPlantedForTheLogIsNeverFollowed) {

@@ -43,6 +43,20 @@ TEST(GpuLayer, RedTopRowComesBackAsRowZeroThroughBlit) {
   EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));
 }
 
+TEST(GpuLayer, InternalFormatIsAskedOfGL) {
+  REQUIRE_GPU();
+  struct Case {
+    GpuTexture::Format format;
+    int gl;
+  } cases[] = {{GpuTexture::Format::BGRA8, 0x8058 /* GL_RGBA8 */}, {GpuTexture::Format::R8, 0x8229 /* GL_R8 */},
+               {GpuTexture::Format::RG8, 0x822B /* GL_RG8 */}};
+  for (const auto& c : cases) {
+    auto tex = GpuTexture::make(4, 2, c.format);
+    ASSERT_TRUE(tex);
+    EXPECT_EQ(tex->internalFormat(), c.gl) << int(c.format);
+  }
+}
+
 TEST(GpuLayer, CommandBufferHandlersRunWhenTheFenceSignals) {
   REQUIRE_GPU();
   auto cb = CommandBuffer::make();

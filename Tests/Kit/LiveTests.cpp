@@ -1,5 +1,5 @@
-// Live monitors of tool sheets: the tag follows the relays, presentAll prunes and skips, the fade
-// sits under the monitor on top of its column; the pick preview's size and caption.
+// Live monitors of tool sheets: the tag follows the relays, presentAll prunes released monitors,
+// the fade sits under the monitor on top of its column; the pick preview's size and caption.
 #include <gtest/gtest.h>
 
 #include "Kit/ApHead.h"
@@ -14,16 +14,13 @@ namespace {
 // Providers for one test, emptied after it.
 struct Providers {
   bool streaming = false;
-  std::vector<QWidget*> presented;
   Providers() {
     GfxLive::streaming() = [this] { return streaming; };
     GfxLive::monitorFactory() = [] { return new QWidget; };
-    GfxLive::presentMonitor() = [this](QWidget* m) { presented.push_back(m); };
   }
   ~Providers() {
     GfxLive::streaming() = nullptr;
     GfxLive::monitorFactory() = nullptr;
-    GfxLive::presentMonitor() = nullptr;
   }
 };
 }  // namespace
@@ -43,7 +40,7 @@ TEST(GfxLive, TagFollowsTheRelaysAtEachPresent) {
   EXPECT_EQ(live.liveTag->geometry().width(), int(ShLiveTag::widthFor("PREVIEW")));
 }
 
-TEST(GfxLive, PresentAllPrunesAndSkips) {
+TEST(GfxLive, PresentAllPrunesReleasedMonitors) {
   Providers p;
   QWidget window;
   window.resize(600, 400);
@@ -57,7 +54,7 @@ TEST(GfxLive, PresentAllPrunesAndSkips) {
   window.show();
   delete gone;
   GfxLive::presentAll();
-  EXPECT_EQ(p.presented, (std::vector<QWidget*>{shown->mon})) << "only monitors in a window and wider than 4";
+  EXPECT_EQ(shown->mon->parentWidget(), shown) << "the provider's monitor sits in the card";
   auto& all = GfxLive::all();
   EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const QPointer<GfxLive>& v) { return v.isNull(); }), 0) << "released ones pruned";
   auto at = [&](GfxLive* v) { return std::find(all.begin(), all.end(), v) - all.begin(); };
@@ -77,26 +74,6 @@ TEST(GfxLive, WithoutProvidersIsABlackCardWithTagAndCaption) {
   img.fill(Qt::white);
   live.render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
   EXPECT_EQ(img.pixelColor(160, 90), QColor(Qt::black));
-}
-
-TEST(GfxLive, SnapshotsDrawTheProgramPicture) {
-  QImage red(16, 9, QImage::Format_ARGB32_Premultiplied);
-  red.fill(QColor(255, 0, 0));
-  GfxLive::programImage() = [red] { return red; };
-  GfxLive live("Program");
-  live.resize(160, 90);
-  auto shot = [&] {
-    QImage img(160, 90, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
-    live.render(&img);
-    return img.pixelColor(80, 50);
-  };
-  EXPECT_EQ(shot(), QColor(Qt::black)) << "on screen the monitor shows the picture";
-  {
-    GfxLive::Capture capture;
-    EXPECT_EQ(shot(), QColor(255, 0, 0));
-  }
-  GfxLive::programImage() = nullptr;
 }
 
 TEST(GfxLive, FadeSitsUnderTheMonitorOnTopOfItsColumn) {

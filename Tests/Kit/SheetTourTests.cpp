@@ -1,4 +1,5 @@
-// The sheet tour: names in a fixed order, exact matches only, Streamer rows switch views first.
+// The sheet tour: names in a fixed order, exact matches only, Streamer rows switch views first,
+// an opener that cannot open says so.
 #include <gtest/gtest.h>
 
 #include "Kit/SheetTour.h"
@@ -7,23 +8,33 @@ TEST(SheetTour, OpensRegisteredNamesExactly) {
   std::vector<std::string> opened;
   int streamerSwitches = 0;
   SheetTour::showStreamer() = [&] { ++streamerSwitches; };
-  SheetTour::add("synccheck", [&](const std::optional<std::string>&) { opened.push_back("synccheck"); });
-  SheetTour::add("layout", [&](const std::optional<std::string>& tab) { opened.push_back("layout:" + tab.value_or("-")); });
+  SheetTour::add("slides", [&](const std::optional<std::string>&) {
+    opened.push_back("slides");
+    return true;
+  });
+  SheetTour::add("layout", [&](const std::optional<std::string>& tab) {
+    opened.push_back("layout:" + tab.value_or("-"));
+    return true;
+  });
+  SheetTour::add("whiteboard", [&](const std::optional<std::string>& board) { return board == "b1"; });
   struct Case {
     const char* name;
     std::optional<std::string> extra;
     const char* line;
     int switches;
   };
-  for (const Case& c : {Case{"synccheck", {}, "sheet: synccheck", 0}, Case{"layout", "people", "sheet: layout", 1},
-                        Case{"Music", {}, "--sheet: unknown Music", 1}, Case{"music", {}, "--sheet: unknown music", 1},
-                        Case{"", {}, "--sheet: unknown ", 1}})
+  for (const Case& c : {Case{"slides", {}, "sheet: slides", 0}, Case{"layout", "people", "sheet: layout", 1},
+                        Case{"whiteboard", "b1", "sheet: whiteboard", 2}, Case{"whiteboard", "gone", "--sheet: whiteboard did not open", 3},
+                        Case{"synccheck", {}, "--sheet: unknown synccheck", 3}, Case{"Music", {}, "--sheet: unknown Music", 3},
+                        Case{"music", {}, "--sheet: unknown music", 3}, Case{"", {}, "--sheet: unknown ", 3}}) {
     EXPECT_EQ(SheetTour::open(c.name, c.extra), c.line) << c.name;
-  EXPECT_EQ(opened, (std::vector<std::string>{"synccheck", "layout:people"}));
-  EXPECT_EQ(streamerSwitches, 1) << "only the Streamer row switched views";
+    EXPECT_EQ(streamerSwitches, c.switches) << c.name << ": only Streamer rows switch views, first";
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"slides", "layout:people"}));
   SheetTour::showStreamer() = nullptr;
-  SheetTour::add("synccheck", {});
+  SheetTour::add("slides", {});
   SheetTour::add("layout", {});
+  SheetTour::add("whiteboard", {});
 
   const auto& rows = SheetTour::rows();
   ASSERT_GE(rows.size(), 35u);

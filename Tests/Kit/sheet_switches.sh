@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The sheet tour and the gallery's tool sheet pictures, from the command line: the printed lines,
-# and the tile and Done colours read back from the PNGs.
+# the program picture in the videos sheet's live monitor, and the tile and Done colours read back
+# from the PNGs.
 set -euo pipefail
 own_display=1
 source "$(dirname "$0")/../Support/script.sh"
@@ -12,8 +13,16 @@ run() {
   VL_DATA_DIR="$work/$name.data" LIBGL_ALWAYS_SOFTWARE=1 timeout 90 "$bin" "$@" --quit-at 4 > "$work/$name.out" 2>&1 || true
 }
 
+# Each sheet that exists opens by its row; a row whose sheet is not built stays unknown.
+red_blue_show
+for row in slides videos whiteboard picture; do
+  run "$row" --show "$work/rb.json" --sheet "$row"
+  grep -qx "sheet: $row" "$work/$row.out" || fail "no sheet line for $row" "$work/$row.out"
+done
+run nosource --show "$work/rb.json" --sheet picture gone
+grep -qx -- "--sheet: picture did not open" "$work/nosource.out" || fail "the picture sheet of no source opened" "$work/nosource.out"
 run sync --sheet synccheck
-grep -qx "sheet: synccheck" "$work/sync.out" || fail "no sheet line for synccheck" "$work/sync.out"
+grep -qx -- "--sheet: unknown synccheck" "$work/sync.out" || fail "synccheck was not unknown" "$work/sync.out"
 run wrongcase --sheet Music
 grep -qx -- "--sheet: unknown Music" "$work/wrongcase.out" || fail "Music was not unknown" "$work/wrongcase.out"
 run run --theme-test light --sheet run

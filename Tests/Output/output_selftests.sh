@@ -3,7 +3,8 @@
 # (running, the encoder's size and rate as changed by --bitrate-at), --output-secs counts frames,
 # --stream-mute mutes and unmutes the stream, --history-test finds its session in the stream
 # history, --json-nan-test shows every JSON writer turning values JSON cannot hold into something
-# it can; a test run says it opens no monitors and starts no SDI output.
+# it can; a test run says it opens no monitors and starts no SDI output, and counts no monitor
+# windows before they exist.
 set -euo pipefail
 own_display=1
 source "$(dirname "$0")/../Support/script.sh"
@@ -29,9 +30,10 @@ grep -qx 'json-nan-test: wp53-nan.json={"inf":0,"nan":0,"ok":1}' "$work/out" || 
 grep -qx 'json-nan-test: highlights={"clips":\[{"at":0}\]}' "$work/out" || fail_run "json-nan-test: highlights line"
 # A test run opens no monitors and starts no SDI output by itself, and says so.
 for line in "monitors: not opened in a test run" "sdi: no auto-start in a test run (--sdi-auto to run it)" \
-  "stream-mute: on" "stream-mute: off" "monitors: openWindows=0"; do
+  "stream-mute: on" "stream-mute: off"; do
   grep -qxF "$line" "$work/out" || fail_run "no line '$line'"
 done
+! grep -q "^monitors: openWindows=" "$work/out" || fail_run "a count of monitor windows, which do not exist yet"
 [ "$(grep -n "stream-mute: on" "$work/out" | cut -d: -f1)" -lt "$(grep -n "stream-mute: off" "$work/out" | cut -d: -f1)" ] ||
   fail_run "stream-mute: off before on"
 

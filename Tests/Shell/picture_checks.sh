@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The picture checks end to end: a toast in the window's snapshot with its dot by wording, the
-# tooltip sample, the camera-off card and the image loader against a plain decode on the GPU.
+# tooltip sample, the camera-off card and the image loader against the known colours of fixture
+# pictures.
 set -euo pipefail
 own_display=1
 source "$(dirname "$0")/../Support/script.sh"
@@ -21,14 +22,20 @@ for case in "Live level -2.0 dB:FF453A" "Show saved:30D158"; do
   probe "$work/t.png" find $((w - 440)) 120 "$w" 161 "$dot" 6 > /dev/null || fail "no #$dot dot in the toast for “$text”"
 done
 
-# Tooltip sample, camera-off card and image comparison in one run.
-ffmpeg -loglevel error -f lavfi -i testsrc=size=64x48 -frames:v 1 "$work/a.png"
-ffmpeg -loglevel error -f lavfi -i color=c=0x3366cc:size=30x20 -frames:v 1 "$work/b.png"
-VL_IMG_TEST="$work/a.png::$work/b.png" run pictures --tip-test "$work/tip.png" --camoff-card "$work/c.png" --image-load-test
+# Tooltip sample, camera-off card and the image loader in one run. The fixture pictures were made
+# by another program (Tests/Fixtures/images/make.sh) with known colours: a plain PNG, a JPEG
+# stored on its side with an EXIF orientation, and PNGs with an sRGB and an Adobe RGB profile.
+# Each must come out upright at the size it was made, in an RGBA8 texture, with its colours
+# (the JPEG within its compression, the Adobe RGB one within the conversion's rounding).
+run pictures --tip-test "$work/tip.png" --camoff-card "$work/c.png" --image-load-test "$VL_FIXTURES/images/known.json"
 need "tip-test: $work/tip.png"
 need "camoff-card: $work/c.png photo"
-need "image-load: a.png 64x48 fmt 32856 mean 0.000 max 0"
-need "image-load: b.png 30x20 fmt 32856 mean 0.000 max 0"
+for limit in quadrants.png:0 srgb-profile.png:1 turned.jpg:3 adobe-rgb.png:3; do
+  name=${limit%%:*}
+  line=$(grep "^image-load: $name " "$work/out") || fail "no image-load line for $name" "$work/out" "$work/err"
+  [[ "$line" =~ ^image-load:\ $name\ 64x48\ fmt\ 32856\ mean\ [0-9.]+\ max\ ([0-9]+)$ ]] || fail "unexpected line: $line" "$work/out"
+  [ "${BASH_REMATCH[1]}" -le "${limit#*:}" ] || fail "$name is off its known colours: $line"
+done
 [ "$(probe "$work/tip.png" size)" = "420 230" ] || fail "tip picture size"
 for y in 45 100 200; do  # inside each of the three dock cards, clear of their text
   probe "$work/tip.png" find 24 "$y" 30 $((y + 1)) 0B0D13 3 > /dev/null || fail "tip card at y $y not filled: $(probe "$work/tip.png" at 25 "$y")"

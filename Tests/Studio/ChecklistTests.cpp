@@ -1,12 +1,16 @@
-// The getting-started card: which steps count as done, and its collapsed, expanded and gone states.
+// The getting-started card: which steps count as done, its collapsed, expanded and gone states,
+// and where its first step takes the user.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
 #include "FreshSettings.h"
+#include "Support/TestSupport.h"
 #include "Kit/HoverRow.h"
 #include "Kit/SXButton.h"
 #include "Model/AppSettings.h"
+#include "Studio/AddSource/AddSourcePop.h"
+#include "Studio/Sources/SourcesPanel.h"
 #include "Studio/Window/Checklist.h"
 #include "Studio/Window/StudioView.h"
 
@@ -80,5 +84,35 @@ TEST(Checklist, ForcedRunsKeepTheirStateInMemory) {
   view.checklist->header->click();
   EXPECT_EQ(Checklist::forcedFlags()["min"], false);
   EXPECT_TRUE(AppSettings::shared().value({"checklist"}).is_null()) << "nothing written to the settings";
+  Checklist::forced() = false;
+}
+
+TEST(Checklist, AddASourceOpensTheCatalogueUnderTheSourcesCard) {
+  freshSettings();
+  AppSettings::shared().remove({"checklist"});
+  Checklist::forced() = true;
+  Checklist::forcedFlags() = {{"min", false}};
+  auto count = Checklist::sourceCount();
+  Checklist::sourceCount() = [] { return 0; };
+  StudioView view;
+  view.resize(1440, 900);
+  view.show();
+  view.checklist->refresh();
+  ASSERT_FALSE(view.checklist->steps().empty());
+  const Checklist::Step& step = view.checklist->steps().front();
+  ASSERT_EQ(step.key, "source");
+  ASSERT_TRUE(step.run);
+  step.run();
+  EXPECT_EQ(view.shownPanel, std::optional<std::string>("sources"));
+  ASSERT_TRUE(TestSupport::waitUntil([] { return AddSourcePop::current() != nullptr; }, 5)) << "the catalogue opened";
+  auto* sources = qobject_cast<SourcesPanel*>(view.panelViews["sources"].data());
+  ASSERT_TRUE(sources);
+  AddSourcePop* pop = AddSourcePop::current();
+  EXPECT_EQ(pop->anchor, sources->add);
+  QRect add(sources->add->mapTo(&view, QPoint()), sources->add->size());
+  EXPECT_GT(pop->y(), add.bottom()) << "under the add button of the card, once it has slid in";
+  EXPECT_LE(pop->geometry().right(), add.right() + 1);
+  pop->close();
+  Checklist::sourceCount() = count;
   Checklist::forced() = false;
 }

@@ -156,3 +156,36 @@ TEST(Thumbs, PlaceholderNamesTheSourceWithoutPicture) {
   delete missing;
   EXPECT_EQ(ThumbHub::shared().oneSourceScenes(), 0u) << "one-source scenes are forgotten with the last view";
 }
+
+TEST(Thumbs, ProgramThumbnailShowsTheProgramAndFollowsItsFrames) {
+  auto content = ThumbContent::program();
+  std::map<std::string, PicturePtr> pictures;
+  EXPECT_TRUE(ThumbSignature::shown(content, std::nullopt).empty()) << "no source placeholder over the program";
+  EXPECT_EQ(ThumbSignature::of(content, std::nullopt, pictures, 1, 1, 5), ThumbSignature::of(content, std::nullopt, pictures, 1, 2, 5));
+  EXPECT_NE(ThumbSignature::of(content, std::nullopt, pictures, 1, 1, 5), ThumbSignature::of(content, std::nullopt, pictures, 1, 1, 6))
+      << "a new program frame";
+
+  ThumbRig rig;
+  ASSERT_TRUE(rig.engine) << GpuContext::shared().failure();
+  rig.engine->tick(1);
+  auto* view = new ThumbView(content, 12, &rig.window);
+  view->setGeometry(10, 10, 160, 90);
+  rig.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.window));
+  rig.pass();
+  ASSERT_GE(view->pictures, 1u);
+  QImage pic = view->picture();
+  EXPECT_EQ(QColor(pic.pixel(pic.width() / 2, pic.height() / 2)), QColor(255, 0, 0)) << "the program's red scene";
+  EXPECT_TRUE(view->ph->isHidden());
+
+  rig.now += 5;  // long settled
+  rig.pass();
+  uint64_t settled = view->pictures;
+  rig.engine->pictures["red"] = std::make_shared<SolidColourPicture>(64, 36, 255, 0, 0);
+  rig.engine->tick(2);
+  rig.pass();
+  EXPECT_GT(view->pictures, settled) << "a program frame redraws a settled monitor";
+  pic = view->picture();
+  EXPECT_EQ(QColor(pic.pixel(pic.width() / 2, pic.height() / 2)), QColor(0, 0, 255)) << "the new program frame";
+  delete view;
+}

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The studio window from the command line: the zoom line of a large window, and a window picture
+# The studio window from the command line: the zoom line of a large window, the toolbar's tile
+# state line, and a window picture
 # of a show with a red program and a blue preview, read back from the PNG; an unwritable path
 # says the picture failed.
 set -euo pipefail
@@ -29,6 +30,15 @@ JSON
 run keys 1440x1000 --show "$work/abc.json" --eng-script "2:key=shift+return;3:key=3" --quit-at 5
 grep -qx "eng: key shift+return trans=false programChanged=true previewChanged=true" "$work/keys.out" || fail "Shift+Return did not cut" "$work/keys.out"
 grep -qx "eng: key 3 trans=false programChanged=false previewChanged=true" "$work/keys.out" || fail "3 did not preview" "$work/keys.out"
+
+# The tile state line reads the window: nothing featured, the open sheet by its kind (none, then
+# the slides sheet); fields whose owners are not built yet (music bed, lyrics) are left out.
+run tileclick 1440x1000 --show "$work/abc.json" --tile-click Mixer 1 --quit-at 3
+state="program=a preview=b slot-main=off slot-scripture=off presenting=none"
+grep -qx "tile Mixer before: $state sheet=none hidden=false" "$work/tileclick.out" || fail "no tile-click line" "$work/tileclick.out"
+run tilesheet 1440x1000 --show "$work/abc.json" --sheet slides --tile-click Mixer 3 --quit-at 5
+grep -qx "tile Mixer before: $state sheet=SlidesSheet hidden=false" "$work/tilesheet.out" || fail "the open sheet not read" "$work/tilesheet.out"
+grep -qx "tile Mixer: $state sheet=SlidesSheet" "$work/tilesheet.out" || fail "no line after the click" "$work/tilesheet.out"
 
 # Scripted keys and clicks, and the side panel sliding in 24 points from the right.
 run motion 1440x1000 --show "$work/abc.json" --panel-anim chat --key-at 3 1 --click-at "100,200;7" --quit-at 5

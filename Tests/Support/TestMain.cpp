@@ -1,6 +1,9 @@
 // Test entry: an application object (widgets when the binary needs a display) so main-queue
 // hops, timers and Qt types work as in the program. Every test binary is a test run with its
-// own data folder, so nothing a test does can reach the user's real data.
+// own data folder, so nothing a test does can reach the user's real data. A run that failed
+// nothing but skipped a test ends with status 77, which ctest reports as skipped (the build
+// registers every binary with that skip code), so a skip never reads as a pass; a failure
+// still fails whatever was skipped beside it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +21,8 @@ using App = QCoreApplication;
 #endif
 
 namespace {
+constexpr int kSkipped = 77;
+
 // The run's scratch folder; removed when the tests are done.
 std::string isolateDataFolders() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "vl-testrun-XXXXXX").string();
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
     App app(argc, argv);
     status = RUN_ALL_TESTS();
   }
+  if (status == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0) status = kSkipped;
   std::error_code ignored;
   if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
   return status;

@@ -13,7 +13,7 @@ namespace {
 bool green(QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; }
 
 TEST(PersonKeyProgram, TheRoomGoesAndThePersonStays) {
-  if (ModelFiles::folder().empty()) GTEST_SKIP() << "segmentation models not installed (./dev installs them)";
+  ASSERT_FALSE(ModelFiles::folder().empty()) << "the segmentation networks are missing: ./dev installs them with npm ci";
   std::string why;
   std::string portrait = ModelFiles::portrait(&why);
   if (portrait.empty()) GTEST_SKIP() << "the Debian registry cannot be reached for the portrait: " << why;

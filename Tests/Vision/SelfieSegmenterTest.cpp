@@ -20,7 +20,7 @@ class SelfieSegmenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string folder = ModelFiles::folder();
-    if (folder.empty()) GTEST_SKIP() << "segmentation models not installed (./dev installs them with npm ci)";
+    ASSERT_FALSE(folder.empty()) << "the segmentation networks are missing: ./dev installs them with npm ci";
     std::string why;
     seg = SelfieSegmenter::open(folder, &why);
     ASSERT_TRUE(seg) << why;

@@ -21,7 +21,7 @@ class TfliteRefusal : public ::testing::Test {
  protected:
   void SetUp() override {
     file = bytesOf("selfie_segmentation.tflite");
-    if (file.empty()) GTEST_SKIP() << "segmentation models not installed (./dev installs them with npm ci)";
+    ASSERT_FALSE(file.empty()) << "the segmentation networks are missing: ./dev installs them with npm ci";
   }
   std::string file;
 };

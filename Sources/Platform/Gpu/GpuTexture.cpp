@@ -59,6 +59,17 @@ void GpuTexture::touch() {
   version_ = ++versions;
 }
 
+int GpuTexture::internalFormat() const {
+  auto& ctx = GpuContext::shared();
+  if (!ctx.makeCurrent()) return 0;
+  auto* f = ctx.gl();
+  GLint format = 0;
+  f->glBindTexture(GL_TEXTURE_2D, id_);
+  f->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+  f->glBindTexture(GL_TEXTURE_2D, 0);
+  return format;
+}
+
 GpuTexture::~GpuTexture() {
   unsigned tex = id_, fbo = fbo_;
   if (Dispatch::onMain()) {

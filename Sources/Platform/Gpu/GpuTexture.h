@@ -26,6 +26,8 @@ class GpuTexture {
   int height() const { return h_; }
   Format format() const { return format_; }
   unsigned id() const { return id_; }
+  // The internal format GL gives the texture (GL_RGBA8 for BGRA8), asked of GL; 0 without a context.
+  int internalFormat() const;
   // The framebuffer that renders into this texture, made on first use (0 on failure).
   unsigned framebuffer();
 

@@ -5,7 +5,6 @@
 
 #include "App/LaunchSwitches.h"
 #include "Helpers/Args.h"
-#include "Engine/EditorGeom.h"
 #include "Engine/Engine.h"
 #include "Helpers/Num.h"
 #include "Kit/GfxLive.h"
@@ -25,6 +24,7 @@
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/MainWindow.h"
+#include "Studio/Thumbs/ThumbView.h"
 
 namespace {
 QString rectText(const QRect& r) { return QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
@@ -71,7 +71,6 @@ void writeSheets(const QString& dir) {
   });
   Dispatch::after(1.0, [dir, sheet, window = QPointer<QWidget>(window), content = QPointer<QWidget>(content)] {
     if (!sheet || !window || !content) return;
-    GfxLive::Capture capture;
     writeBoth(window, content, dir, "sheet");
     for (auto* card : content->findChildren<ToastCard*>()) {
       QWidget* dot = card->dot();
@@ -84,20 +83,13 @@ void writeSheets(const QString& dir) {
     sheet->closeSheet();
   });
 }
-// The program picture now, read back from the GPU (snapshots only).
-QImage programPicture() {
-  Engine* engine = Engine::shared();
-  if (!engine || !engine->comp || !engine->programTex) return {};
-  auto pixels = EditorGeom::readBGRA(*engine->programTex, std::nullopt, std::nullopt, *engine->comp);
-  if (!pixels || pixels->w <= 0 || pixels->h <= 0) return {};
-  return QImage(pixels->bytes.data(), pixels->w, pixels->h, pixels->w * 4, QImage::Format_ARGB32_Premultiplied).copy();
-}
-
-// What the kit asks of the running program: the main window, the stream state, the picture.
+// What the kit asks of the running program: the main window, the stream state, the program
+// picture of live monitors (a live thumbnail), and their tags kept up after every engine frame.
 void fillProviders() {
   KitHost::mainWindowProvider() = [] { return static_cast<QWidget*>(AppDelegate::shared().window.data()); };
   GfxLive::streaming() = [] { return !Output::shared().relays().empty(); };
-  GfxLive::programImage() = programPicture;
+  GfxLive::monitorFactory() = []() -> QWidget* { return Engine::shared() ? new ThumbView(ThumbContent::program(), 12) : nullptr; };
+  if (Engine* engine = Engine::shared()) engine->onFrame.push_back([] { GfxLive::presentAll(); });
 }
 }  // namespace
 

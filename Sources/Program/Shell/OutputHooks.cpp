@@ -7,7 +7,6 @@
 #include "Output/Autopilot/Autopilot.h"
 #include "Output/OutputSelfTest.h"
 #include "Output/Record/Multitrack.h"
-#include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/OutputActions.h"
 
@@ -24,7 +23,7 @@ void install() {
   if (testRun && !LaunchSwitches::has(args, "--monitor-test")) {
     // slot: the run's monitor settings are emptied (external monitors)
     Log::line("monitors: not opened in a test run");
-    Dispatch::after(5, [] { Log::line("monitors: openWindows=0"); });  // no monitor window exists yet
+    // slot: 5 s later "monitors: openWindows=<n>", the monitor windows that are open (external monitors)
   }
   // slot: the external monitors start (external monitors)
   OutputActions::install();  // "golive", "record" and the other output actions

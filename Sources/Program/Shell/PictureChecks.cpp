@@ -1,9 +1,10 @@
 // The picture checks of scripted runs: the window's snapshot with an open sheet composited into
-// it, the camera-off card, the tooltip sample and the image loader compared with a plain decode
-// on the GPU. Each prints its line only once it has done what the line says.
+// it, the camera-off card, the tooltip sample and the image loader compared with the pixel
+// values known from its pictures' making. Each prints its line only once it has done what the
+// line says.
 #include <QApplication>
-#include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +13,9 @@
 #include "Engine/Engine.h"
 #include "Engine/Sources/ImageSource.h"
 #include "Helpers/Args.h"
+#include "Helpers/Dictionary.h"
+#include "Helpers/Files.h"
+#include "Helpers/Num.h"
 #include "Kit/Tooltips.h"
 #include "Model/AppSettings.h"
 #include "Model/DataRoot.h"
@@ -69,55 +73,108 @@ void snapshot(const std::string& path) {
   if (ok) app.addSheetToSnapshot(path);
 }
 
-// The bytes of a picture uploaded to the GPU and read back (BGRA, rows packed).
-std::vector<uint8_t> throughGpu(const QImage& picture) {
-  QImage bgra = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  auto texture = GpuTexture::make(bgra.width(), bgra.height());
-  if (!texture) return {};
-  texture->upload(bgra.constBits(), int(bgra.bytesPerLine()));
-  return texture->readBGRA();
+// A region of a fixture picture and the sRGB colour it was made with.
+struct KnownRegion {
+  QRect rect;
+  int rgb[3];
+};
+
+// A whole number from a known-pixels file, within [lo, hi].
+std::optional<int> whole(const json& v, int lo, int hi) {
+  if (!v.is_number()) return std::nullopt;
+  auto n = Num::within(v.get<double>(), lo, hi);
+  auto i = n ? Num::toInt(*n) : std::nullopt;
+  return i && double(*i) == *n ? std::optional<int>(int(*i)) : std::nullopt;
 }
 
-void imageLoadTest() {
-  if (!Engine::shared()) return;
-  QByteArray listed = qgetenv("VL_IMG_TEST");
-  std::vector<std::pair<std::string, std::string>> images;  // name, path
-  for (const QString& part : QString::fromLocal8Bit(listed).split(':', Qt::SkipEmptyParts))
-    images.emplace_back(part.section('/', -1).toStdString(), part.toStdString());
-  if (images.empty())
-    for (const auto& s : Engine::shared()->studio.sources)
-      if (s.type == "image") images.emplace_back(s.name, s.path);
-  for (const auto& [name, path] : images) {
-    FramePtr ours = ImageSource::load(path);
-    QImageReader reader(QString::fromStdString(path));
-    QImage plain = reader.read();
-    if (!ours || plain.isNull()) {
-      Log::line("image-load: " + name + " could not load");
-      continue;
+// The regions of a known-pixels file inside a picture of `size`; none when one is malformed.
+std::optional<std::vector<KnownRegion>> knownRegions(const json& list, QSize size) {
+  if (!list.is_array() || list.empty()) return std::nullopt;
+  std::vector<KnownRegion> out;
+  for (const json& r : list) {
+    json rect = Dictionary::arr(r, "rect"), rgb = Dictionary::arr(r, "rgb");
+    if (rect.size() != 4 || rgb.size() != 3) return std::nullopt;
+    auto x = whole(rect[0], 0, size.width() - 1), y = whole(rect[1], 0, size.height() - 1);
+    auto w = whole(rect[2], 1, size.width()), h = whole(rect[3], 1, size.height());
+    if (!x || !y || !w || !h || *x + *w > size.width() || *y + *h > size.height()) return std::nullopt;
+    KnownRegion k{QRect(*x, *y, *w, *h), {}};
+    for (int c = 0; c < 3; ++c) {
+      auto v = whole(rgb[c], 0, 255);
+      if (!v) return std::nullopt;
+      k.rgb[c] = *v;
     }
-    if (ours->width != plain.width() || ours->height != plain.height()) {
-      Log::line("image-load: " + name + " size " + std::to_string(ours->width) + "x" + std::to_string(ours->height) + " vs " +
-                std::to_string(plain.width()) + "x" + std::to_string(plain.height()));
-      continue;
-    }
-    QImage ourPicture(ours->planes[0].data(), ours->width, ours->height, ours->strides[0], QImage::Format_ARGB32_Premultiplied);
-    std::vector<uint8_t> a = throughGpu(ourPicture), b = throughGpu(plain);
-    if (a.empty() || a.size() != b.size()) {
-      Log::line("image-load: " + name + " could not load");
-      continue;
-    }
-    double sum = 0;
-    int most = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-      int d = std::abs(int(a[i]) - int(b[i]));
-      sum += d;
-      most = std::max(most, d);
-    }
-    char line[512];
-    std::snprintf(line, sizeof line, "image-load: %s %dx%d fmt %d mean %.3f max %d", name.c_str(), ours->width, ours->height,
-                  0x8058 /* GL_RGBA8, the texture's internal format */, sum / double(a.size()), most);
-    Log::line(line);
+    out.push_back(k);
   }
+  return out;
+}
+
+// "image-load: <name> <w>x<h> fmt <GL internal format> mean <m> max <d>": the picture's texture
+// read back and compared, channel by channel, with the colours it was made with.
+void reportLoad(const std::string& name, ImageSource& source, QSize made, const std::vector<KnownRegion>& regions) {
+  source.update(0);
+  TexturePtr texture = source.texture();
+  if (!texture) return Log::line("image-load: " + name + " could not load");
+  if (texture->width() != made.width() || texture->height() != made.height())
+    return Log::line("image-load: " + name + " size " + std::to_string(texture->width()) + "x" + std::to_string(texture->height()) +
+                     ", made " + std::to_string(made.width()) + "x" + std::to_string(made.height()));
+  std::vector<uint8_t> px = texture->readBGRA();
+  if (px.empty()) return Log::line("image-load: " + name + " could not be read back");
+  double sum = 0;
+  int most = 0;
+  size_t values = 0;
+  for (const KnownRegion& k : regions)
+    for (int y = k.rect.top(); y <= k.rect.bottom(); ++y)
+      for (int x = k.rect.left(); x <= k.rect.right(); ++x) {
+        const uint8_t* p = &px[(size_t(y) * size_t(made.width()) + size_t(x)) * 4];
+        const int got[3] = {p[2], p[1], p[0]};
+        for (int c = 0; c < 3; ++c) {
+          int d = std::abs(got[c] - k.rgb[c]);
+          sum += d;
+          most = std::max(most, d);
+          ++values;
+        }
+      }
+  char line[512];
+  std::snprintf(line, sizeof line, "image-load: %s %dx%d fmt %d mean %.3f max %d", name.c_str(), texture->width(), texture->height(),
+                texture->internalFormat(), sum / double(values), most);
+  Log::line(line);
+}
+
+struct LoadRun {
+  std::string name;
+  std::shared_ptr<ImageSource> source;
+};
+
+// Reports every picture once all are decoded, or 10 s after the start whatever they are.
+void reportWhenDecoded(std::shared_ptr<std::vector<LoadRun>> runs, QSize made, std::vector<KnownRegion> regions, double until) {
+  bool waiting = std::any_of(runs->begin(), runs->end(), [](const LoadRun& r) { return !r.source->decoded(); });
+  if (waiting && Clock::shared().now() < until)
+    return Dispatch::after(0.05, [runs, made, regions, until] { reportWhenDecoded(runs, made, regions, until); });
+  for (const LoadRun& r : *runs) reportLoad(r.name, *r.source, made, regions);
+}
+
+// --image-load-test <known.json>: each picture the file lists (beside it) goes the way a show's
+// picture goes (decoded off the main thread, turned upright, made sRGB, uploaded to a texture),
+// and is compared with the pixel values known from its making, never with another decode.
+void imageLoadTest(const std::string& knownFile) {
+  auto text = Files::read(knownFile, 1u << 20);
+  json known = text ? json::parse(*text, nullptr, false) : json();
+  json size = Dictionary::arr(known, "size");
+  auto w = size.size() == 2 ? whole(size[0], 1, 16384) : std::nullopt;
+  auto h = size.size() == 2 ? whole(size[1], 1, 16384) : std::nullopt;
+  auto regions = w && h ? knownRegions(Dictionary::arr(known, "regions"), QSize(*w, *h)) : std::nullopt;
+  json pictures = Dictionary::arr(known, "pictures");
+  if (!regions || pictures.empty()) return Log::line("image-load: " + knownFile + " holds no known pixels");
+  auto runs = std::make_shared<std::vector<LoadRun>>();
+  for (const json& p : pictures) {
+    if (!p.is_string()) continue;
+    Source source;
+    source.type = "image";
+    source.name = source.id = p.get<std::string>();
+    source.path = Files::join(Files::folderOf(knownFile), source.name);
+    runs->push_back({source.name, std::make_shared<ImageSource>(source)});
+  }
+  reportWhenDecoded(runs, QSize(*w, *h), *regions, Clock::shared().now() + 10);
 }
 
 void camOffCard(const std::string& path) {
@@ -167,5 +224,9 @@ void AppDelegate::pictureChecks() {
       Log::line((ok ? "tip-test: " : "tip-test: could not write ") + path);
     });
   }
-  if (LaunchSwitches::has(args, "--image-load-test")) Dispatch::after(1.0, imageLoadTest);
+  if (LaunchSwitches::has(args, "--image-load-test")) {
+    auto file = LaunchSwitches::value(args, "--image-load-test");
+    if (!file || file->rfind("--", 0) == 0) Log::line("image-load: --image-load-test needs a file of known pixels");
+    else Dispatch::after(1.0, [file = *file] { imageLoadTest(file); });
+  }
 }

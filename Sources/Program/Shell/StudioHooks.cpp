@@ -29,6 +29,7 @@
 #include "Studio/Whiteboard/WhiteboardSheet.h"
 #include "Studio/Window/StudioSnapshot.h"
 #include "Studio/Window/StudioLayout.h"
+#include "Studio/Window/PageZoom.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Sources/SourcesPanel.h"
 #include "Studio/Window/ViewSide.h"
@@ -153,14 +154,18 @@ std::string zoomLine() {
   QWidget* window = view ? view->window() : nullptr;
   if (!view || !window) return "";
   QRectF page = view->bounds();
-  QRectF pic = view->pvw->pictureFrame();
-  double px = view->pvw->zoom() * view->pvw->devicePixelRatioF();
+  // The interface scales while its zoom is the one that fits the window.
+  auto fit = PageZoom::fit(QSizeF(view->size()));
+  const char* mode = fit && fit->zoom == view->pageZoom() ? "scale" : "fixed";
+  QSize drawn = view->pvw->drawable();
+  QWidget* screen = view->pvw->screen;
+  QSizeF shown = screen ? QSizeF(screen->size()) * screen->devicePixelRatioF() : QSizeF();
   QWidget* first = view->header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
   double bx = first ? first->x() / view->header->zoom() : 0;
-  return "zoom: mode=scale zoom=" + QString::asprintf("%.3f", view->pageZoom()).toStdString() +
+  return std::string("zoom: mode=") + mode + " zoom=" + QString::asprintf("%.3f", view->pageZoom()).toStdString() +
          " page=" + size(page.width(), page.height()) + " content=" + size(view->width(), view->height()) +
          " window=" + size(window->width(), window->height()) + " header layer scales=" + headerScales(view->header) +
-         " pvw drawable=" + size(pic.width() * px, pic.height() * px) + " on screen=" + size(pic.width() * px, pic.height() * px) +
+         " pvw drawable=" + size(drawn.width(), drawn.height()) + " on screen=" + size(shown.width(), shown.height()) +
          " brand x=" + std::to_string((long long)std::floor(bx + 1e-6));
 }
 

@@ -5,12 +5,18 @@
 #include <cstdio>
 
 #include "App/LaunchSwitches.h"
+#include "Audio/AudioEngine.h"
 #include "Engine/Engine.h"
 #include "Graphics/Graphics.h"
 #include "Helpers/Args.h"
 #include "Helpers/Num.h"
+#include "Kit/GfxSheet.h"
+#include "Kit/ModalHost.h"
+#include "Kit/ModalOverlay.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
+#include "Studio/Feature/SourceFeature.h"
+#include "Studio/Sheets/SlidesSheet.h"
 #include "Studio/Toolbar/StudioToolbar.h"
 #include "Studio/Toolbar/ToolCatalog.h"
 #include "Studio/Toolbar/ToolTile.h"
@@ -26,11 +32,26 @@ StudioToolbar* first() {
   return all.empty() ? nullptr : all.front();
 }
 
+// The first open sheet: the slides sheet, a modal (its own type name once audio sheets exist),
+// any other tool sheet, else none.
+std::string openSheet() {
+  if (SlidesSheet::isOpen()) return "SlidesSheet";
+  if (ModalHost::current() || ModalOverlay::current()) return "ModalHost";
+  if (GfxSheet::current()) return "GfxSheet";
+  return "none";
+}
+
+// Every field reads the running state. "music-playing" needs a music bed and "lyrics-on" the
+// lyrics tool: each is left out until its owner exists.
 std::string stateLine() {
   const Engine* e = Engine::shared();
   auto slot = [](const char* id) { return Graphics::shared().slotOn(id) ? "on" : "off"; };
-  return "program=" + (e ? e->programId : "") + " preview=" + (e ? e->previewId : "") + " slot-main=" + slot("main") +
-         " slot-scripture=" + slot("scripture") + " presenting=none music-playing=false lyrics-on=false sheet=none";
+  const SourceFeature& feature = SourceFeature::shared();
+  std::string line = "program=" + (e ? e->programId : "") + " preview=" + (e ? e->previewId : "") + " slot-main=" + slot("main") +
+                     " slot-scripture=" + slot("scripture") + " presenting=" + (feature.onAir() ? feature.kind : "none");
+  auto music = AudioEngine::shared().musicBed();
+  if (music && music->bed) line += std::string(" music-playing=") + (music->bed->wantPlay() ? "true" : "false");
+  return line + " sheet=" + openSheet();
 }
 
 std::string menuText(const QString& name) {

@@ -29,7 +29,7 @@ void MonitorImage::present() {
   Compositor* comp = compositor_ ? compositor_() : nullptr;
   TexturePtr texture = source_ ? source_() : nullptr;
   if (!comp || !texture) return;
-  QSize read = drawableSize((QSizeF(size()) * devicePixelRatioF()).toSize());
+  QSize read = drawable();
   auto cb = comp->commandBuffer();
   TexturePtr small = cb ? comp->pool().get(read.width(), read.height()) : nullptr;
   if (!small || !comp->blit(*cb, *small, *texture)) return;

@@ -22,6 +22,8 @@ class MonitorImage : public QWidget {
   void present();
   // The read size for a widget of `pixels` device pixels: at most 960 × 540.
   static QSize drawableSize(QSize pixels);
+  // The size it reads pictures at now.
+  QSize drawable() const { return drawableSize((QSizeF(size()) * devicePixelRatioF()).toSize()); }
   // Pictures handed over so far.
   int64_t pictures = 0;
 

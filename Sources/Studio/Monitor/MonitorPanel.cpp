@@ -323,6 +323,12 @@ void MonitorPanel::frameSeen() {
   }
 }
 
+QSize MonitorPanel::drawable() const {
+  if (auto* view = qobject_cast<MonitorView*>(screen)) return view->drawable();
+  if (auto* image = qobject_cast<MonitorImage*>(screen)) return image->drawable();
+  return {};
+}
+
 QRectF MonitorPanel::pictureFrame() const {
   double w = bounds().width();
   return QRectF(0, 28, w, std::round(w * 9 / 16));

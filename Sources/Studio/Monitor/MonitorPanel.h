@@ -74,6 +74,8 @@ class MonitorPanel : public FlatView {
 
   // The picture's frame: full width, 28 below the top, 16:9 rounded to the nearest point.
   QRectF pictureFrame() const;
+  // The size, in pixels, the picture is drawn at: the GL widget's framebuffer or the raster view's read.
+  QSize drawable() const;
   struct Edge {
     QRectF frame;
     QColor color;

@@ -25,6 +25,8 @@ class MonitorView : public QOpenGLWidget {
   // flight). Never waits.
   void present();
   const MonitorFlight& flight() const { return flight_; }
+  // The size of the framebuffer it draws into: its device pixels.
+  QSize drawable() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
   // Whether the windowing platform can show OpenGL widgets (not the offscreen platform).
   static bool supported();
   // Whether monitors should be GL widgets: supported, and the GPU is not the processor (there a

@@ -387,6 +387,8 @@ void saveNotes(const std::string& deckId, int64_t n, const std::string& text) {
   AppSettings::shared().set({"ui", "slides"}, slides);
 }
 
+bool isOpen() { return !openSheet().isNull(); }
+
 void open() {
   if (openSheet()) return rerender();
   auto* sheet = new GfxSheet("rectangle.on.rectangle", GfxSheet::Tone::amber, "Slides",

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 namespace SlidesSheet {
 // Opens the sheet (or renders the open one again).
 void open();
+bool isOpen();
 // The current deck record ("ui" › "slides" › "cur", else the first), or none.
 std::optional<json> currentDeck();
 // Moves a deck to slide n (clamped), on air too when its source shows.

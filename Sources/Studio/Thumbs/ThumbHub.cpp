@@ -125,6 +125,10 @@ void ThumbHub::render(ThumbView& view, Engine& engine, GpuTexture& into, Command
     }
     case ThumbContent::Kind::source: comp.render(&oneSource(view.content.id), engine.pictures, engine.specs, into, cb); break;
     case ThumbContent::Kind::made: comp.render(&view.content.made, engine.pictures, engine.specs, into, cb); break;
+    case ThumbContent::Kind::program:
+      if (engine.programTex) comp.blit(cb, into, *engine.programTex);
+      else comp.render(nullptr, engine.pictures, engine.specs, into, cb);
+      break;
   }
 }
 
@@ -153,7 +157,7 @@ void ThumbHub::draw() {
       continue;
     }
     if (tick % placeholderEvery == 0 || view->state.stale) placeholder(*view, *engine);
-    uint64_t sig = ThumbSignature::of(view->content, drawnScene(*view, *engine), engine->pictures, rev, tick);
+    uint64_t sig = ThumbSignature::of(view->content, drawnScene(*view, *engine), engine->pictures, rev, tick, uint64_t(engine->frameCount));
     if (!view->state.due(sig, now)) continue;
     if (!cb) cb = engine->comp->commandBuffer();
     if (!cb) return;

@@ -46,6 +46,7 @@ uint64_t frameCounter(const Picture* picture, uint64_t tick) {
 std::vector<std::string> shown(const ThumbContent& content, const std::optional<Scene>& drawn) {
   std::vector<std::string> ids;
   if (content.kind == ThumbContent::Kind::source) return {content.id};
+  if (content.kind == ThumbContent::Kind::program) return ids;
   const Scene* scene = content.kind == ThumbContent::Kind::made ? &content.made : drawn ? &*drawn : nullptr;
   if (!scene) return ids;
   for (const Layer& layer : scene->layers)
@@ -54,7 +55,7 @@ std::vector<std::string> shown(const ThumbContent& content, const std::optional<
 }
 
 uint64_t of(const ThumbContent& content, const std::optional<Scene>& drawn, const std::map<std::string, PicturePtr>& pictures,
-            uint64_t rev, uint64_t tick) {
+            uint64_t rev, uint64_t tick, uint64_t programFrames) {
   Hash hash;
   hash.add(rev);
   switch (content.kind) {
@@ -69,6 +70,7 @@ uint64_t of(const ThumbContent& content, const std::optional<Scene>& drawn, cons
       break;
     }
     case ThumbContent::Kind::made: addLayers(hash, content.made.layers, pictures, tick); break;
+    case ThumbContent::Kind::program: hash.add(programFrames); break;
   }
   return hash.h;
 }

@@ -17,8 +17,10 @@ namespace ThumbSignature {
 // kinds without a counter, the pass count, so they redraw on every pass.
 uint64_t frameCounter(const Picture* picture, uint64_t tick);
 // The sources a thumbnail shows, in layer order (hidden layers left out). `drawn` is the scene
-// the engine draws for a scene content (none when it has none).
+// the engine draws for a scene content (none when it has none). The program shows no source of
+// its own.
 std::vector<std::string> shown(const ThumbContent& content, const std::optional<Scene>& drawn);
+// `programFrames` (the engine's frame count) moves the program's signature with every frame.
 uint64_t of(const ThumbContent& content, const std::optional<Scene>& drawn, const std::map<std::string, PicturePtr>& pictures,
-            uint64_t rev, uint64_t tick);
+            uint64_t rev, uint64_t tick, uint64_t programFrames = 0);
 }  // namespace ThumbSignature

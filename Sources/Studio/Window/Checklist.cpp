@@ -18,8 +18,11 @@
 #include "Output/Relay/RelayManager.h"
 #include "Output/Settings/OutputSettings.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Studio/AddSource/AddSourcePop.h"
+#include "Studio/Sources/SourcesPanel.h"
 #include "Studio/Toolbar/StudioToolbar.h"
 #include "Studio/Window/StudioView.h"
+#include "Studio/Window/ViewGlide.h"
 
 namespace {
 QFont titleFont() { return KitFont::spaced(KitFont::system(13, QFont::Bold), -0.1); }
@@ -29,6 +32,16 @@ const QString title = "Getting started";
 bool flag(const json& flags, const char* key) {
   auto it = flags.find(key);
   return it != flags.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The add-source popover hangs under the sources card's add button, so it opens once the card
+// has slid in (1 s at most), never beside a card still on its way.
+void openAddSource(QPointer<StudioView> studio, int waits = 20) {
+  auto* sources = studio ? qobject_cast<SourcesPanel*>(studio->panelViews["sources"].data()) : nullptr;
+  if (!sources || !sources->isVisible()) return;
+  if (waits > 0 && studio->glide && studio->glide->running(sources))
+    return Dispatch::after(0.05, [studio, waits] { openAddSource(studio, waits - 1); });
+  AddSourcePop::show(sources->add);
 }
 }  // namespace
 
@@ -139,7 +152,7 @@ std::vector<Checklist::Step> Checklist::makeSteps() {
          if (!studio) return;
          studio->showView("studio");
          if (studio->shownPanel != std::optional<std::string>("sources")) studio->openPanel("sources");
-         // The add-source popover opens here when it lands.
+         Dispatch::after(0, [studio] { openAddSource(studio); });
        }},
       // The settings drawer's destinations page opens here when it lands.
       {"dest", "Add a destination", "YouTube, Facebook, Twitch or any RTMP server", done[1], [] {}},
