@@ -28,7 +28,7 @@ grep -qx -- "--sheet: unknown Music" "$work/wrongcase.out" || fail "Music was no
 run run --theme-test light --sheet run
 grep -qx "sheet: run" "$work/run.out" || fail "no sheet line for run" "$work/run.out"
 
-run gallery --kit-gallery "$work/g"
+run gallery --show "$work/rb.json" --kit-gallery "$work/g"
 for look in dark light; do
   grep -q "kit-gallery: $work/g/sheet-$look.png " "$work/gallery.out" || fail "sheet-$look.png not written" "$work/gallery.out"
 done
@@ -47,10 +47,13 @@ rect() { sed -n "s/^kit-gallery: rect Sheet.$1 //p" "$work/gallery.out" | tr ','
 read -r dx dy dw dh <<< "$(rect Done)"
 read -r tx ty tw th <<< "$(rect tile)"
 read -r ox oy ow oh <<< "$(rect toastDot | head -n1)"
+read -r lx ly lw lh <<< "$(rect live)"
 [ -n "$dx" ] && [ -n "$tx" ] && [ -n "$ox" ] || fail "no sheet rectangles" "$work/gallery.out"
 for look in dark light; do
   png="$work/g/sheet-$look.png"
   near "$(px "$png" $((dx + 4)) $((dy + dh / 2)))" "0 113 227" "$look Done"
+  # The sheet's live monitor shows the program picture (red), not a black card.
+  near "$(px "$png" $((lx + lw / 2)) $((ly + lh / 2)))" "255 0 0" "$look live monitor"
   # The live notice under the sheet's head: its dot is red in both appearances.
   if [ $look = dark ]; then red="255 69 58"; else red="215 0 21"; fi
   near "$(px "$png" $((ox + ow / 2)) $((oy + oh / 2)))" "$red" "$look toast dot"

@@ -7,6 +7,7 @@
 #include "FreshSettings.h"
 #include "Support/TestSupport.h"
 #include "Kit/HoverRow.h"
+#include "Kit/QelIconButton.h"
 #include "Kit/SXButton.h"
 #include "Model/AppSettings.h"
 #include "Studio/AddSource/AddSourcePop.h"
@@ -108,7 +109,7 @@ TEST(Checklist, AddASourceOpensTheCatalogueUnderTheSourcesCard) {
   auto* sources = qobject_cast<SourcesPanel*>(view.panelViews["sources"].data());
   ASSERT_TRUE(sources);
   AddSourcePop* pop = AddSourcePop::current();
-  EXPECT_EQ(pop->anchor, sources->add);
+  EXPECT_EQ(pop->anchor.data(), static_cast<QWidget*>(sources->add));
   QRect add(sources->add->mapTo(&view, QPoint()), sources->add->size());
   EXPECT_GT(pop->y(), add.bottom()) << "under the add button of the card, once it has slid in";
   EXPECT_LE(pop->geometry().right(), add.right() + 1);

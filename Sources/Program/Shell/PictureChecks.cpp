@@ -79,6 +79,12 @@ struct KnownRegion {
   int rgb[3];
 };
 
+// The array under `key`, of any elements; empty when it is missing or not an array.
+json arrayAt(const json& d, const char* key) {
+  auto it = d.is_object() ? d.find(key) : d.end();
+  return d.is_object() && it != d.end() && it->is_array() ? *it : json::array();
+}
+
 // A whole number from a known-pixels file, within [lo, hi].
 std::optional<int> whole(const json& v, int lo, int hi) {
   if (!v.is_number()) return std::nullopt;
@@ -92,7 +98,7 @@ std::optional<std::vector<KnownRegion>> knownRegions(const json& list, QSize siz
   if (!list.is_array() || list.empty()) return std::nullopt;
   std::vector<KnownRegion> out;
   for (const json& r : list) {
-    json rect = Dictionary::arr(r, "rect"), rgb = Dictionary::arr(r, "rgb");
+    json rect = arrayAt(r, "rect"), rgb = arrayAt(r, "rgb");
     if (rect.size() != 4 || rgb.size() != 3) return std::nullopt;
     auto x = whole(rect[0], 0, size.width() - 1), y = whole(rect[1], 0, size.height() - 1);
     auto w = whole(rect[2], 1, size.width()), h = whole(rect[3], 1, size.height());
@@ -148,8 +154,10 @@ struct LoadRun {
 // Reports every picture once all are decoded, or 10 s after the start whatever they are.
 void reportWhenDecoded(std::shared_ptr<std::vector<LoadRun>> runs, QSize made, std::vector<KnownRegion> regions, double until) {
   bool waiting = std::any_of(runs->begin(), runs->end(), [](const LoadRun& r) { return !r.source->decoded(); });
-  if (waiting && Clock::shared().now() < until)
-    return Dispatch::after(0.05, [runs, made, regions, until] { reportWhenDecoded(runs, made, regions, until); });
+  if (waiting && Clock::shared().now() < until) {
+    Dispatch::after(0.05, [runs, made, regions, until] { reportWhenDecoded(runs, made, regions, until); });
+    return;
+  }
   for (const LoadRun& r : *runs) reportLoad(r.name, *r.source, made, regions);
 }
 
@@ -159,11 +167,11 @@ void reportWhenDecoded(std::shared_ptr<std::vector<LoadRun>> runs, QSize made, s
 void imageLoadTest(const std::string& knownFile) {
   auto text = Files::read(knownFile, 1u << 20);
   json known = text ? json::parse(*text, nullptr, false) : json();
-  json size = Dictionary::arr(known, "size");
+  json size = arrayAt(known, "size");
   auto w = size.size() == 2 ? whole(size[0], 1, 16384) : std::nullopt;
   auto h = size.size() == 2 ? whole(size[1], 1, 16384) : std::nullopt;
   auto regions = w && h ? knownRegions(Dictionary::arr(known, "regions"), QSize(*w, *h)) : std::nullopt;
-  json pictures = Dictionary::arr(known, "pictures");
+  json pictures = arrayAt(known, "pictures");
   if (!regions || pictures.empty()) return Log::line("image-load: " + knownFile + " holds no known pixels");
   auto runs = std::make_shared<std::vector<LoadRun>>();
   for (const json& p : pictures) {

@@ -10,6 +10,7 @@
 #include "Kit/KitFont.h"
 #include "Kit/ModalHost.h"
 #include "Kit/ModalOverlay.h"
+#include "Kit/QelIconButton.h"
 #include "Kit/QelIcon.h"
 #include "Kit/SXButton.h"
 #include "Kit/Toast.h"
@@ -39,8 +40,10 @@ bool flag(const json& flags, const char* key) {
 void openAddSource(QPointer<StudioView> studio, int waits = 20) {
   auto* sources = studio ? qobject_cast<SourcesPanel*>(studio->panelViews["sources"].data()) : nullptr;
   if (!sources || !sources->isVisible()) return;
-  if (waits > 0 && studio->glide && studio->glide->running(sources))
-    return Dispatch::after(0.05, [studio, waits] { openAddSource(studio, waits - 1); });
+  if (waits > 0 && studio->glide && studio->glide->running(sources)) {
+    Dispatch::after(0.05, [studio, waits] { openAddSource(studio, waits - 1); });
+    return;
+  }
   AddSourcePop::show(sources->add);
 }
 }  // namespace
