@@ -18,6 +18,7 @@
 #include "Kit/RenameField.h"
 #include "Model/AppSettings.h"
 #include "Platform/Gpu/GpuContext.h"
+#include "Studio/Scenes/EditPencil.h"
 #include "Studio/Scenes/SceneTile.h"
 #include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Scenes/ThinLabel.h"

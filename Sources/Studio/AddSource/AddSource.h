@@ -20,7 +20,7 @@ struct Item {
   std::string label, icon, hint, cat;
   Run run;
   // An item that works through a part not built yet: what it waits for, empty when it acts.
-  std::string waiting;
+  std::string waiting = {};
 };
 struct Cat {
   std::string id, label, icon;

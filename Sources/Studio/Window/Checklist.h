@@ -34,8 +34,8 @@ class Checklist : public FlatView {
     std::function<void()> run;
     // A step that takes the user to a place not built yet waits for it: its row is disabled,
     // saying so, until `ready` says yes.
-    std::function<bool()> ready;
-    QString waiting;
+    std::function<bool()> ready = {};
+    QString waiting = {};
   };
   // What the steps are judged from.
   struct Facts {
