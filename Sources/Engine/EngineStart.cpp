@@ -1,5 +1,7 @@
 #include "Engine/EngineStart.h"
 
+#include <memory>
+
 #include "App/Actions/Actions.h"
 #include "Engine/Engine.h"
 #include "Model/ShowHost.h"
@@ -47,6 +49,17 @@ void fillSwitcher() {
   };
   sw.programId = [] { return Engine::shared() ? Engine::shared()->programId : std::string(); };
 }
+
+// Menus offer "Scene n" only while grid scene n exists: they hear when the grid's length changes.
+void followGrid(Engine& engine) {
+  auto count = std::make_shared<size_t>(Actions::gridScenes().size());
+  engine.onStudioChange.push_back([count] {
+    size_t n = Actions::gridScenes().size();
+    if (n == *count) return;
+    *count = n;
+    Actions::changed();
+  });
+}
 }  // namespace
 
 bool make(const Studio& studio, const std::function<void(const std::string&)>& fatal) {
@@ -61,6 +74,8 @@ bool make(const Studio& studio, const std::function<void(const std::string&)>& f
   Engine::setShared(kept().get());
   fillShowHost();
   fillSwitcher();
+  followGrid(*kept());
+  Actions::changed();
   return true;
 }
 }  // namespace EngineStart

@@ -197,8 +197,8 @@ void Graphics::clearAll() {
 }
 
 void Graphics::toggleCountdowns() {
-  if (countdowns)
-    for (auto& toggle : countdowns())
+  if (countdowns_)
+    for (auto& toggle : countdowns_())
       if (toggle) toggle();
   changed();
 }

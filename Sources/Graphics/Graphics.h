@@ -125,7 +125,9 @@ class Graphics {
   std::function<bool(double now)> sideActive;
   std::function<void(const std::string& text, const std::string& kind)> toast;
   std::function<void()> scriptureOff, studyOff;                   // the side panel's other owners
-  std::function<std::vector<std::function<void()>>()> countdowns;  // each toggles one countdown
+  // The countdown sources' toggles, set by the countdowns when they land; "countdown" and
+  // "gfx:countdown" are registered only from then on, so their menu items stay greyed until.
+  void setCountdowns(std::function<std::vector<std::function<void()>>()> toggles);
   std::function<bool()> replayPlaying;
   // Whether an overlay slot's source is an automatic card that is between appearances.
   std::function<bool(const std::string& sourceId)> cardHidden;
@@ -290,8 +292,11 @@ class Graphics {
   void drawLogo(const Frame& f);
   // Draws a sprite at its own size at (x, y), marking it read by this frame.
   void blit(const Frame& f, const std::string& name, const GpuTexture* tex, double x, double y, double alpha);
-  // Registers "countdown", "gfx:countdown" and "gfx:clear" for this renderer (part of `install`).
+  // Registers "gfx:clear" for this renderer, and the countdown ids once there are countdowns
+  // (part of `install`).
   void registerActions();
+  void registerCountdowns();
+  std::function<std::vector<std::function<void()>>()> countdowns_;  // each toggles one countdown
   std::weak_ptr<Engine*> engine_;
   bool installed_ = false;
   std::shared_ptr<Graphics*> self_ = std::make_shared<Graphics*>(this);  // what the actions hold weakly

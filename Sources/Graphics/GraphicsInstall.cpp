@@ -64,11 +64,21 @@ std::function<void()> onBound(void (Graphics::*fn)()) {
 
 void Graphics::registerActions() {
   boundRenderer() = self_;
-  // "countdown" is the renderer's own; the streamer group's ids keep an owner they already have.
-  Actions::registerHandler("countdown", onBound(&Graphics::toggleCountdowns));
-  Actions::registerDefault("gfx:countdown", onBound(&Graphics::toggleCountdowns));
+  registerCountdowns();
   Actions::registerDefault("gfx:clear", onBound(&Graphics::clearAll));
   EngineScript::add("stinger", [](Engine&, const std::string& id, const std::vector<std::string>&) {
     if (auto g = boundRenderer().lock()) (*g)->selectStinger(id.empty() ? std::nullopt : std::optional<std::string>(id));
   });
+}
+
+void Graphics::setCountdowns(std::function<std::vector<std::function<void()>>()> toggles) {
+  countdowns_ = std::move(toggles);
+  if (installed_) registerCountdowns();
+}
+
+void Graphics::registerCountdowns() {
+  if (!countdowns_) return;
+  // "countdown" is the renderer's own; the streamer group's ids keep an owner they already have.
+  Actions::registerHandler("countdown", onBound(&Graphics::toggleCountdowns));
+  Actions::registerDefault("gfx:countdown", onBound(&Graphics::toggleCountdowns));
 }

@@ -46,6 +46,7 @@ class SwitchView : public KitView {
   double knob() const { return knob_.t; }
   QSize sizeHint() const override { return {32, 18}; }
   bool ownsClicks() const override { return true; }
+  bool acts() const override { return bool(change); }
   std::function<void(bool)> change;
 
  protected:
@@ -69,6 +70,7 @@ class ToggleSwitch : public KitView {
   void setOn(bool on);
   QSize sizeHint() const override { return {32, 22}; }
   bool ownsClicks() const override { return true; }
+  bool acts() const override { return bool(onChange); }
   std::function<void(bool)> onChange;
 
  protected:

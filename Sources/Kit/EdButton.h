@@ -16,4 +16,5 @@ class EdButton : public KitControl {
 
  protected:
   void paint(QPainter& p) override;
+  bool greysItself() const override { return true; }
 };

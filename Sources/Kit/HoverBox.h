@@ -13,6 +13,7 @@ class HoverBox : public KitView {
   bool hover = false;
   double radius = 6;
   bool ownsClicks() const override { return true; }
+  bool acts() const override { return bool(onClick); }
 
  protected:
   void paint(QPainter& p) override;

@@ -22,6 +22,8 @@ void HoverRow::paint(QPainter& p) {
 }
 
 ClosureMenuItem::ClosureMenuItem(const QString& title, std::function<void()> r, QObject* parent) : QAction(title, parent), run(std::move(r)) {
+  // An item with nothing to run (a heading) is never shown as choosable.
+  if (!run) setEnabled(false);
   connect(this, &QAction::triggered, this, [this] {
     if (run) run();
   });

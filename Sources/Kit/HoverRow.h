@@ -26,6 +26,7 @@ class HoverRow : public KitControl {
   void paint(QPainter& p) override;
 };
 
+// Made without a closure it is disabled.
 class ClosureMenuItem : public QAction {
   Q_OBJECT
  public:

@@ -73,7 +73,7 @@ void KitView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  p.setOpacity(paintOpacity());
+  p.setOpacity(paintOpacity() * stateOpacity());
   if (double z = zoom(); z != 1) p.scale(z, z);
   if (pressScale_ != 1) {
     QPointF c = bounds().center();
@@ -99,7 +99,7 @@ void KitView::fadeFromNow(double seconds) {
   {
     QPainter p(&fadeFrom_);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(paintOpacity());
+    p.setOpacity(paintOpacity() * stateOpacity());
     if (double z = zoom(); z != 1) p.scale(z, z);
     Theme::Drawing appearance(this);
     paint(p);

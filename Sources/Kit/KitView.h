@@ -55,6 +55,9 @@ class KitView : public QWidget {
   virtual bool takesWholeRow() const { return false; }
   // Whether the view handles its own clicks (the press walk stops at it unless it is pressable).
   virtual bool ownsClicks() const { return false; }
+  // Whether a click on a view that owns its clicks does something now; views that act on
+  // themselves (switches, sliders, dividers) always do.
+  virtual bool acts() const { return true; }
   // Places the children; runs on every resize and on `relayout`.
   virtual void layoutChildren() {}
   void relayout() { layoutChildren(); }
@@ -62,6 +65,8 @@ class KitView : public QWidget {
  protected:
   // After this view's own opacity changed (a shadow drawn beside it follows).
   virtual void opacityChanged() {}
+  // A further opacity for the view's state (a disabled control fades); 1 by default.
+  virtual double stateOpacity() const { return 1; }
   // Draws the view; the painter already carries the opacity, the scale and the appearance.
   virtual void paint(QPainter& p);
   void paintEvent(QPaintEvent* event) override;

@@ -135,7 +135,7 @@ class MotionFilter : public QObject {
         if (Motion::hoverFades(w)) Motion::fade(w, 0.12);
         // A pressed view stays where it is: its shrink is feedback enough.
         if (double l = Motion::liftFor(Motion::className(w)); l > 0 && w != Motion::pressed())
-          Motion::lift(w, event->type() == QEvent::Enter ? l : 0);
+          Motion::lift(w, event->type() == QEvent::Enter && w->isEnabled() ? l : 0);
         break;
       default: break;
     }

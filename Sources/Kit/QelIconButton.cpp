@@ -46,7 +46,6 @@ void QelIconButton::paint(QPainter& p) {
   double x = ir.left();
   if (!icon.isEmpty()) {
     QColor ic = iconFg ? iconFg() : text;
-    if (!isEnabled()) ic.setAlphaF(ic.alphaF() * 0.4f);
     QelIcon::draw(p, QelIcon::symbol(icon.toStdString()), ir, ic, 1.75);
     x += iconSize + gap;
   }

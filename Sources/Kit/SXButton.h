@@ -38,6 +38,7 @@ class SXButton : public KitControl {
 
  protected:
   void paint(QPainter& p) override;
+  bool greysItself() const override { return true; }
 
  private:
   QString title_;

@@ -26,6 +26,7 @@ class SelectBase : public KitView {
   // The title of the first option with the value's id, else the value itself.
   QString shownTitle() const;
   bool ownsClicks() const override { return true; }
+  bool acts() const override { return bool(change); }
   // Opens the menu; `picked` later sets the value and calls `change`.
   void open();
   QMenu* menu() const { return menu_; }

@@ -31,6 +31,7 @@ class ShButton : public KitControl {
 
  protected:
   void paint(QPainter& p) override;
+  bool greysItself() const override { return true; }
 
  private:
   QFont titleFont() const;

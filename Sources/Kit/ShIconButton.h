@@ -18,4 +18,5 @@ class ShIconButton : public KitControl {
 
  protected:
   void paint(QPainter& p) override;
+  bool greysItself() const override { return true; }
 };

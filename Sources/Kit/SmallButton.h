@@ -19,4 +19,5 @@ class SmallButton : public KitControl {
 
  protected:
   void paint(QPainter& p) override;
+  bool greysItself() const override { return true; }
 };

@@ -76,7 +76,8 @@ TEST(Actions, CatalogueIsFixedAndGrouped) {
 
 TEST(Actions, SwitchingIdsNeedAnEngine) {
   EXPECT_TRUE(Actions::has("take"));
-  EXPECT_TRUE(Actions::has("take:99"));
+  EXPECT_FALSE(Actions::has("take:1")) << "no switcher: no scene to address";
+  EXPECT_FALSE(Actions::has("preview:1"));
   EXPECT_FALSE(Actions::run("take"));
   EXPECT_FALSE(Actions::run("preview:1"));
   EXPECT_FALSE(Actions::run("no-such-id"));
@@ -96,7 +97,7 @@ TEST(Actions, NumberedIdsAddressTheGridScenes) {
       {"take:1", true, {}},  // already on Program
       {"take:2", true, {"preview s2", "take"}},
       {"take:3", true, {"play list"}},
-      {"take:7", true, {}},  // a catalogue id addressing no scene
+      {"take:7", false, {}},  // a catalogue id addressing no scene
       {"take:12", false, {}},
       {"take:99", false, {}},
       {"take:0", false, {}},
@@ -112,6 +113,28 @@ TEST(Actions, NumberedIdsAddressTheGridScenes) {
     EXPECT_EQ(Actions::run(c.id), c.result) << c.id;
     EXPECT_EQ(e.calls, c.calls) << c.id;
   }
+}
+
+TEST(Actions, NumberedIdsAreThereOnlyWhileTheirSceneIs) {
+  FakeEngine e;
+  // Five grid scenes: s1, s2, the playlist, s3, s4.
+  for (int n = 1; n <= 9; ++n)
+    for (const char* kind : {"preview:", "take:"})
+      EXPECT_EQ(Actions::has(kind + std::to_string(n)), n <= 5) << kind << n;
+  e.studio.scenes.resize(3);  // s1, s2 and the playlist (its members stay out of the grid)
+  EXPECT_TRUE(Actions::has("preview:3"));
+  EXPECT_FALSE(Actions::has("preview:4"));
+  Actions::switcher().setPreview = nullptr;
+  EXPECT_FALSE(Actions::has("preview:1")) << "an engine that cannot switch";
+  // The menus hear when the grid changes, once per turn.
+  drain();
+  int told = 0;
+  Actions::onRegister().push_back([&] { ++told; });
+  Actions::changed();
+  Actions::changed();
+  drain();
+  EXPECT_EQ(told, 1);
+  Actions::onRegister().back() = nullptr;
 }
 
 TEST(Actions, TheCallSceneLeavesTheGridUnlessTheShowAsks) {
@@ -175,7 +198,8 @@ TEST(Actions, OffTheMainThreadTheWorkIsQueued) {
 
 TEST(Actions, UnhandledListsTheCatalogueIdsNobodyServes) {
   auto before = Actions::unhandled();
-  for (const auto& id : before) EXPECT_FALSE(id == "take" || id == "cut" || id == "studio" || id.rfind("preview:", 0) == 0 || id.rfind("take:", 0) == 0) << id;
+  for (const auto& id : before) EXPECT_FALSE(id == "take" || id == "cut" || id == "studio") << id;
+  EXPECT_NE(std::find(before.begin(), before.end(), "preview:1"), before.end()) << "no engine: no scene 1";
   ASSERT_NE(std::find(before.begin(), before.end(), "record"), before.end());
   Actions::registerHandler("record", [] {});
   auto after = Actions::unhandled();

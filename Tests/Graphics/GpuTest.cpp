@@ -306,7 +306,10 @@ struct FrameFixture : ::testing::Test {
 
 TEST_F(FrameFixture, GraphicsActionsReachTheBoundRenderer) {
   int toggled = 0;
-  g.countdowns = [&] { return std::vector<std::function<void()>>{[&] { ++toggled; }}; };
+  // Without countdowns their ids stay unregistered, so their menu items stay greyed.
+  EXPECT_FALSE(Actions::has("countdown"));
+  EXPECT_FALSE(Actions::has("gfx:countdown"));
+  g.setCountdowns([&] { return std::vector<std::function<void()>>{[&] { ++toggled; }}; });
   for (const char* id : {"countdown", "gfx:countdown", "gfx:clear"}) EXPECT_TRUE(Actions::has(id)) << id;
   EXPECT_TRUE(Actions::run("countdown"));
   EXPECT_TRUE(Actions::run("gfx:countdown"));

@@ -52,6 +52,16 @@ TEST(Checklist, CollapsesToItsHeaderAndGoesForGoodWhenClosed) {
   card->refresh();
   EXPECT_TRUE(card->isVisible());
   EXPECT_EQ(card->rows().size(), 3u);
+  // "Add a destination" waits for the settings drawer, and acts once the drawer fills its hook.
+  HoverRow* dest = card->rows()[1];
+  EXPECT_FALSE(dest->isEnabled());
+  EXPECT_EQ(dest->toolTip(), "Arrives with the settings drawer");
+  int opened = 0;
+  Checklist::openDestinations() = [&] { ++opened; };
+  EXPECT_TRUE(dest->isEnabled());
+  dest->click();
+  EXPECT_EQ(opened, 1);
+  Checklist::openDestinations() = nullptr;
   EXPECT_EQ(Checklist::chip(card->steps()), "0 of 3");
   EXPECT_EQ(card->bounds().size(), QSizeF(270, 46 * 3 + 48));
   EXPECT_EQ(card->y() + card->height(), view.height() - 16) << "pinned 16 points above the bottom";

@@ -7,6 +7,7 @@
 #include "Studio/Sources/LiveStrip.h"
 
 TEST(RailView, FoldAndSelect) {
+  for (const char* id : {"chat", "people"}) RailRows::setPanel(id, [](QWidget*) { return nullptr; });
   RailView rail;
   std::vector<std::optional<std::string>> asked;
   rail.onSelect = [&](const std::optional<std::string>& id) { asked.push_back(id); };
@@ -23,12 +24,42 @@ TEST(RailView, FoldAndSelect) {
   rail.buttons[size_t(RailRows::index("chat"))]->click();
   rail.buttons[size_t(RailRows::index("people"))]->click();
   int launched = 0;
-  RailRows::launchers()["keys"] = [&] { ++launched; };
+  RailRows::setLauncher("keys", [&] { ++launched; });
   rail.buttons[size_t(RailRows::index("keys"))]->click();
-  RailRows::launchers().erase("keys");
+  RailRows::setLauncher("keys", nullptr);
+  for (const char* id : {"chat", "people"}) RailRows::setPanel(id, nullptr);
   std::vector<std::optional<std::string>> want{"last", std::nullopt, std::nullopt, "people"};
   EXPECT_EQ(asked, want) << "a launcher row never selects";
   EXPECT_EQ(launched, 1);
+}
+
+TEST(RailView, RowsWithoutAPanelWaitForItAndSettingsForTheDrawer) {
+  RailView rail;
+  std::vector<std::optional<std::string>> asked;
+  rail.onSelect = [&](const std::optional<std::string>& id) { asked.push_back(id); };
+  RailButton* lyrics = rail.buttons[size_t(RailRows::index("lyrics"))];
+  EXPECT_FALSE(lyrics->isEnabled());
+  EXPECT_EQ(lyrics->toolTip(), "Arrives with the Lyrics panel");
+  lyrics->click();
+  EXPECT_TRUE(asked.empty()) << "a placeholder row opens nothing";
+  EXPECT_FALSE(rail.settingsBtn->isEnabled());
+  EXPECT_EQ(rail.settingsBtn->toolTip(), "Arrives with the settings drawer");
+  EXPECT_TRUE(rail.helpBtn->isEnabled());
+
+  // The panel's start-up slot registers it: the row enables at once, with its own title back.
+  RailRows::setPanel("lyrics", [](QWidget*) { return nullptr; });
+  EXPECT_TRUE(lyrics->isEnabled());
+  EXPECT_EQ(lyrics->toolTip(), "Lyrics");
+  lyrics->click();
+  EXPECT_EQ(asked, (std::vector<std::optional<std::string>>{"lyrics"}));
+  RailRows::setPanel("lyrics", nullptr);
+  EXPECT_FALSE(lyrics->isEnabled());
+
+  int opened = 0;
+  rail.onSettings = [&] { ++opened; };
+  EXPECT_TRUE(rail.settingsBtn->isEnabled());
+  rail.settingsBtn->click();
+  EXPECT_EQ(opened, 1);
 }
 
 TEST(RailView, BadgesAndDots) {

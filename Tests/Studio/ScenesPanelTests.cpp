@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "App/Actions/Actions.h"
 #include "Engine/Engine.h"
 #include "Engine/EngineLinks.h"
 #include "FreshSettings.h"
@@ -17,6 +18,7 @@
 #include "Kit/RenameField.h"
 #include "Model/AppSettings.h"
 #include "Platform/Gpu/GpuContext.h"
+#include "Studio/Scenes/EditPencil.h"
 #include "Studio/Scenes/SceneTile.h"
 #include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Scenes/ThinLabel.h"
@@ -36,10 +38,16 @@ struct ScenesCard : ::testing::Test {
     freshSettings();
     AppSettings::shared().remove({"ui", "call"});
     EngineLinks::shared() = EngineLinks{};
+    // The new-scene dialog is there unless a test takes it away.
+    ScenesPanel::newScene() = [this] { ++newScenes; };
   }
   void TearDown() override {
     panel.reset();
     AppSettings::shared().remove({"ui", "call"});
+    ScenesPanel::newScene() = nullptr;
+    ScenesPanel::openEditor() = nullptr;
+    ScenesPanel::openTiming() = nullptr;
+    Actions::playPlaylistScene() = nullptr;
   }
   void open(const json& studio) {
     engine = Engine::make(Studio::fromJSON(studio));
@@ -82,8 +90,13 @@ struct ScenesCard : ::testing::Test {
     QMouseEvent ev(type, at, window, t->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(t, &ev);
   }
+  void hover(QWidget* w) {
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(w, &enter);
+  }
   std::unique_ptr<Engine> engine;
   std::unique_ptr<ScenesPanel> panel;
+  int newScenes = 0;
 };
 }  // namespace
 
@@ -330,4 +343,61 @@ TEST_F(ScenesCard, GridStartsUnderTheHeaderAndKeepsClearOfACoveringView) {
   panel->setBottomInset(0);
   EXPECT_EQ(ghosts(), before);
   EXPECT_EQ(panel->grid->height(), gridBefore);
+}
+
+TEST_F(ScenesCard, ButtonsWaitForTheDialogsAndPlayerThatAreNotBuiltYet) {
+  ScenesPanel::newScene() = nullptr;
+  open(show(R"([{"id":"a","name":"Alpha"},{"id":"m","name":"Member","parent":"p"},
+                {"id":"p","name":"List","kind":"playlist","items":[{"sceneId":"m","secs":5}]}])",
+            kSources));
+  // No new-scene dialog: the button and every placeholder say so and make nothing.
+  EXPECT_FALSE(panel->newBtn->isEnabled());
+  EXPECT_EQ(panel->newBtn->toolTip(), "Arrives with the new-scene dialog");
+  bool off = false;
+  ghosts(&off);
+  EXPECT_TRUE(off);
+  SceneTile* first = nullptr;
+  for (auto& t : panel->tiles)
+    if (t && t->ghost && t->ghostFirst) first = t;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->toolTip(), "Arrives with the new-scene dialog");
+  EXPECT_FALSE(first->isEnabled());
+
+  ScenesPanel::newScene() = [this] { ++newScenes; };
+  EXPECT_TRUE(panel->newBtn->isEnabled()) << "the dialog's start-up slot enables it at once";
+  EXPECT_EQ(panel->newBtn->toolTip(), "Create a scene");
+  ghosts(&off);
+  EXPECT_FALSE(off);
+  panel->newBtn->click();
+  EXPECT_EQ(newScenes, 1);
+
+  // The pencil is left out until the scene editor lands, then opens the hovered scene.
+  std::vector<std::string> edited;
+  SceneTile* a = tile("a");
+  hover(a);
+  EXPECT_TRUE(a->editBtn->isHidden());
+  ScenesPanel::openEditor() = [&](const std::string& id) { edited.push_back(id); };
+  hover(a);
+  EXPECT_FALSE(a->editBtn->isHidden());
+  a->editBtn->click();
+  EXPECT_EQ(edited, std::vector<std::string>{"a"});
+
+  // Inside a playlist: Play all waits for the player, Timing for its dialog.
+  QTest::mouseClick(tile("p"), Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_EQ(panel->openFolder, "p");
+  struct Case {
+    QelIconButton* button;
+    const char* waiting;
+  };
+  for (const Case& c : {Case{panel->playBtn, "Arrives with the playlist player"}, Case{panel->timingBtn, "Arrives with playlist timing"}}) {
+    EXPECT_FALSE(c.button->isHidden()) << c.waiting;
+    EXPECT_FALSE(c.button->isEnabled()) << c.waiting;
+    EXPECT_EQ(c.button->toolTip(), c.waiting);
+  }
+  std::vector<std::string> played;
+  Actions::playPlaylistScene() = [&](const std::string& id) { played.push_back("play " + id); };
+  ScenesPanel::openTiming() = [&](const std::string& id) { played.push_back("timing " + id); };
+  panel->playBtn->click();
+  panel->timingBtn->click();
+  EXPECT_EQ(played, (std::vector<std::string>{"play p", "timing p"}));
 }

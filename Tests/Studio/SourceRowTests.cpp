@@ -68,6 +68,14 @@ TEST(SourceRow, ControlsByKindAndWhereTheyAreSent) {
               "while another app has it."}},
       {"web", {"Reload the page"}},
   };
+  // The areas that make countdown, overlay and web-page pictures have registered.
+  std::vector<std::string> sent;
+  for (const char* type : {"overlay", "website", "countdown"})
+    SourceCommands::set(type, [&sent, type](const std::string& id, const std::string& command, int step) {
+      sent.push_back(std::string(type) + " " + id + " " + command + " " + std::to_string(step));
+      return true;
+    });
+  SourceCommands::countdownRunning() = [](const std::string&) { return std::optional<bool>(true); };
   for (const auto& [id, tips] : cases) {
     SourceRow row(*engine->studio.source(id), false);
     std::vector<std::string> got;
@@ -76,23 +84,36 @@ TEST(SourceRow, ControlsByKindAndWhereTheyAreSent) {
   }
   EXPECT_EQ(SourceRow::overlayControls(*engine->studio.source("sb"))[4].title, "\u23F8") << "a running clock shows pause";
 
-  // Clicks go to the area that owns the picture; with none registered they do nothing.
-  std::vector<std::string> sent;
-  for (const char* type : {"overlay", "website", "countdown"})
-    SourceCommands::handlers()[type] = [&sent, type](const std::string& id, const std::string& command, int step) {
-      sent.push_back(std::string(type) + " " + id + " " + command + " " + std::to_string(step));
-      return true;
-    };
-  SourceCommands::countdownRunning() = [](const std::string&) { return std::optional<bool>(true); };
+  // Clicks go to the area that owns the picture.
   for (auto [id, button] : {std::pair{"sb", 1}, std::pair{"sb", 4}, std::pair{"vs", 0}, std::pair{"web", 0}, std::pair{"cd", 0}}) {
     SourceRow row(*engine->studio.source(id), false);
     row.vctl[size_t(button)]->click();
   }
   EXPECT_EQ(sent, (std::vector<std::string>{"overlay sb score:home 1", "overlay sb clockToggle 0", "overlay vs scripture -1",
                                             "website web reload 0", "countdown cd pause 0"}));
-  SourceCommands::handlers().clear();
+
+  // With none registered the buttons wait for their area, and a later registration enables them.
+  for (const char* type : {"overlay", "website", "countdown"}) SourceCommands::set(type, nullptr);
   SourceCommands::countdownRunning() = nullptr;
+  const std::pair<const char*, const char*> waiting[] = {
+      {"cd", "Arrives with countdown sources"}, {"vs", "Arrives with overlay sources"}, {"web", "Arrives with web page sources"}};
+  for (const auto& [id, text] : waiting) {
+    SourceRow row(*engine->studio.source(id), false);
+    for (auto* b : row.vctl) {
+      EXPECT_FALSE(b->isEnabled()) << id;
+      EXPECT_EQ(b->toolTip(), text) << id;
+    }
+  }
   SourceRow bare(*engine->studio.source("vs"), false);
-  bare.vctl[1]->click();  // nothing registered: nothing happens
-  EXPECT_EQ(sent.size(), 5u);
+  bare.vctl[1]->click();
+  EXPECT_EQ(sent.size(), 5u) << "a waiting button does nothing";
+  SourceCommands::set("overlay", [&sent](const std::string& id, const std::string& command, int step) {
+    sent.push_back(id + " " + command);
+    return true;
+  });
+  EXPECT_TRUE(bare.vctl[1]->isEnabled());
+  EXPECT_EQ(bare.vctl[1]->toolTip(), "Next verse");
+  bare.vctl[1]->click();
+  EXPECT_EQ(sent.back(), "vs scripture");
+  SourceCommands::set("overlay", nullptr);
 }

@@ -60,29 +60,39 @@ bool runBuiltIn(const std::string& id) {
     return true;
   }
   if (startsWith(id, "preview:")) {
-    if (auto scene = gridScene(id.substr(8))) {
-      // A playlist scene is played, never put on Preview.
-      if (!scene->isPlaylist() && sw.setPreview) sw.setPreview(scene->id);
-      return true;
+    auto scene = gridScene(id.substr(8));
+    if (!scene) return false;
+    // A playlist scene is played, never put on Preview.
+    if (!scene->isPlaylist() && sw.setPreview) sw.setPreview(scene->id);
+    return true;
+  }
+  if (startsWith(id, "take:")) {
+    auto scene = gridScene(id.substr(5));
+    if (!scene) return false;
+    if (scene->isPlaylist()) {
+      if (auto& fn = playPlaylistScene()) fn(scene->id);
+    } else if (!(sw.programId && sw.programId() == scene->id)) {
+      if (sw.setPreview) sw.setPreview(scene->id);
+      if (sw.take) sw.take();
     }
-  } else if (startsWith(id, "take:")) {
-    if (auto scene = gridScene(id.substr(5))) {
-      if (scene->isPlaylist()) {
-        if (auto& fn = playPlaylistScene()) fn(scene->id);
-      } else if (!(sw.programId && sw.programId() == scene->id)) {
-        if (sw.setPreview) sw.setPreview(scene->id);
-        if (sw.take) sw.take();
-      }
-      return true;
-    }
+    return true;
   }
   return inCatalogue(id);
+}
+
+// A numbered id whose grid scene exists, with a switcher that can act on it.
+bool sceneIdLive(const std::string& id) {
+  Switcher& sw = switcher();
+  if (!sw.studio || !sw.studio() || !sw.setPreview || !sw.take) return false;
+  size_t colon = id.find(':');
+  return gridScene(id.substr(colon + 1)).has_value();
 }
 }  // namespace
 
 void registerHandler(const std::string& id, std::function<void()> handler) {
   handlers()[id] = std::move(handler);
   registered();
+  HookBoard::shared().fill();
 }
 
 void registerDefault(const std::string& id, std::function<void()> handler) {
@@ -106,7 +116,8 @@ bool run(const std::string& id) {
 
 bool has(const std::string& id) {
   if (handlers().count(id)) return true;
-  return id == "take" || id == "cut" || id == "studio" || startsWith(id, "preview:") || startsWith(id, "take:");
+  if (startsWith(id, "preview:") || startsWith(id, "take:")) return sceneIdLive(id);
+  return id == "take" || id == "cut" || id == "studio";
 }
 
 std::vector<std::string> unhandled() {
@@ -121,6 +132,8 @@ std::vector<std::function<void()>>& onRegister() {
   return observers;
 }
 
+void changed() { registered(); }
+
 Switcher& switcher() {
   static Switcher s;
   return s;
@@ -131,8 +144,8 @@ std::function<void()>& toggleView() {
   return fn;
 }
 
-std::function<void(const std::string&)>& playPlaylistScene() {
-  static std::function<void(const std::string&)> fn;
+Hook<void(const std::string&)>& playPlaylistScene() {
+  static Hook<void(const std::string&)> fn;
   return fn;
 }
 

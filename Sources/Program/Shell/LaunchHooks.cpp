@@ -16,6 +16,7 @@
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Program/Shell/ControlCheck.h"
 #include "Program/Shell/KitHooks.h"
 #include "Program/Shell/SheetRows.h"
 #include "Program/Shell/StudioHooks.h"
@@ -85,6 +86,7 @@ void AppDelegate::showHooks() {
   ToolbarHooks::install();  // the end-stream question; --tile-click, --tile-menu, --tile-state (main window)
   // slot: test runs only: --feature, --call-pick, --switch-view
   SheetRows::install();  // --sheet <name> (sheet tour)
+  ControlCheck::install();  // --control-check [secs], --control-check-plant (every shown window's controls)
   // slot: --settings-scroll <y> (settings drawer)
   muteForSnapshots(args);
   KitHooks::launch();  // --theme-at <secs> <theme>, --tip-at <secs> <x,y>, --kit-gallery <dir> (view kit)

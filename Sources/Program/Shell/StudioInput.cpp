@@ -81,7 +81,12 @@ void fire(const Click& c) {
   for (QWidget* w = hit; w && n < 8; w = w->parentWidget(), ++n)
     chain += std::string(n ? " < " : "") + w->metaObject()->className() + (w->objectName().isEmpty() ? "" : "#" + w->objectName().toStdString());
   std::string where = hit ? rectText(QRect(hit->mapTo(studio, QPoint()), hit->size())) : "-";
-  Log::line("click-at " + c.text + ": hit " + (hit ? hit->metaObject()->className() : "nil") + " at " + where + " chain " + chain);
+  // The control the click meets: a disabled one takes no click and says so.
+  QWidget* control = hit;
+  while (control && control != studio && !ownsClicks(control)) control = control->parentWidget();
+  bool off = control && control != studio && !control->isEnabled();
+  Log::line("click-at " + c.text + ": hit " + (hit ? hit->metaObject()->className() : "nil") + " at " + where + " chain " + chain +
+            (off ? " — disabled: " + control->toolTip().toStdString() : std::string()));
   QPointF inWindow = studio->mapTo(window, QPointF(c.x, c.y));
   QPointer<QWidget> w(window);
   Dispatch::main([w, inWindow] {

@@ -102,9 +102,20 @@ std::vector<Item> items() {
     addAction(list, layout.label, "columns", std::to_string(layout.rects.size()) + " placeholders", "templates",
               [key](QWidget*) { sceneFromLayout(key); });
   }
+  // Items whose only work is a seam nobody filled yet wait for it.
+  const std::pair<const char*, std::pair<bool, const char*>> seamed[] = {
+      {"Zoom participant", {bool(seams().zoomSheet), "Arrives with Zoom meetings"}},
+      {"New template…", {bool(seams().templateDesigner), "Arrives with the template designer"}},
+      {"Scene from a template…", {bool(seams().newSceneDialog), "Arrives with the new-scene dialog"}},
+  };
   for (auto& item : list) {
+    for (const auto& [label, seam] : seamed)
+      if (item.label == label && !seam.first) item.waiting = seam.second;
     auto h = handlers().find(item.label);
-    if (h != handlers().end() && h->second) item.run = h->second;
+    if (h != handlers().end() && h->second) {
+      item.run = h->second;
+      item.waiting.clear();
+    }
   }
   return list;
 }

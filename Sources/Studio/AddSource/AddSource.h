@@ -19,6 +19,8 @@ using Run = std::function<void(QWidget* anchor)>;
 struct Item {
   std::string label, icon, hint, cat;
   Run run;
+  // An item that works through a part not built yet: what it waits for, empty when it acts.
+  std::string waiting = {};
 };
 struct Cat {
   std::string id, label, icon;

@@ -240,6 +240,8 @@ void AddSourcePop::draw() {
         self->close();
         if (run) run(at);
       };
+      row->setObjectName(QString::fromStdString(item.label));
+      if (!item.waiting.empty()) row->waitFor([] { return false; }, QString::fromStdString(item.waiting));
       row->show();
       listViews_.push_back(row);
     }

@@ -18,6 +18,7 @@ class FusionButton : public KitControl {
   static double fitWidth();
   // Called after a flip (the main window re-applies which sources sleep).
   std::function<void()> onFlip;
+  bool acts() const override { return true; }  // it flips the setting itself
 
  protected:
   void paint(QPainter& p) override;

@@ -59,6 +59,10 @@ HeaderBar::HeaderBar(QWidget* parent) : FlatView(headerFill(), 0, parent), timer
   streamerBtn->action = [this] { if (onViewTab) onViewTab("streamer"); };
   gear->action = [this] { if (onSettings) onSettings(); };
   menuBtn->action = [this] { if (onActivity) onActivity(); };
+  gear->setObjectName("settings");
+  menuBtn->setObjectName("activity");
+  gear->waitFor([this] { return bool(onSettings); }, "Arrives with the settings drawer");
+  menuBtn->waitFor([this] { return bool(onActivity); }, "Arrives with the activity list");
 
   QPointer<HeaderBar> self(this);
   Output::shared().onChange.push_back([self] {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Hook.h"
 #include "Kit/FlatView.h"
 
 class FusionButton;
@@ -37,8 +38,10 @@ class HeaderBar : public FlatView {
   static QString airTime(const std::vector<double>& starts, double now);
 
   std::function<void(const std::string& view)> onViewTab;
-  std::function<void()> onSettings;
-  std::function<void()> onActivity;
+  // Filled by the settings drawer and the activity list when they land; the gear and the list
+  // button wait for them.
+  Hook<void()> onSettings;
+  Hook<void()> onActivity;
 
   KitView* logo = nullptr;
   HeaderText* brand = nullptr;

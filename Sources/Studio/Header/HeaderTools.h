@@ -60,6 +60,7 @@ class HeaderToolTile : public KitControl {
   std::optional<int> badge;
   // Re-reads the tool's state; true when the look changed.
   bool sync();
+  bool acts() const override { return bool(tool.run); }
 
  protected:
   void paint(QPainter& p) override;

@@ -38,6 +38,7 @@ RailView::RailView(QWidget* parent) : FlatView(Theme::s1(), 12, parent) {
   setObjectName("RailView");
   lightCard(this, Theme::edge());
   fold = new RailButton("", "chevron-right", this);
+  fold->setObjectName("fold");
   fold->setToolTip("Hide the panel");
   QPointer<RailView> self(this);
   fold->action = [self] {
@@ -45,22 +46,27 @@ RailView::RailView(QWidget* parent) : FlatView(Theme::s1(), 12, parent) {
   };
   for (const auto& row : RailRows::order()) {
     auto* b = new RailButton(QString::fromStdString(row.title), QString::fromStdString(row.icon), this);
+    b->setObjectName(QString::fromStdString(row.id));
     b->setToolTip(QString::fromStdString(row.title));
     std::string id = row.id;
     b->action = [self, id] {
-      auto launcher = RailRows::launchers().find(id);
-      if (launcher != RailRows::launchers().end() && launcher->second) return launcher->second();
+      if (auto launch = RailRows::launcher(id)) return launch();
       if (self && self->onSelect) self->onSelect(self->panel == id ? std::nullopt : std::optional<std::string>(id));
     };
+    // A placeholder row waits for its panel (or launcher) to register.
+    b->waitFor([id] { return RailRows::ready(id); }, QString::fromStdString(RailRows::waiting(id)));
     buttons.push_back(b);
   }
   sep = new FlatView(Theme::edge2(), 0, this);
   settingsBtn = new RailButton("Settings", "settings", this);
+  settingsBtn->setObjectName("settings");
   settingsBtn->setToolTip("Settings");
   settingsBtn->action = [self] {
     if (self && self->onSettings) self->onSettings();
   };
+  settingsBtn->waitFor([self] { return self && self->onSettings; }, "Arrives with the settings drawer");
   helpBtn = new RailButton("Help", "info", this);
+  helpBtn->setObjectName("help");
   helpBtn->setToolTip("Help");
   helpBtn->action = [] { QDesktopServices::openUrl(helpUrl()); };
   dotTimer_.repeat(0.5, [self] {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Hook.h"
 #include "Kit/FlatView.h"
 #include "Platform/Dispatch/Dispatch.h"
 #include "Studio/Rail/RailButton.h"
@@ -33,7 +34,8 @@ class RailView : public FlatView {
   RailButton* helpBtn = nullptr;
   std::optional<std::string> panel;
   std::function<void(const std::optional<std::string>&)> onSelect;
-  std::function<void()> onSettings;
+  // Filled by the settings drawer when it lands; Settings waits for it.
+  Hook<void()> onSettings;
   // Whether someone is in a meeting (the people dot); filled by the meeting clients.
   static std::function<bool()>& inMeeting();
 

@@ -35,6 +35,7 @@ class AddStep : public FlatView {
   bool hover = false;
   QSize sizeHint() const override { return {168, 92}; }
   bool ownsClicks() const override { return true; }
+  bool acts() const override { return bool(act); }
 
  protected:
   void paint(QPainter& p) override;

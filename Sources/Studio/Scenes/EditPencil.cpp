@@ -6,7 +6,10 @@
 #include "Kit/FlatView.h"
 #include "Kit/QelIcon.h"
 
-EditPencil::EditPencil(QWidget* parent) : KitView(parent) { setCursor(Qt::ArrowCursor); }
+EditPencil::EditPencil(QWidget* parent) : KitControl(parent) {
+  setObjectName("EditPencil");
+  setCursor(Qt::ArrowCursor);
+}
 
 void EditPencil::paint(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing);
@@ -14,9 +17,12 @@ void EditPencil::paint(QPainter& p) {
   QelIcon::drawSymbol(p, "edit", bounds().center(), 12, Qt::white, 1.6);
 }
 
-void EditPencil::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void EditPencil::mousePressEvent(QMouseEvent* event) {
+  KitControl::mousePressEvent(event);
+  event->accept();
+}
 
 void EditPencil::mouseReleaseEvent(QMouseEvent* event) {
+  KitControl::mouseReleaseEvent(event);
   event->accept();
-  if (onClick) onClick();
 }

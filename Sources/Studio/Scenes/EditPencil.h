@@ -1,15 +1,12 @@
 #pragma once
-// The pencil shown over a hovered tile: opens the scene's layers.
-#include <functional>
+// The pencil shown over a hovered tile: opens the scene's layers. Its press never reaches the
+// tile, so no drag or preview starts from it.
+#include "Kit/KitControl.h"
 
-#include "Kit/KitView.h"
-
-class EditPencil : public KitView {
+class EditPencil : public KitControl {
   Q_OBJECT
  public:
   explicit EditPencil(QWidget* parent = nullptr);
-  std::function<void()> onClick;
-  bool ownsClicks() const override { return true; }
 
  protected:
   void paint(QPainter& p) override;

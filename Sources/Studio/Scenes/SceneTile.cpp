@@ -59,20 +59,23 @@ SceneTile::SceneTile(const Scene& scene, int index, bool inFolder, const std::op
     editBtn->setToolTip("Edit layers");
     editBtn->hide();
     QPointer<SceneTile> self(this);
-    editBtn->onClick = [self] {
+    editBtn->action = [self] {
       if (self && self->onEdit) self->onEdit();
     };
   }
+  setObjectName(QString::fromStdString("scene:" + scene.id));
   if (isPlaylist) setToolTip("Click to open this playlist · drag to reorder · right-click for more");
   else
     setToolTip(QString("Click to preview · double-click to edit its layers · drag to reorder · right-click for more") +
                (inFolder ? "" : " · drop it on another scene to make a playlist"));
 }
 
-SceneTile::SceneTile(int ghostIndex, bool first, bool disabled, QWidget* parent) : KitView(parent) {
+SceneTile::SceneTile(int ghostIndex, bool first, const QString& waiting, bool noSources, QWidget* parent) : KitView(parent) {
   ghost = true;
   ghostFirst = first;
-  ghostOff = disabled;
+  ghostOff = !waiting.isEmpty();
+  ghostLabel = noSources ? "+  Add a source first" : "+  New scene";
+  setObjectName(first ? "newSceneTile" : "emptyTile");
   build(numberText(ghostIndex));
   ring->hide();
   badge->hide();
@@ -80,7 +83,8 @@ SceneTile::SceneTile(int ghostIndex, bool first, bool disabled, QWidget* parent)
   dark.setAlphaF(dark.alphaF() * 0.55f);
   light.setAlphaF(light.alphaF() * 0.55f);
   num->setInk(Token{dark, light});
-  setToolTip(disabled ? "Add a source first" : "Create a scene");
+  setToolTip(ghostOff ? waiting : "Create a scene");
+  setEnabled(!ghostOff);
 }
 
 void SceneTile::build(const QString& numText) {
@@ -215,7 +219,9 @@ void SceneTile::paintGhost(QPainter& p, const QRectF& t) {
     p.drawPath(shape);
     p.setFont(KitFont::system(12, QFont::DemiBold));
     p.setPen((lit || srcDrop_ ? Theme::fg() : Theme::mut()).now());
-    p.drawText(t, Qt::AlignCenter, ghostOff ? "+  Add a source first" : "+  New scene");
+    if (ghostOff) p.setOpacity(p.opacity() * 0.45);
+    p.drawText(t, Qt::AlignCenter, ghostLabel);
+    if (ghostOff) p.setOpacity(p.opacity() / 0.45);
   } else {
     p.fillPath(shape, lit || srcDrop_ ? blended : SceneInk::slotFill().now());
     p.setPen(dashed);
@@ -275,7 +281,8 @@ void SceneTile::lift() {
 
 void SceneTile::enterEvent(QEnterEvent*) {
   hover = true;
-  if (editBtn) editBtn->show();
+  // The pencil is left out while there is no editor to open.
+  if (editBtn && editBtn->isEnabled()) editBtn->show();
   update();
   lift();
 }

@@ -24,8 +24,8 @@ class SceneTile : public KitView {
   // A scene tile.
   SceneTile(const Scene& scene, int index, bool inFolder, const std::optional<QString>& shownName = std::nullopt,
             QWidget* parent = nullptr);
-  // A placeholder tile.
-  SceneTile(int ghostIndex, bool first, bool disabled, QWidget* parent = nullptr);
+  // A placeholder tile; `waiting` says why it cannot make a scene now (empty: it can).
+  SceneTile(int ghostIndex, bool first, const QString& waiting, bool noSources, QWidget* parent = nullptr);
   ~SceneTile() override;
   // Leaves the grid: hidden at once, deleted on the next turn (it may be in its own handler).
   void retire();
@@ -37,6 +37,7 @@ class SceneTile : public KitView {
 
   std::string sceneId;
   bool ghost = false, ghostFirst = false, ghostOff = false;
+  QString ghostLabel;
   bool isPlaylist = false, staged = false;
   int itemCount = 0;
   bool hover = false, tallied = false, pgm = false, dragging = false;
@@ -66,6 +67,7 @@ class SceneTile : public KitView {
   QRectF nameHit() const;
   void layoutChildren() override;
   bool ownsClicks() const override { return true; }
+  bool acts() const override { return bool(onClick); }
 
  protected:
   void paint(QPainter& p) override;

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <cmath>
 
+#include "App/Actions/Actions.h"
 #include "Engine/Engine.h"
 #include "Helpers/Dictionary.h"
 #include "Kit/Card.h"
@@ -66,13 +67,18 @@ ScenesPanel* ScenesPanel::current() { return currentPanel().data(); }
 
 std::string ScenesPanel::callId() { return Dictionary::str(AppSettings::shared().value({"ui", "call"}), "sceneId"); }
 
-std::function<void(const std::string&)>& ScenesPanel::openEditor() {
-  static std::function<void(const std::string&)> fn;
+Hook<void(const std::string&)>& ScenesPanel::openEditor() {
+  static Hook<void(const std::string&)> fn;
   return fn;
 }
 
-std::function<void()>& ScenesPanel::newScene() {
-  static std::function<void()> fn;
+Hook<void()>& ScenesPanel::newScene() {
+  static Hook<void()> fn;
+  return fn;
+}
+
+Hook<void(const std::string&)>& ScenesPanel::openTiming() {
+  static Hook<void(const std::string&)> fn;
   return fn;
 }
 
@@ -105,16 +111,35 @@ ScenesPanel::ScenesPanel(Engine* e, QWidget* parent) : FlatView(Theme::s1(), 18,
   back->padR = 11;
   back->gap = 3;
   back->setToolTip("Back to all scenes");
+  back->setObjectName("back");
   newBtn = smButton("New scene", "plus", false);
+  newBtn->setObjectName("newScene");
+  newBtn->setToolTip("Create a scene");
   timingBtn = smButton("Timing", "sliders", false);
+  timingBtn->setObjectName("timing");
   timingBtn->setToolTip("Seconds per scene, transitions, loop");
   playBtn = smButton("Play all", "play", true);
+  playBtn->setObjectName("playAll");
   playBtn->setToolTip("Play every scene in this playlist in order, then follow what is set in Timing");
   streamerBtn = smButton("Streamer scene", "eye-off", false);
+  streamerBtn->setObjectName("streamerScene");
   for (auto* b : {newBtn, timingBtn, playBtn, streamerBtn}) b->setParent(this);
-  newBtn->action = [self] {
-    if (self && newScene()) newScene();
+  newBtn->action = [] {
+    if (newScene()) newScene()();
   };
+  newBtn->waitFor([self]() -> std::optional<QString> {
+    if (!newScene()) return "Arrives with the new-scene dialog";
+    if (!self || !self->studio() || self->studio()->sources.empty()) return "Add a source first";
+    return std::nullopt;
+  });
+  timingBtn->action = [self] {
+    if (self && self->openFolder && openTiming()) openTiming()(*self->openFolder);
+  };
+  timingBtn->waitFor([] { return bool(openTiming()); }, "Arrives with playlist timing");
+  playBtn->action = [self] {
+    if (self && self->openFolder && Actions::playPlaylistScene()) Actions::playPlaylistScene()(*self->openFolder);
+  };
+  playBtn->waitFor([] { return bool(Actions::playPlaylistScene()); }, "Arrives with the playlist player");
   streamerBtn->action = [self] {
     if (self) self->toggleStreamerScene();
   };
@@ -161,6 +186,11 @@ ScenesPanel::ScenesPanel(Engine* e, QWidget* parent) : FlatView(Theme::s1(), 18,
   }
   AppSettings::shared().onChange.push_back([self] {
     if (self) self->studioChanged();
+  });
+  // The placeholders can make scenes once the new-scene dialog lands.
+  connect(&HookBoard::shared(), &HookBoard::filled, this, [this] {
+    ghostKey.clear();
+    layoutChildren();
   });
   reload();
 }
@@ -253,10 +283,7 @@ void ScenesPanel::reload() {
     title->setFullText("Scenes");
     title->setToolTip("Keys: 1–9 preview a scene, Enter = auto transition, Shift+Enter = cut");
   }
-  bool hasSources = st && !st->sources.empty();
-  newBtn->setEnabled(hasSources);
-  newBtn->setOpacity(hasSources ? 1.0 : 0.45);
-  newBtn->setToolTip(hasSources ? "Create a scene" : "Add a source first");
+  newBtn->recheck();
   bool inside = pl != nullptr;
   for (QWidget* w : {static_cast<QWidget*>(back), static_cast<QWidget*>(timingBtn), static_cast<QWidget*>(playBtn),
                      static_cast<QWidget*>(total), static_cast<QWidget*>(titleHit)})
@@ -300,7 +327,8 @@ void ScenesPanel::syncGhosts(int columns, int rowsFit) {
   int slotCount = rows * columns;
   const Studio* st = studio();
   bool noSources = !st || st->sources.empty();
-  std::string key = std::to_string(slotCount) + "|" + std::to_string(n) + "|" + flag(noSources);
+  QString waiting = !newScene() ? "Arrives with the new-scene dialog" : noSources ? "Add a source first" : "";
+  std::string key = std::to_string(slotCount) + "|" + std::to_string(n) + "|" + waiting.toStdString();
   if (key == ghostKey && int(tiles.size()) == slotCount) return;
   ghostKey = key;
   std::erase_if(tiles, [](const QPointer<SceneTile>& t) {
@@ -309,10 +337,10 @@ void ScenesPanel::syncGhosts(int columns, int rowsFit) {
   });
   QPointer<ScenesPanel> self(this);
   for (int k = 0; k < slotCount - n; ++k) {
-    auto* g = new SceneTile(n + k, k == 0, noSources, grid);
-    if (!noSources)
-      g->onClick = [self] {
-        if (self && newScene()) newScene();
+    auto* g = new SceneTile(n + k, k == 0, waiting, noSources, grid);
+    if (waiting.isEmpty())
+      g->onClick = [] {
+        if (newScene()) newScene()();
       };
     tiles.emplace_back(g);
     g->show();

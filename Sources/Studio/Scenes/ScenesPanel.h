@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "App/Hook.h"
 #include "Kit/FlatView.h"
 #include "Model/Studio.h"
 #include "Studio/Scenes/SceneTile.h"
@@ -67,10 +68,12 @@ class ScenesPanel : public FlatView {
   std::vector<std::string> menuTitles(const Scene& scene) const;
   void dragTile(SceneTile* tile, SceneTile::DragPhase phase, QPointF windowPoint);
 
-  // Seams filled by the panels that own them: the scene editor, the new-scene dialog, and the
-  // app-wide question (message, informative text, button; the answer comes later).
-  static std::function<void(const std::string& sceneId)>& openEditor();
-  static std::function<void()>& newScene();
+  // Seams filled by the panels that own them: the scene editor, the new-scene dialog, the
+  // playlist timing dialog (the buttons that open them wait for them), and the app-wide question
+  // (message, informative text, button; the answer comes later).
+  static Hook<void(const std::string& sceneId)>& openEditor();
+  static Hook<void()>& newScene();
+  static Hook<void(const std::string& playlistId)>& openTiming();
   using Confirm = std::function<void(const QString& message, const QString& info, const QString& button, std::function<void(bool)> answer)>;
   static Confirm& confirm();
 

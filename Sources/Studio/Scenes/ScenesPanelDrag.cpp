@@ -5,6 +5,7 @@
 
 #include "Engine/Engine.h"
 #include "Kit/RunMenuItem.h"
+#include "Studio/Scenes/EditPencil.h"
 #include "Studio/Scenes/ScenesPanel.h"
 
 void ScenesPanel::openPlaylist(const std::string& id) {
@@ -30,6 +31,7 @@ void ScenesPanel::wireTile(SceneTile* tile, const Scene& scene) {
   tile->onEdit = [id] {
     if (openEditor()) openEditor()(id);
   };
+  if (tile->editBtn) tile->editBtn->waitFor([] { return bool(openEditor()); }, "Arrives with the scene editor");
   tile->onRename = [self, id](const QString& name) {
     if (self) self->renameScene(id, name);
   };
@@ -60,10 +62,16 @@ void ScenesPanel::tileMenu(const Scene& scene, SceneTile* tile, QPoint at) {
   QPointer<ScenesPanel> self(this);
   QPointer<SceneTile> weak(tile);
   std::string id = scene.id;
+  menu->setToolTipsVisible(true);
   auto add = [menu](const std::string& title, std::function<void()> run) {
     auto* item = new RunMenuItem(QString::fromStdString(title), std::move(run), menu);
     menu->addAction(item);
     return item;
+  };
+  // An item whose dialog is not built yet is greyed, saying what it waits for.
+  auto waiting = [](RunMenuItem* item, bool ready, const QString& what) {
+    item->setEnabled(ready);
+    if (!ready) item->setToolTip(what);
   };
   add(scene.name, {})->setEnabled(false);
   add("Rename", [weak] {
@@ -73,8 +81,10 @@ void ScenesPanel::tileMenu(const Scene& scene, SceneTile* tile, QPoint at) {
     add("Open", [self, id] {
       if (self) self->openPlaylist(id);
     });
-    // The timing dialog lands with the playlist panels.
-    add("Timing…", {})->setEnabled(false);
+    waiting(add("Timing…", [id] {
+              if (openTiming()) openTiming()(id);
+            }),
+            bool(openTiming()), "Arrives with playlist timing");
     add("Dissolve (scenes back in the grid)", [self, id] {
       if (!self) return;
       self->openFolder.reset();
@@ -85,9 +95,10 @@ void ScenesPanel::tileMenu(const Scene& scene, SceneTile* tile, QPoint at) {
       add("Move out of the playlist", [self, id] {
         if (self) self->edit([id](Studio& st) { st.moveOutOfPlaylist(id); });
       });
-    add("Edit layers…", [id] {
-      if (openEditor()) openEditor()(id);
-    });
+    waiting(add("Edit layers…", [id] {
+              if (openEditor()) openEditor()(id);
+            }),
+            bool(openEditor()), "Arrives with the scene editor");
     add("Duplicate", [self, id] {
       if (self) self->edit([id](Studio& st) { st.duplicateScene(id); });
     });

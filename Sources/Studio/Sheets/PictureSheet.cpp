@@ -85,8 +85,8 @@ json storedRes(const std::string& id) {
 
 PictureSheet* PictureSheet::current() { return currentSheet().data(); }
 
-std::function<void()>& PictureSheet::openFilters() {
-  static std::function<void()> fn;
+Hook<void()>& PictureSheet::openFilters() {
+  static Hook<void()> fn;
   return fn;
 }
 
@@ -361,11 +361,13 @@ void PictureSheet::rebuild() {
     keyHelp = new HelpText(text, 12, Theme::mut(), side_);
     keep(keyHelp);
     filters_ = button("Open video filters", side_);
+    filters_->setObjectName("openFilters");
     filters_->action = [self] {
       if (!self) return;
       self->close();
       if (auto& fn = openFilters()) fn();
     };
+    filters_->waitFor([] { return bool(openFilters()); }, "Arrives with the scene editor");
     keep(filters_);
   }
   json look = PictureLook::shown(e->studio, id);

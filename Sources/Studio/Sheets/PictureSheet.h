@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Hook.h"
 #include "Kit/FlatView.h"
 #include "Platform/Capture/CaptureApi.h"
 #include "Platform/Dispatch/Dispatch.h"
@@ -35,7 +36,8 @@ class PictureSheet : public FlatView {
   static PictureSheet* show(const std::string& sourceId);
   static PictureSheet* current();
   // What "Open video filters" does after the sheet closes (the scene editor fills it).
-  static std::function<void()>& openFilters();
+  // The scene editor's video filters; "Open video filters" waits for it.
+  static Hook<void()>& openFilters();
 
   PictureSheet(std::string sourceId, QWidget* parent = nullptr);
   ~PictureSheet() override;

@@ -15,9 +15,11 @@ class SheetToggle : public KitControl {
   std::function<void(bool)> change;
   // 39 plus the hint's height laid out in W − 64 (at most 400).
   std::optional<double> fitHeight(double width) override;
+  bool acts() const override { return bool(change); }
 
  protected:
   void clicked() override;
+  bool greysItself() const override { return true; }
   void paint(QPainter& p) override;
 
  private:

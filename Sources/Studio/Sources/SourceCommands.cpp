@@ -1,18 +1,30 @@
 #include "Studio/Sources/SourceCommands.h"
 
+#include <map>
+
 namespace SourceCommands {
+namespace {
 std::map<std::string, Run>& handlers() {
   static std::map<std::string, Run> map;
   return map;
 }
+}  // namespace
+
+void set(const std::string& type, Run run) {
+  if (run) handlers()[type] = std::move(run);
+  else handlers().erase(type);
+  HookBoard::shared().fill();
+}
+
+bool has(const std::string& type) { return handlers().count(type) > 0; }
 
 bool send(const std::string& type, const std::string& sourceId, const std::string& command, int step) {
   auto it = handlers().find(type);
   return it != handlers().end() && it->second && it->second(sourceId, command, step);
 }
 
-std::function<std::optional<bool>(const std::string&)>& countdownRunning() {
-  static std::function<std::optional<bool>(const std::string&)> fn;
+Hook<std::optional<bool>(const std::string&)>& countdownRunning() {
+  static Hook<std::optional<bool>(const std::string&)> fn;
   return fn;
 }
 

@@ -72,6 +72,10 @@ void SourceRow::makeControls() {
     vctl.push_back(b);
     return b;
   };
+  // A button that acts through the picture area of its type waits for that area to register.
+  auto through = [](VctlButton* b, const std::string& type, const QString& waiting) {
+    b->waitFor([type] { return SourceCommands::has(type) && (type != "countdown" || SourceCommands::countdownRunning()); }, waiting);
+  };
   auto pencil = [&](const std::string& handler, const QString& tip) {
     auto it = AddSource::handlers().find(handler);
     if (it == AddSource::handlers().end() || !it->second) return;
@@ -122,19 +126,21 @@ void SourceRow::makeControls() {
       });
   } else if (spec.type == "countdown") {
     if (text(spec.raw, "mode") != "clock") {
-      add("play.fill", "", "Start", [self, id] {
-        auto& running = SourceCommands::countdownRunning();
-        auto now = running ? running(id) : std::nullopt;
-        if (!now) return;
-        SourceCommands::send("countdown", id, *now ? "pause" : "start");
-        if (self) self->syncControls();
-      });
-      add("arrow.clockwise", "", "Reset", [id] { SourceCommands::send("countdown", id, "reset"); });
+      through(add("play.fill", "", "Start", [self, id] {
+                auto& running = SourceCommands::countdownRunning();
+                auto now = running ? running(id) : std::nullopt;
+                if (!now) return;
+                SourceCommands::send("countdown", id, *now ? "pause" : "start");
+                if (self) self->syncControls();
+              }),
+              "countdown", "Arrives with countdown sources");
+      through(add("arrow.clockwise", "", "Reset", [id] { SourceCommands::send("countdown", id, "reset"); }), "countdown",
+              "Arrives with countdown sources");
     }
     pencil("edit:countdown", "Design and settings");
   } else if (spec.type == "overlay") {
     pencil("edit:overlay", "Edit this overlay");
-    for (auto& c : overlayControls(spec)) add("", c.title, c.tip, c.action);
+    for (auto& c : overlayControls(spec)) through(add("", c.title, c.tip, c.action), "overlay", "Arrives with overlay sources");
   } else if (spec.type == "whiteboard") {
     pencil("edit:whiteboard", "Draw on this board");
   } else if (spec.type == "screen") {
@@ -148,7 +154,8 @@ void SourceRow::makeControls() {
         });
   } else if (spec.type == "website") {
     pencil("edit:website", "Interact: click, scroll and type on the page");
-    add("arrow.clockwise", "", "Reload the page", [id] { SourceCommands::send("website", id, "reload"); });
+    through(add("arrow.clockwise", "", "Reload the page", [id] { SourceCommands::send("website", id, "reload"); }), "website",
+            "Arrives with web page sources");
   }
 }
 

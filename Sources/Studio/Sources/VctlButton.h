@@ -18,4 +18,5 @@ class VctlButton : public KitControl {
 
  protected:
   void paint(QPainter& p) override;
+  bool greysItself() const override { return true; }
 };

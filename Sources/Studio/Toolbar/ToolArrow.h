@@ -10,6 +10,7 @@ class ToolArrow : public KitControl {
   explicit ToolArrow(bool isLeft, QWidget* parent = nullptr);
   bool isLeft;
   std::function<void()> onPress;
+  bool acts() const override { return bool(onPress) || KitControl::acts(); }
 
  protected:
   void paint(QPainter& p) override;

@@ -23,6 +23,7 @@ class ToolTile : public KitControl {
   QString title;
   std::function<void()> onClick;
   std::function<void(ToolTile&, QMouseEvent*)> onMenu;
+  bool acts() const override { return bool(onClick); }
 
   static QFont labelFont();
   // The width the strip gives the tile: max(52, title width + 4).

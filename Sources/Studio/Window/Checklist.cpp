@@ -66,6 +66,11 @@ std::function<int()>& Checklist::sourceCount() {
   return count;
 }
 
+Hook<void()>& Checklist::openDestinations() {
+  static Hook<void()> fn;
+  return fn;
+}
+
 bool Checklist::destinationReady(const Destination& d) {
   if (!d.enabled) return false;
   if (d.hasKey) return true;
@@ -157,8 +162,11 @@ std::vector<Checklist::Step> Checklist::makeSteps() {
          if (studio->shownPanel != std::optional<std::string>("sources")) studio->openPanel("sources");
          Dispatch::after(0, [studio] { openAddSource(studio); });
        }},
-      // The settings drawer's destinations page opens here when it lands.
-      {"dest", "Add a destination", "YouTube, Facebook, Twitch or any RTMP server", done[1], [] {}},
+      {"dest", "Add a destination", "YouTube, Facebook, Twitch or any RTMP server", done[1],
+       [] {
+         if (openDestinations()) openDestinations()();
+       },
+       [] { return bool(openDestinations()); }, "Arrives with the settings drawer"},
       {"live", "Go live", "Check everything, then press Go live", done[2],
        [studio] {
          if (studio && studio->toolbar) studio->toolbar->goLiveClick();
@@ -237,9 +245,11 @@ void Checklist::rebuildRows(bool collapsed) {
       p.drawText(QRectF(36, 32 - 8, w, 16), Qt::AlignLeft | Qt::AlignVCenter, help);
     };
     auto* row = new HoverRow(step.done ? std::function<void()>() : step.run, draw, this);
+    row->setObjectName(QString::fromStdString(step.key));
     row->radius = 8;
     row->hoverFill = step.done ? Token{Qt::transparent, Qt::transparent} : Theme::s2();
     row->setEnabled(!step.done);
+    if (!step.done && step.ready) row->waitFor(step.ready, step.waiting);
     row->show();
     rows_.push_back(row);
   }

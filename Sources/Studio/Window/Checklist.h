@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "App/Hook.h"
 #include "Kit/FlatView.h"
 #include "Output/Settings/Destination.h"
 
@@ -31,6 +32,10 @@ class Checklist : public FlatView {
     std::string key, label, help;
     bool done = false;
     std::function<void()> run;
+    // A step that takes the user to a place not built yet waits for it: its row is disabled,
+    // saying so, until `ready` says yes.
+    std::function<bool()> ready = {};
+    QString waiting = {};
   };
   // What the steps are judged from.
   struct Facts {
@@ -58,6 +63,8 @@ class Checklist : public FlatView {
   static nlohmann::json& forcedFlags();
   // The sources the sources panel lists (the show's sources until that panel lands).
   static std::function<int()>& sourceCount();
+  // The settings drawer's destinations page, filled when the drawer lands.
+  static Hook<void()>& openDestinations();
 
   const std::vector<Step>& steps() const { return steps_; }
   const std::vector<HoverRow*>& rows() const { return rows_; }

@@ -93,9 +93,19 @@ StudioView::StudioView(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   }
   scenes = new ScenesPanel(engine, this);
   mixer = new PlaceholderCard("Mixer", this);
+  RailRows::setPanel("sources", [](QWidget* host) -> QWidget* {
+    auto* sources = new SourcesPanel(host);
+    QPointer<StudioView> view(qobject_cast<StudioView*>(host));
+    sources->onClose = [view] {
+      if (view) view->openPanel(std::nullopt);
+    };
+    if (Engine* e = Engine::shared()) sources->load(e->studio);
+    return sources;
+  });
   rail = new RailView(this);
   rail->onSelect = [this](const std::optional<std::string>& id) { openPanel(id); };
-  // Rail rows whose panels are not built yet open a placeholder card rather than the sources.
+  // Rail rows whose panels are not built yet open a placeholder card rather than the sources
+  // (their rail buttons stay disabled until the panel registers).
   for (const auto& row : RailRows::order())
     if (PanelIds::normalise(row.id) != row.id) PanelIds::registered().push_back(row.id);
   toolbar = new StudioToolbar(this);
@@ -287,12 +297,9 @@ StudioLayout::Input StudioView::layoutInput() const {
 
 QWidget* StudioView::panelView(const std::string& id) {
   auto& slot = panelViews[id];
-  if (!slot && id == "sources") {
-    auto* sources = new SourcesPanel(this);
-    sources->onClose = [this] { openPanel(std::nullopt); };
-    if (Engine* e = Engine::shared()) sources->load(e->studio);
-    slot = sources;
-    slot->stackUnder(rail);
+  if (auto make = RailRows::panel(id); !slot && make) {
+    slot = make(this);
+    if (slot) slot->stackUnder(rail);
   }
   if (!slot) {
     QString title = QString::fromStdString(id);
