@@ -1,8 +1,11 @@
 // Test entry: an application object (widgets when the binary needs a display) so main-queue
 // hops, timers and Qt types work as in the program. Every test binary is a test run with its
-// own data folder, so nothing a test does can reach the user's real data.
+// own data folder, so nothing a test does can reach the user's real data. The threads of the
+// whole run end before the application and the static objects go, as at the program's quit.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +19,7 @@ using App = QApplication;
 #include <QCoreApplication>
 using App = QCoreApplication;
 #endif
+#include "Platform/Dispatch/Workers.h"
 
 namespace {
 // The run's scratch folder; removed when the tests are done.
@@ -33,14 +37,21 @@ int main(int argc, char** argv) {
   std::string scratch = isolateDataFolders();
   ::testing::InitGoogleTest(&argc, argv);
   int status = 0;
+  std::vector<std::string> left;
   {
 #ifdef VL_TEST_GUI
     GpuContext::prepareApplication();  // monitor widgets share the engine's textures, as in the program
 #endif
     App app(argc, argv);
     status = RUN_ALL_TESTS();
+    left = Workers::end(10);
   }
   std::error_code ignored;
   if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
-  return status;
+  if (left.empty()) return status;
+  // Tearing the statics down under a running thread is the crash this avoids: fail instead.
+  for (const auto& name : left) std::fprintf(stderr, "worker %s still running after the tests\n", name.c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::_exit(status ? status : 1);
 }
