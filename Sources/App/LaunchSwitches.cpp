@@ -85,6 +85,19 @@ std::optional<Snapshot> snapshot(const std::vector<std::string>& args) {
   return s;
 }
 
+std::optional<std::string> secretRefusal(const std::vector<std::string>& args) {
+  static const std::pair<const char*, const char*> secrets[] = {{"--rtmp-key", "key"}, {"--import-password", "password"}};
+  std::vector<std::string> readers;
+  for (const auto& [name, what] : secrets) {
+    if (!has(args, name)) continue;
+    if (value(args, name) != "-")
+      return std::string(name) + " takes the " + what + " from standard input: use " + name + " -";
+    readers.push_back(name);
+  }
+  if (readers.size() > 1) return readers[0] + " and " + readers[1] + " both read standard input: only one switch can read standard input";
+  return std::nullopt;
+}
+
 bool suppressesWelcome(const std::vector<std::string>& args) {
   static const char* const quiet[] = {"--show",     "--preview", "--take",  "--snapshot",  "--bench",    "--view",
                                       "--settings", "--shows",   "--panel", "--shortcuts", "--versions", "--sheet"};

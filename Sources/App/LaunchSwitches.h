@@ -50,4 +50,10 @@ bool has(const std::vector<std::string>& args, const std::string& name);
 
 // The switches that keep the welcome window from opening by itself.
 bool suppressesWelcome(const std::vector<std::string>& args);
+
+// Switches that carry a secret ("--rtmp-key", "--import-password") take only "-": the first line
+// of standard input, so the secret never sits in the process's arguments. The line that refuses
+// the start (the program then ends with status 2) when one is given anything else or nothing,
+// or when two would read standard input; nothing when the secrets are given rightly.
+std::optional<std::string> secretRefusal(const std::vector<std::string>& args);
 }  // namespace LaunchSwitches

@@ -60,6 +60,14 @@ void QuitSequence::shutdown(RunLog& journal) {
   journal.step("quit: capture");
   double t = now();
   runAll(stopCapture);
+  // The recordings' last writes land before anything else ends, then no thread is left
+  // running inside a library or an object when the process goes.
+  double until = now() + kCloseBound;
+  for (const auto& close : closeRecordings)
+    if (close)
+      if (auto what = close(std::max(0.0, until - now()))) journal.note("quit: " + *what);
+  if (endWorkers)
+    for (const auto& name : endWorkers(kWorkerBound)) journal.note("quit: worker " + name + " left running; the exit ends it");
   noteIfSlow(journal, "capture", t);
   if (hasEngine && hasEngine()) {
     journal.step("quit: save show");
@@ -72,7 +80,7 @@ void QuitSequence::shutdown(RunLog& journal) {
   runAll(endActivities);
   // Backups and settings written on worker queues must be on disk before the process ends.
   journal.step("quit: writes");
-  double until = now() + kDrainBound;
+  until = now() + kDrainBound;
   for (const auto& drain : drains)
     if (drain && !drain(std::max(0.0, until - now()))) journal.note("quit: queued writes still running after 2 s");
   journal.done("quit");

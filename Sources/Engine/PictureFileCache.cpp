@@ -3,16 +3,15 @@
 #include "Engine/Compositor.h"
 
 #include <QImageReader>
-#include <thread>
 
 #include "Helpers/Files.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Dispatch.h"
 
 PictureFileCache::PictureFileCache(size_t capacity, double retrySeconds)
-    : capacity_(capacity), retrySeconds_(retrySeconds), self_(std::make_shared<PictureFileCache*>(this)) {}
+    : capacity_(capacity), retrySeconds_(retrySeconds), self_(std::make_shared<std::atomic<PictureFileCache*>>(this)) {}
 
-PictureFileCache::~PictureFileCache() { *self_ = nullptr; }
+PictureFileCache::~PictureFileCache() { self_->store(nullptr); }
 
 std::optional<QImage> PictureFileCache::image(const std::string& path) {
   auto it = images_.find(path);
@@ -25,8 +24,9 @@ std::optional<QImage> PictureFileCache::image(const std::string& path) {
   auto failed = failedAt_.find(path);
   if (failed != failedAt_.end() && Clock::shared().now() - failed->second < retrySeconds_) return std::nullopt;
   loading_.insert(path);
-  std::weak_ptr<PictureFileCache*> weak = self_;
-  std::thread([path, weak] {
+  std::weak_ptr<std::atomic<PictureFileCache*>> weak = self_;
+  loads_.async([path, weak] {
+    if (auto owner = weak.lock(); !owner || !owner->load()) return;
     std::string full = path;
     if (full.rfind("~/", 0) == 0) full = Files::join(Files::home(), full.substr(2));
     QImageReader reader(QString::fromStdString(full));
@@ -35,9 +35,9 @@ std::optional<QImage> PictureFileCache::image(const std::string& path) {
     if (!image.isNull()) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     Dispatch::main([path, weak, image = std::move(image)]() mutable {
       auto owner = weak.lock();
-      if (owner && *owner) (*owner)->loaded(path, std::move(image));
+      if (auto* cache = owner ? owner->load() : nullptr) cache->loaded(path, std::move(image));
     });
-  }).detach();
+  });
   return std::nullopt;
 }
 

@@ -2,14 +2,18 @@
 // Pictures read from files for cards, decoded off the main thread. `image` answers at once:
 // the picture when it is loaded, else nothing (and the load starts). Bounded to the most
 // recently used pictures; a file that cannot be read is tried again only after a back-off,
-// never on every frame.
+// never on every frame. Loads run on the cache's own queue; a cache let go skips the loads not
+// begun and waits for the one under way.
 #include <QImage>
+#include <atomic>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+
+#include "Platform/Dispatch/Dispatch.h"
 
 class PictureFileCache {
  public:
@@ -27,5 +31,6 @@ class PictureFileCache {
   std::map<std::string, QImage> images_;
   std::set<std::string> loading_;
   std::map<std::string, double> failedAt_;
-  std::shared_ptr<PictureFileCache*> self_;
+  std::shared_ptr<std::atomic<PictureFileCache*>> self_;  // read by the loads; null once the cache goes
+  SerialQueue loads_{"picture files"};                      // last member: ends first
 };

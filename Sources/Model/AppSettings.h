@@ -67,6 +67,8 @@ class AppSettings {
   const std::string& file() const { return file_; }
   // Blocks until the writer queue is idle (the result handlers still come on the main queue).
   void waitForWrites();
+  // The same for at most `seconds`; true when the queue is idle.
+  bool drain(double seconds) { return io_.drain(seconds); }
 
   // The window side of the toasts (the settings live below any window code).
   static NoticeHost& noticeHost();

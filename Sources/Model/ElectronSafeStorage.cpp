@@ -4,7 +4,6 @@
 
 #include "Helpers/Args.h"
 #include "Helpers/Text.h"
-#include "Platform/Log/Log.h"
 #include "Platform/Crypto/Crypto.h"
 #include "Platform/Keychain/Keychain.h"
 
@@ -20,11 +19,8 @@ bool truthy(const json& v) { return v.is_boolean() ? v.get<bool>() : v.is_number
 ElectronSafeStorage::ElectronSafeStorage(std::function<std::optional<std::string>()> password) : passwordSource_(std::move(password)) {}
 
 std::optional<std::string> ElectronSafeStorage::runPassword(bool testRun) {
-  if (Args::has("--import-password")) {
-    auto given = Args::secret("--import-password");
-    if (!given) Log::line("import: --import-password takes the password from standard input: use --import-password -");
-    return given;
-  }
+  // Any other value than "-" was refused at the start.
+  if (Args::has("--import-password")) return Args::secret("--import-password");
   if (testRun) return std::nullopt;
   return Keychain::shared().find({{"service", "Varnlight Safe Storage"}, {"account", "Varnlight Key"}});
 }

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <cmath>
 #include <regex>
-#include <thread>
 
 #include "Helpers/Text.h"
 #include "Output/ChildProcess.h"
@@ -163,12 +162,10 @@ void FFmpegFeed::legEnded() {
 FFmpegFeed::~FFmpegFeed() {
   closeInputs();
   if (leg_) leg_->finish(2.0);
-  // The queues finish their writes and closes on a thread of their own: the last owner may
-  // be one of those very queues.
-  std::thread([v = v_, a = a_]() mutable {
-    if (v) v->q.reset();
-    if (a) a->q.reset();
-  }).detach();
+  // The queues finish their writes and closes on their own: this may run on one of them, and
+  // a child that stopped reading must not hold up whoever let go of the feed.
+  for (const auto& pipe : {v_, a_})
+    if (pipe) SerialQueue::letGo(std::move(pipe->q));
 }
 
 size_t FFmpegFeed::pending(bool video) const {

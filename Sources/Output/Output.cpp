@@ -45,10 +45,16 @@ class Sink : public ProgramAudioSink {
 };
 }  // namespace
 
+namespace {
+std::atomic<Output*> made{nullptr};
+}
+
 Output& Output::shared() {
-  static Output* o = new Output();  // kept to the end: queues and children may outlive main
+  static Output* o = made = new Output();  // kept to the end: the quit closes it, nothing destroys it
   return *o;
 }
+
+Output* Output::ifMade() { return made.load(); }
 
 Output::Output()
     : ndi(std::make_unique<NDIOutput>(OutputSettings::shared())),

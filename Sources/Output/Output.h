@@ -42,6 +42,8 @@ class Output {
     bool error;
   };
   static Output& shared();
+  // The shared output when it has been made, else nothing (the quit path makes none).
+  static Output* ifMade();
   Output();
   ~Output();
 
@@ -67,6 +69,10 @@ class Output {
   std::shared_ptr<RelayManager::Entry> relayEntry(const std::string& id) const;
   void startRecording();
   void stopRecording();
+  // The quit: ends the relays and the recording and stops, waiting at most `seconds` for the
+  // recording's last writes. What to journal ("recording closed with 240 frames"); nothing
+  // when nothing was recording.
+  std::optional<std::string> close(double seconds);
 
   RelayManager& relays() { return *relays_; }
   // The program sent to NDI; synced when the output starts and stops, fed every paced frame.

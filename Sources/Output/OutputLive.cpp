@@ -1,10 +1,12 @@
 // Going live, ending the stream and the recording operations of the output.
 #include <QUuid>
 #include <algorithm>
+#include <csignal>
 
 #include "Helpers/Dictionary.h"
 #include "Helpers/Num.h"
 #include "Output/Cloud/CloudLink.h"
+#include "Output/FFmpegFeed.h"
 #include "Output/Output.h"
 #include "Output/Record/Recorder.h"
 #include "Output/Relay/RelayManager.h"
@@ -121,4 +123,17 @@ void Output::stopRecording() {
   recorder_->refreshFiles();
   if (session) (*session)["recordings"] = unionSorted((*session)["recordings"], recorder_->files());
   recorder_->disarm();
+}
+
+std::optional<std::string> Output::close(double seconds) {
+  const bool recording = recorder_->armed();
+  if (recording) stopRecording();
+  // The children get their signal now: the quit has no main loop left for a grace period.
+  for (const auto& feed : relays_->feedsCopy()) feed->terminate(SIGINT);
+  stop();
+  // The file closes on the mux queue after the frames already handed to it.
+  bool closed = mux_->drain(seconds);
+  if (!recording) return std::nullopt;
+  if (!closed) return "recording still closing after the quit's wait";
+  return "recording closed with " + std::to_string(recorder_->closedPictures()) + " frames";
 }

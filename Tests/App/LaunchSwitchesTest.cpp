@@ -99,3 +99,20 @@ TEST(LaunchSwitches, ValuesAndWelcome) {
   EXPECT_FALSE(LaunchSwitches::suppressesWelcome({"vl", "--cpu-log", "--welcome"}));
   EXPECT_FALSE(LaunchSwitches::suppressesWelcome({"--show"}));
 }
+
+TEST(LaunchSwitches, SecretsComeOnlyFromStandardInputAndOnlyOnce) {
+  const std::pair<Args, std::optional<std::string>> cases[] = {
+      {{"varnlight", "--rtmp-key", "-"}, std::nullopt},
+      {{"varnlight", "--import-password", "-", "--show", "x.json"}, std::nullopt},
+      {{"varnlight", "--show", "-"}, std::nullopt},  // not a secret switch
+      {{"varnlight", "--rtmp-key", "sk-123"}, "--rtmp-key takes the key from standard input: use --rtmp-key -"},
+      {{"varnlight", "--rtmp-test", "rtmp://h/live", "--rtmp-key"}, "--rtmp-key takes the key from standard input: use --rtmp-key -"},
+      {{"varnlight", "--import-password", "hunter2"},
+       "--import-password takes the password from standard input: use --import-password -"},
+      {{"varnlight", "--rtmp-key", "-", "--import-password", "-"},
+       "--rtmp-key and --import-password both read standard input: only one switch can read standard input"},
+      {{"varnlight", "--rtmp-key", "-", "--import-password", "p"},
+       "--import-password takes the password from standard input: use --import-password -"},
+  };
+  for (const auto& [args, refusal] : cases) EXPECT_EQ(LaunchSwitches::secretRefusal(args), refusal) << args.back();
+}

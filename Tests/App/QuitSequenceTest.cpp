@@ -22,6 +22,14 @@ struct Fixture {
     quit.hasEngine = [this] { return engine; };
     quit.afterConsent = {mark("settings without waiting")};
     quit.stopCapture = {mark("capture")};
+    quit.closeRecordings = {[this](double) -> std::optional<std::string> {
+      done.push_back("recordings");
+      return std::nullopt;
+    }};
+    quit.endWorkers = [this](double) {
+      done.push_back("workers");
+      return std::vector<std::string>{};
+    };
     quit.saveShow = {mark("show")};
     quit.saveSettings = {mark("settings")};
     quit.endActivities = {mark("activities")};
@@ -36,7 +44,8 @@ TEST(QuitSequence, ShutdownRunsOnceInOrderAndMarksTheJournalClean) {
   Fixture f;
   f.quit.shutdown(f.journal);
   f.quit.shutdown(f.journal);
-  EXPECT_EQ(f.done, (std::vector<std::string>{"capture", "show", "settings", "settings", "activities", "leave after clean"}));
+  EXPECT_EQ(f.done, (std::vector<std::string>{"capture", "recordings", "workers", "show", "settings", "settings", "activities",
+                                              "leave after clean"}));
   EXPECT_EQ(f.exitStatus, 0);
   EXPECT_TRUE(Dictionary::boolean(f.state(), "clean", false));
   EXPECT_EQ(Dictionary::str(f.state(), "step", "?"), "");
@@ -49,7 +58,7 @@ TEST(QuitSequence, WithoutAnEngineOnlyTheSettingsAreSaved) {
   f.engine = false;
   EXPECT_TRUE(f.quit.mayQuit());  // nothing to ask about
   f.quit.shutdown(f.journal);
-  EXPECT_EQ(f.done, (std::vector<std::string>{"capture", "settings", "activities", "leave after clean"}));
+  EXPECT_EQ(f.done, (std::vector<std::string>{"capture", "recordings", "workers", "settings", "activities", "leave after clean"}));
 }
 
 TEST(QuitSequence, Consent) {
@@ -110,4 +119,31 @@ TEST(QuitSequence, SlowStepsAreJournalled) {
   std::string log = readFile(f.journal.logPath());
   EXPECT_NE(log.find("quit step capture took 700 ms"), std::string::npos) << log;
   EXPECT_EQ(log.find("quit step save show"), std::string::npos);
+}
+
+TEST(QuitSequence, RecordingsCloseWithinTheirBoundAndAWorkerLeftRunningIsNamed) {
+  VirtualTime time;
+  Fixture f;
+  std::vector<double> given;
+  // The first recording takes 2 s of the 3; the second may wait only what is left.
+  f.quit.closeRecordings = {[&](double s) -> std::optional<std::string> {
+                              given.push_back(s);
+                              time.clock.advance(2);
+                              return "recording closed with 240 frames";
+                            },
+                            [&](double s) -> std::optional<std::string> {
+                              given.push_back(s);
+                              return std::nullopt;  // nothing was recording
+                            }};
+  f.quit.endWorkers = [&](double s) {
+    given.push_back(s);
+    return std::vector<std::string>{"NDI finder"};
+  };
+  f.quit.shutdown(f.journal);
+  EXPECT_EQ(given, (std::vector<double>{3.0, 1.0, 2.0}));
+  std::string log = readFile(f.journal.logPath());
+  EXPECT_NE(log.find("quit: recording closed with 240 frames\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("quit: worker NDI finder left running; the exit ends it\n"), std::string::npos) << log;
+  EXPECT_EQ(f.exitStatus, 0) << "a worker left running does not hold the quit";
+  EXPECT_TRUE(Dictionary::boolean(f.state(), "clean", false));
 }

@@ -133,3 +133,17 @@ TEST(NdiFinder, AsyncDiscoveryAnswersOnTheMainQueue) {
   EXPECT_TRUE(onMain);
   EXPECT_TRUE(std::any_of(got->begin(), got->end(), [](auto& e) { return e.name == "Async Probe"; }));
 }
+
+TEST(NdiFinder, AnEndedFinderAnswersAnAsyncDiscoveryAtOnce) {
+  NdiDouble::fake("Late Probe=ffffff");
+  Ndi::Finder f(&NdiDouble::lib());
+  std::optional<std::vector<Ndi::Found>> pending, late;
+  f.discoverAsync(60, [&](std::vector<Ndi::Found> list) { pending = std::move(list); });
+  ASSERT_TRUE(TestSupport::waitUntil([&] { return f.find("late probe").has_value(); }, 5));
+  EXPECT_TRUE(f.end(5)) << "the minute's wait is cut short";
+  f.discoverAsync(60, [&](std::vector<Ndi::Found> list) { late = std::move(list); });
+  EXPECT_EQ(f.threads(), 0) << "nothing starts once ended";
+  ASSERT_TRUE(TestSupport::waitUntil([&] { return pending.has_value() && late.has_value(); }, 5));
+  EXPECT_EQ(*late, *pending);
+  EXPECT_TRUE(std::any_of(late->begin(), late->end(), [](auto& e) { return e.name == "Late Probe"; }));
+}

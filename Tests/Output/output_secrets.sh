@@ -58,6 +58,18 @@ stream() {
   return 0
 }
 
+# A key given as the argument itself (readable by every user) or two switches reading standard
+# input: the start is refused with status 2 and a line that says why, before anything runs.
+refused() {  # expected line, switches…
+  local want=$1 status=0; shift
+  printf '%s\n' "$token" | "$bin" "$@" > "$work/refused.log" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || fail "$* should end with status 2, not $status" "$work/refused.log"
+  grep -qxF -- "$want" "$work/refused.log" || fail "$* should say: $want" "$work/refused.log"
+}
+refused "--rtmp-key takes the key from standard input: use --rtmp-key -" --rtmp-key "$token" --rtmp-test "rtmp://127.0.0.1:1/live" 4
+refused "--rtmp-key and --import-password both read standard input: only one switch can read standard input" \
+  --rtmp-key - --import-password - --rtmp-test "rtmp://127.0.0.1:1/live" 4
+
 # Main server.
 p=$(port); listen "$p" "$work/main.flv"; sleep 0.5
 stream "$work/main.log" 8 "rtmp://127.0.0.1:$p/live"

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Dispatch/Workers.h"
 #include "Support/TestSupport.h"
 
 TEST(Timer, OnceRestartsAsADebounce) {
@@ -90,6 +91,25 @@ TEST(SerialQueue, AnOwnerReleasedInsideItsOwnTaskFinishesTheQueue) {
   owner.reset();
   gate.set_value();
   EXPECT_EQ(laterRan.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_TRUE(Workers::end(5).empty()) << "its thread was adopted and is joined at the end";
+  EXPECT_EQ(Workers::adopted(), 0u);
+}
+
+TEST(SerialQueue, ALetGoQueueFinishesItsTasksWithoutHoldingUpItsOwner) {
+  auto q = std::make_unique<SerialQueue>("let go");
+  std::atomic<bool> release{false};
+  std::atomic<int> ran{0};
+  q->async([&] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ran += 1;
+  });
+  q->async([&] { ran += 1; });
+  SerialQueue::letGo(std::move(q));  // returns with the first task still blocked
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(Workers::end(0.05), std::vector<std::string>{"let go"}) << "still running, and named";
+  release = true;
+  EXPECT_TRUE(Workers::end(5).empty());
+  EXPECT_EQ(ran, 2) << "every task queued before it was let go ran";
 }
 
 TEST(Dispatch, MainHopRunsOnTheMainThread) {

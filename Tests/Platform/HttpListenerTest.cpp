@@ -1,8 +1,10 @@
 // The small HTTP listener against a raw socket client: one answer per connection that closes
-// it, the body cap answered before the body, the head time-out and the connection cap.
+// it, the body cap answered before the body, the request deadline and the connection cap.
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "Platform/Net/HttpListener.h"
@@ -89,7 +91,7 @@ TEST(HttpListener, RefusesWhatItWillNotReadWithAStatus) {
 
 TEST(HttpListener, SlowHeadsAreDroppedAndConnectionsAreCapped) {
   HttpListener::Limits limits;
-  limits.headSeconds = 0.3;
+  limits.requestSeconds = 0.3;
   limits.connections = 2;
   Served s(limits);
   Client slow(s.port()), idle(s.port());
@@ -106,4 +108,40 @@ TEST(HttpListener, SlowHeadsAreDroppedAndConnectionsAreCapped) {
   later.send("GET /b HTTP/1.1\r\n\r\n");
   ASSERT_TRUE(later.answered());
   EXPECT_EQ(later.got.substr(0, 15), "HTTP/1.1 200 OK");
+}
+
+TEST(HttpListener, ADrippingClientIsDroppedAtTheDeadlineAndTheCapStillHolds) {
+  HttpListener::Limits limits;
+  limits.requestSeconds = 2.0;
+  Served s(limits);
+  // Every client sends a byte each 0.1 s, well inside any gap a per-read time-out would allow:
+  // half of them in a head that would take 3.7 s, half in a body that would take 10 s.
+  std::vector<std::unique_ptr<Client>> drips;
+  std::vector<std::string> left;
+  for (int i = 0; i < limits.connections; ++i) {
+    drips.push_back(std::make_unique<Client>(s.port()));
+    left.push_back(i % 2 ? "GET /slow HTTP/1.1\r\nHost: here\r\n\r\n" : std::string(100, 'x'));
+    if (i % 2 == 0) drips.back()->send("POST /slow HTTP/1.1\r\nContent-Length: 100\r\n\r\n");
+  }
+  QTimer drip;
+  QObject::connect(&drip, &QTimer::timeout, [&] {
+    for (size_t i = 0; i < drips.size(); ++i)
+      if (!left[i].empty() && !drips[i]->closed) {
+        drips[i]->send(left[i].substr(0, 1));
+        left[i].erase(0, 1);
+      }
+  });
+  drip.start(100);
+  ASSERT_TRUE(waitUntil([&] { return s.listener->open() == limits.connections; }));
+  Client over(s.port());
+  ASSERT_TRUE(over.answered());
+  EXPECT_EQ(over.got.substr(0, 13), "HTTP/1.1 503 ") << "the 33rd connection while 32 drip";
+
+  ASSERT_TRUE(waitUntil([&] { return std::all_of(drips.begin(), drips.end(), [](auto& c) { return c->closed; }); }, 9));
+  for (size_t i = 0; i < drips.size(); ++i) {
+    EXPECT_EQ(drips[i]->got, "") << "dropped without an answer: client " << i;
+    EXPECT_FALSE(left[i].empty()) << "client " << i << " was cut before it finished";
+  }
+  EXPECT_TRUE(s.seen.empty());
+  ASSERT_TRUE(waitUntil([&] { return s.listener->open() == 0; }));
 }

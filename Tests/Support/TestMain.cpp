@@ -3,9 +3,12 @@
 // own data folder, so nothing a test does can reach the user's real data. A run that failed
 // nothing but skipped a test ends with status 77, which ctest reports as skipped (the build
 // registers every binary with that skip code), so a skip never reads as a pass; a failure
-// still fails whatever was skipped beside it.
+// still fails whatever was skipped beside it. The threads of the whole run end before the
+// application and the static objects go, as at the program's quit.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +22,7 @@ using App = QApplication;
 #include <QCoreApplication>
 using App = QCoreApplication;
 #endif
+#include "Platform/Dispatch/Workers.h"
 
 namespace {
 constexpr int kSkipped = 77;
@@ -38,15 +42,22 @@ int main(int argc, char** argv) {
   std::string scratch = isolateDataFolders();
   ::testing::InitGoogleTest(&argc, argv);
   int status = 0;
+  std::vector<std::string> left;
   {
 #ifdef VL_TEST_GUI
     GpuContext::prepareApplication();  // monitor widgets share the engine's textures, as in the program
 #endif
     App app(argc, argv);
     status = RUN_ALL_TESTS();
+    left = Workers::end(10);
   }
   if (status == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0) status = kSkipped;
   std::error_code ignored;
   if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
-  return status;
+  if (left.empty()) return status;
+  // Tearing the statics down under a running thread is the crash this avoids: fail instead.
+  for (const auto& name : left) std::fprintf(stderr, "worker %s still running after the tests\n", name.c_str());
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::_exit(status ? status : 1);
 }

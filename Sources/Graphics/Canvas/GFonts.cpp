@@ -7,11 +7,11 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 #include "Graphics/Canvas/GFont.h"
 #include "Helpers/Num.h"
+#include "Platform/Dispatch/Workers.h"
 
 namespace {
 std::mutex cacheLock;
@@ -107,7 +107,8 @@ GFont css(double weight, double size, const std::string& family, bool italic) {
 }
 
 void warm() {
-  std::thread([] { families(); }).detach();
+  // Adopted, so the quit waits for it before the font database it reads is gone.
+  Workers::adopt(Worker("font list", [] { families(); }));
 }
 
 std::string family(const GFont& font) { return QFontInfo(font.qt).family().toStdString(); }

@@ -1,15 +1,20 @@
 #include "Output/Audio/ProgramAudio.h"
 
 #include <chrono>
-#include <pthread.h>
 #include <thread>
 
 #include "Output/Audio/AudioChunker.h"
 #include "Output/Audio/ProgramAudioTap.h"
 #include "Platform/Dispatch/Clock.h"
+#include "Platform/Dispatch/Workers.h"
 
 ProgramAudio& ProgramAudio::shared() {
-  static ProgramAudio* instance = new ProgramAudio();  // lives to the end: its thread may outlast main
+  // Never destroyed (a late sink may still call `remove`); its reader ends at quit.
+  static ProgramAudio* instance = [] {
+    auto* p = new ProgramAudio();
+    Workers::atEnd("program audio", [p](double seconds) { return p->end(seconds); });
+    return p;
+  }();
   return *instance;
 }
 
@@ -45,23 +50,33 @@ void ProgramAudio::release(const std::string& user) {
     users_.erase(user);
     if (!users_.empty()) return;
   }
-  if (!running_.exchange(false)) return;
-  ++gen_;
-  ProgramAudioTap::shared().enabled = false;
-  usingTap_ = false;
+  // Joined here, after its current pass (5 ms and the sinks' hand-offs): a start that follows
+  // at once must not find it still draining the one-reader tap.
+  end(Worker::kForever);
+}
+
+bool ProgramAudio::end(double seconds) {
+  if (running_.exchange(false)) {
+    ++gen_;
+    ProgramAudioTap::shared().enabled = false;
+    usingTap_ = false;
+  }
+  if (!reader_.wait(seconds)) return false;
+  usingTap_ = false;  // its last pass may have said otherwise
+  return true;
 }
 
 void ProgramAudio::start() {
   if (running_.exchange(true)) return;
+  reader_.join();  // one a bounded end gave up on
   int64_t gen = ++gen_;
   auto& tap = ProgramAudioTap::shared();
   tap.reset();  // audio left from an earlier run is not this run's
   tap.enabled = true;
-  std::thread([this, gen] { loop(gen); }).detach();
+  reader_ = Worker("Program audio", [this, gen] { loop(gen); });
 }
 
 void ProgramAudio::loop(int64_t gen) {
-  pthread_setname_np(pthread_self(), "Program audio");
   AudioChunker chunker(ProgramAudioTap::shared(), Clock::shared().now(), [this](const AudioChunk& c) {
     for (auto& sink : current()) sink->programAudio(c);
   });

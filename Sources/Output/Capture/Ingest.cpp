@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <regex>
-#include <thread>
 
 #include "Audio/AudioFeed.h"
 #include "Engine/Sources/LiveSource.h"
@@ -16,6 +15,7 @@
 #include "Output/FFmpeg.h"
 #include "Output/FFmpegFeed.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Dispatch/Workers.h"
 #include "Platform/Frames/FramePool.h"
 #include "Platform/Media/HostTime.h"
 
@@ -132,7 +132,13 @@ void Ingest::spawn() {
     if (auto s = weak.lock()) s->ended(spawnedAt);
   });
   int pictures = p[0][0], sound = p[1][0], log = p[2][0];
-  std::thread([weak, pictures] {
+  // The readers end when the child's pipes close. They are adopted: the ingest may be let go on
+  // one of them, and a quit that finds the child still running kills it (it writes nothing but
+  // these pipes), which ends them.
+  auto kill = [weak] {
+    if (auto s = weak.lock(); s && s->watch_) ChildProcess::signal(*s->watch_, SIGKILL);
+  };
+  Workers::adopt(Worker("capture picture", [weak, pictures] {
     if (auto s = weak.lock()) {
       size_t bytes = s->frameBytes();
       s.reset();
@@ -154,8 +160,8 @@ void Ingest::spawn() {
       }
     }
     ::close(pictures);
-  }).detach();
-  std::thread([weak, sound] {
+  }), kill);
+  Workers::adopt(Worker("capture sound", [weak, sound] {
     // Whole frames only: the bytes of a frame cut by the end of a read wait for the next.
     uint8_t buf[8192];
     size_t kept = 0;
@@ -176,9 +182,9 @@ void Ingest::spawn() {
       if (kept) std::memmove(buf, buf + frames * 8, kept);
     }
     ::close(sound);
-  }).detach();
+  }), kill);
   bool listening = listens();
-  std::thread([weak, log, listening] {
+  Workers::adopt(Worker("capture log", [weak, log, listening] {
     std::string pending;
     char buf[4096];
     for (;;) {
@@ -198,7 +204,7 @@ void Ingest::spawn() {
       }
     }
     ::close(log);
-  }).detach();
+  }), kill);
 }
 
 void Ingest::ended(double spawnedAt) {

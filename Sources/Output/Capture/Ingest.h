@@ -6,7 +6,8 @@
 // into an audio feed. Whenever the child ends it is started again, until `stop`.
 //
 // Threads: everything but the readers runs on the main thread. The readers hold the ingest
-// weakly; the picture target is swapped under a lock because the picture reader reads it.
+// weakly and belong to `Workers`; the picture target is swapped under a lock because the
+// picture reader reads it.
 #include <sys/types.h>
 
 #include <functional>

@@ -187,6 +187,7 @@ bool MediaWriter::write(AVPacket* pkt, AVStream* st, AVRational from) {
     // A key frame closes the fragment before it; pushing it to the file now means a crash loses
     // at most the fragment being written, however small the fragments of a still picture are.
     if (rc >= 0 && key && fmt_->pb) avio_flush(fmt_->pb);
+    if (rc >= 0 && st == vst_) ++pictures_;
   }
   if (rc < 0) setFailed(Av::text(rc));
   return rc >= 0;

@@ -57,6 +57,8 @@ class MediaWriter {
   std::string lastError() const;
   // Pictures dropped because the encoder was behind.
   int64_t dropped() const { return dropped_; }
+  // Pictures in the file so far.
+  int64_t pictures() const { return pictures_; }
   // Pictures waiting for the encoder at most; one more is dropped.
   static constexpr int maxQueued = 4;
 
@@ -82,6 +84,7 @@ class MediaWriter {
   std::unique_ptr<SerialQueue> encodeQ_;  // runs the HEVC encoder
   std::atomic<int> queued_{0};
   std::atomic<int64_t> dropped_{0};
+  std::atomic<int64_t> pictures_{0};
   mutable std::mutex m_;  // the muxer and error_: audio comes from the caller, HEVC packets from encodeQ_
   std::string error_;
   double t0_ = 0;

@@ -214,7 +214,10 @@ void Recorder::reroute() {
 }
 
 void Recorder::closeAll() {
-  if (writer_) writer_->finish();
+  if (writer_) {
+    writer_->finish();
+    closedPictures_ = writer_->pictures();
+  }
   writer_.reset();
   if (audioWriter_) audioWriter_->finish();
   audioWriter_.reset();

@@ -52,6 +52,8 @@ class Recorder {
   const std::vector<std::string>& files() const { return files_; }
   const std::string& error() const { return error_; }
   std::optional<double> startedAt() const { return startedAt_; }
+  // Pictures in the file the recording closed last (MP4 and MOV); any thread.
+  int64_t closedPictures() const { return closedPictures_; }
   std::string format() const;
   std::optional<std::string> testBase;
   std::atomic<int> mix{0};
@@ -87,6 +89,7 @@ class Recorder {
   bool armed_ = false;
   std::atomic<bool> armedQ_{false};  // what the mux queue sees
   std::atomic<bool> hevc_{false};    // the recording encodes pictures to HEVC (set by arm)
+  std::atomic<int64_t> closedPictures_{0};  // set on the mux queue
   std::optional<double> startedAt_;
   std::vector<std::string> files_;
   std::string error_;

@@ -7,9 +7,9 @@
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "Platform/Dispatch/Workers.h"
 #include "Platform/Media/AvPtr.h"
 
 namespace {
@@ -61,8 +61,11 @@ std::shared_ptr<NetworkLeg> NetworkLeg::start(int fd, std::string url,
   leg->rtmp_ = isRtmp(leg->url_);
   leg->onLine_ = std::move(onLine);
   leg->onEnd_ = std::move(onEnd);
-  // The thread owns the leg until it ends, so a stop never waits for a connection to give up.
-  std::thread([leg] { leg->run(); }).detach();
+  // The thread holds the leg until it ends, so a stop never waits for a connection to give up;
+  // `Workers` joins it then, and stops it at quit.
+  Workers::adopt(Worker("network leg", [leg] { leg->run(); }), [weak = std::weak_ptr<NetworkLeg>(leg)] {
+    if (auto l = weak.lock()) l->stop();
+  });
   return leg;
 }
 

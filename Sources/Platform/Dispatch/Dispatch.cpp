@@ -5,6 +5,8 @@
 #include <chrono>
 #include <future>
 
+#include "Platform/Dispatch/Workers.h"
+
 namespace Dispatch {
 
 void main(std::function<void()> fn) {
@@ -57,17 +59,26 @@ void Timer::arm() {
 }
 
 SerialQueue::SerialQueue(std::string name)
-    : name_(std::move(name)), core_(std::make_shared<Core>()), thread_(&SerialQueue::loop, core_, name_) {}
+    : name_(std::move(name)), core_(std::make_shared<Core>()), worker_(name_, [core = core_] { loop(core); }) {}
 
 SerialQueue::~SerialQueue() {
+  close();
+  if (worker_.isCurrent()) Workers::adopt(std::move(worker_));
+  else worker_.join();
+}
+
+void SerialQueue::letGo(std::unique_ptr<SerialQueue> queue) {
+  if (!queue) return;
+  queue->close();
+  Workers::adopt(std::move(queue->worker_));
+}
+
+void SerialQueue::close() {
   {
     std::lock_guard<std::mutex> hold(core_->m);
     core_->stopping = true;
   }
   core_->cv.notify_all();
-  if (!thread_.joinable()) return;
-  if (std::this_thread::get_id() == thread_.get_id()) thread_.detach();
-  else thread_.join();
 }
 
 void SerialQueue::async(std::function<void()> task) {
@@ -79,7 +90,7 @@ void SerialQueue::async(std::function<void()> task) {
 }
 
 void SerialQueue::sync(std::function<void()> task) {
-  if (std::this_thread::get_id() == thread_.get_id()) {
+  if (worker_.isCurrent()) {
     task();
     return;
   }
@@ -98,8 +109,7 @@ bool SerialQueue::drain(double seconds) {
                               [this] { return core_->tasks.empty() && !core_->busy; });
 }
 
-void SerialQueue::loop(std::shared_ptr<Core> core, std::string name) {
-  pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+void SerialQueue::loop(std::shared_ptr<Core> core) {
   std::unique_lock<std::mutex> hold(core->m);
   for (;;) {
     core->cv.wait(hold, [&] { return core->stopping || !core->tasks.empty(); });

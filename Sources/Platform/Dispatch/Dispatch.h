@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Platform/Dispatch/Clock.h"
+#include "Platform/Dispatch/Worker.h"
 
 namespace Dispatch {
 // Queues `fn` onto the main thread's event loop (needs a QCoreApplication).
@@ -51,8 +52,12 @@ class SerialQueue {
  public:
   explicit SerialQueue(std::string name);
   // Runs what is queued, then joins. Destroyed by one of its own tasks (its owner's last
-  // reference dropped there), it lets the thread finish the queue on its own instead.
+  // reference dropped there), it lets the thread finish the queue on its own instead, adopted
+  // by `Workers`.
   ~SerialQueue();
+  // Lets go of a queue without waiting: its thread runs what is queued and ends, adopted by
+  // `Workers` (a queue writing to a child that stopped reading must not hold up its owner).
+  static void letGo(std::unique_ptr<SerialQueue> queue);
   SerialQueue(const SerialQueue&) = delete;
   SerialQueue& operator=(const SerialQueue&) = delete;
 
@@ -73,8 +78,9 @@ class SerialQueue {
     bool busy = false;
     bool stopping = false;
   };
-  static void loop(std::shared_ptr<Core> core, std::string name);
+  static void loop(std::shared_ptr<Core> core);
+  void close();
   std::string name_;
   std::shared_ptr<Core> core_;
-  std::thread thread_;
+  Worker worker_;
 };

@@ -3,11 +3,10 @@
 #include <QString>
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <thread>
 
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Dispatch/Workers.h"
 
 namespace Ndi {
 namespace {
@@ -24,17 +23,50 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 Finder& Finder::shared() {
-  static Finder* finder = new Finder(lib());
+  static Finder* finder = [] {
+    auto* f = new Finder(lib());
+    Workers::atEnd("NDI finder", [f](double seconds) { return f->end(seconds); });
+    return f;
+  }();
   return *finder;
 }
 
-Finder::~Finder() {
-  // Only finders of tests are destroyed: end their threads before the fields go.
-  std::unique_lock<std::mutex> g(lock_);
-  closing_ = true;
-  gen_ += 1;
-  g.unlock();
-  while (threads() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+Finder::~Finder() { end(Worker::kForever); }
+
+bool Finder::end(double seconds) {
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    closing_ = true;
+    gen_ += 1;
+  }
+  closed_.notify_all();
+  // No worker starts once closing: the list taken here is all of them.
+  std::vector<Worker> list;
+  {
+    std::lock_guard<std::mutex> w(workersLock_);
+    list.swap(workers_);
+  }
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(0.0, seconds));
+  bool all = true;
+  for (Worker& w : list) {
+    double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+    if (!w.wait(std::max(0.0, left))) all = false;
+  }
+  std::lock_guard<std::mutex> w(workersLock_);
+  for (Worker& left : list)
+    if (left.joinable()) workers_.push_back(std::move(left));
+  return all;
+}
+
+bool Finder::spawn(const char* name, std::function<void()>&& body) {
+  std::lock_guard<std::mutex> w(workersLock_);
+  {
+    std::lock_guard<std::mutex> g(lock_);
+    if (closing_) return false;
+  }
+  std::erase_if(workers_, [](Worker& worker) { return worker.ended() && worker.wait(0); });
+  workers_.emplace_back(name, std::move(body));
+  return true;
 }
 
 void Finder::start() {
@@ -67,18 +99,12 @@ void Finder::run() {
     std::lock_guard<std::mutex> g(lock_);
     if (closing_) return;
     mine = ++gen_;
-    threads_ += 1;
     extra = trimmed(extraIps_);
   }
-  std::thread([this, mine, extra = std::move(extra)] {
-    loop(mine, extra);
-    std::lock_guard<std::mutex> g(lock_);
-    threads_ -= 1;
-  }).detach();
+  spawn("NDI finder", [this, mine, extra = std::move(extra)] { loop(mine, extra); });
 }
 
 void Finder::loop(uint64_t mine, std::string extra) {
-  pthread_setname_np(pthread_self(), "NDI finder");
   FindCreate c;
   c.showLocalSources = true;
   c.groups = nullptr;
@@ -123,8 +149,8 @@ std::vector<Found> Finder::list() const {
 }
 
 int Finder::threads() const {
-  std::lock_guard<std::mutex> g(lock_);
-  return threads_;
+  std::lock_guard<std::mutex> w(workersLock_);
+  return int(std::count_if(workers_.begin(), workers_.end(), [](const Worker& worker) { return !worker.ended(); }));
 }
 
 // The order of a file browser: runs of digits compare by value ("Cam 2" before "Cam 10"),
@@ -162,25 +188,22 @@ std::vector<Found> Finder::discover(double timeout) {
   if (!lib_) return {};
   start();
   double wait = timeout - age();
-  if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(int64_t(std::min(wait, 60.0) * 1e6)));
+  if (wait > 0) {
+    std::unique_lock<std::mutex> g(lock_);
+    closed_.wait_for(g, std::chrono::duration<double>(std::min(wait, 60.0)), [this] { return closing_; });
+  }
   std::vector<Found> out = list();
   sortByName(out);
   return out;
 }
 
 void Finder::discoverAsync(double timeout, std::function<void(std::vector<Found>)> done) {
-  {
-    std::lock_guard<std::mutex> g(lock_);
-    threads_ += 1;
-  }
-  std::thread([this, timeout, done = std::move(done)]() mutable {
+  std::function<void()> job = [this, timeout, done = std::move(done)]() mutable {
     std::vector<Found> found = discover(timeout);
-    {
-      std::lock_guard<std::mutex> g(lock_);
-      threads_ -= 1;
-    }
     Dispatch::main([done = std::move(done), found = std::move(found)]() mutable { done(std::move(found)); });
-  }).detach();
+  };
+  // An ended finder answers at once with what it listed.
+  if (!spawn("NDI discovery", std::move(job))) job();
 }
 
 }  // namespace Ndi

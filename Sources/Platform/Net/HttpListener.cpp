@@ -83,10 +83,12 @@ void HttpListener::accept() {
     ++open_;
     auto* c = new Conn;
     c->socket = s;
-    c->timer = new QTimer(s);  // wall time, not the shared clock: a test's frozen clock must not hold sockets open
+    // One deadline for the whole request, never moved by the bytes that arrive. Wall time, not
+    // the shared clock: a test's frozen clock must not hold sockets open.
+    c->timer = new QTimer(s);
     c->timer->setSingleShot(true);
     connect(c->timer, &QTimer::timeout, s, [s] { s->abort(); });
-    c->timer->start(int(limits_.headSeconds * 1000));
+    c->timer->start(int(limits_.requestSeconds * 1000));
     connect(s, &QTcpSocket::readyRead, s, [this, c] { read(c); });
     connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
     // The connection's state goes with its socket, however the socket ends.
@@ -157,10 +159,7 @@ void HttpListener::read(Conn* c) {
     }
     c->length = *n;
   }
-  if (int64_t(c->buffer.size()) < c->length) {
-    c->timer->start(int(limits_.headSeconds * 1000));  // the body must keep coming
-    return;
-  }
+  if (int64_t(c->buffer.size()) < c->length) return;
   dispatch(c);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The program's one small HTTP/1.1 server (phone remote, local copies, loopback sign-in pages,
 // test fakes): one request per connection, answered with `Connection: close`. It caps the
-// connections it holds, drops a client that does not finish its head in time, and answers 413
-// to a body above the cap before reading any of it. Main thread.
+// connections it holds, drops a client that has not sent its whole request (head and body) by
+// one deadline set when it connects, however it paces its bytes, and answers 413 to a body
+// above the cap before reading any of it. Main thread.
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
@@ -33,7 +34,7 @@ class HttpListener : public QObject {
  public:
   struct Limits {
     int connections = 32;
-    double headSeconds = 10;  // to receive the whole head; then the same again between body reads
+    double requestSeconds = 10;  // from the connection to the last byte of the body
     int64_t headBytes = 16 * 1024;
     int64_t bodyBytes = 1024 * 1024;
   };

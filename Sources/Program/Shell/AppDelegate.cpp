@@ -4,8 +4,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSessionManager>
-#include <future>
-#include <thread>
 #include <utility>
 
 #include "App/MainMenu.h"
@@ -24,6 +22,7 @@
 #include "Model/DataRoot.h"
 #include "Model/ShowStore.h"
 #include "Platform/Dispatch/Dispatch.h"
+#include "Platform/Dispatch/Workers.h"
 #include "Platform/Gpu/RenderPass.h"
 #include "Program/Shell/KitHooks.h"
 #include "Program/Shell/MenuWidgets.h"
@@ -49,18 +48,6 @@ void restoreFrame(QWidget& w) {
   for (const QScreen* s : QGuiApplication::screens()) screens << s->availableGeometry();
   // A frame left on a screen that is gone would open the window where nobody can reach it.
   if (v[2] >= w.minimumWidth() && v[3] >= w.minimumHeight() && MainWindow::titleOnScreen(frame, screens)) w.setGeometry(frame);
-}
-
-// Runs a blocking wait on its own thread and gives up on it after `seconds`; the process ends
-// right after the quit, so a wait still blocked then is simply left behind.
-bool waitAtMost(double seconds, std::function<void()> wait) {
-  auto done = std::make_shared<std::promise<void>>();
-  auto finished = done->get_future();
-  std::thread([done, wait = std::move(wait)] {
-    wait();
-    done->set_value();
-  }).detach();
-  return finished.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready;
 }
 
 void keepFrame(const QWidget& w) {
@@ -167,6 +154,11 @@ void AppDelegate::installQuitPaths() {
   quit.stopCapture.push_back([] {
     if (auto* capture = Capture::ifMade()) capture->stop();
   });
+  quit.closeRecordings.push_back([](double seconds) -> std::optional<std::string> {
+    if (auto* output = Output::ifMade()) return output->close(seconds);
+    return std::nullopt;
+  });
+  quit.endWorkers = [](double seconds) { return Workers::end(seconds); };
   quit.saveShow.push_back([] { ShowStore::tick(); });
   // The settings are handed to their writer here and waited for with the other queued writes,
   // so a stuck disk can hold the quit for 2 s at most.
@@ -174,7 +166,7 @@ void AppDelegate::installQuitPaths() {
     if (window && !DataRoot::isTest()) keepFrame(*window);
     AppSettings::shared().save(false);
   });
-  quit.drains.push_back([](double seconds) { return waitAtMost(seconds, [] { AppSettings::shared().waitForWrites(); }); });
+  quit.drains.push_back([](double seconds) { return AppSettings::shared().drain(seconds); });
   // slot: the streaming and meeting keep-awake activities end (output, partner meetings)
   quit.drains.push_back([](double seconds) { return Backups::shared().drain(seconds); });
   // slot: an active partner meeting is left quietly, after the journal is clean (partner meetings)

@@ -25,6 +25,10 @@ int bench(const LaunchSwitches::Bench& b, int& argc, char** argv) {
 }  // namespace
 
 std::optional<int> run(const std::vector<std::string>& args, int& argc, char** argv) {
+  if (auto refused = LaunchSwitches::secretRefusal(args)) {
+    Log::line(*refused);
+    return 2;
+  }
   if (auto b = LaunchSwitches::bench(args)) return bench(*b, argc, argv);
   if (auto convert = LaunchSwitches::pair(args, "--bible-convert")) {
     // slot: the Zefania XML converter (scripture)

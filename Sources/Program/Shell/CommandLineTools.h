@@ -1,6 +1,7 @@
 #pragma once
 // The command-line tools of the program, checked in order before anything else starts: the
-// first that applies prints its result and gives the exit status.
+// first that applies prints its result and gives the exit status. A secret switch given
+// wrongly ends the start at once with status 2.
 #include <optional>
 #include <string>
 #include <vector>
