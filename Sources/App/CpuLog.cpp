@@ -16,14 +16,22 @@ std::string cpuLogLine(const CpuLogFigures& f) {
   std::sort(parts.begin(), parts.end());
   std::string roles;
   for (const auto& part : parts) roles += (roles.empty() ? "" : " ") + part;
-  char line[512];
-  std::snprintf(line, sizeof line,
-                "cpu=%.1f%% ticks=%.0f/s shown=%.0f/s tick max=%.1fms >12ms:%lld >20ms:%lld gap max=%.0fms renders=%.0f/s passes=%.0f/s "
-                "(full-frame %.0f/s) stages max: sources %.1f scenes %.1f (reflow %.1f) graphics %.1f rest %.1f onFrame %.1f sprites=%lld/5s %.0fms ",
-                f.cpu, f.ticksPerSecond, f.shownPerSecond, f.ticks.maxMs, static_cast<long long>(f.ticks.over12),
-                static_cast<long long>(f.ticks.over20), f.ticks.gapMax, f.rendersPerSecond, f.passesPerSecond, f.fullPassesPerSecond, f.stages[0], f.stages[1], f.stages[5], f.stages[2],
-                f.stages[3], f.stages[4], static_cast<long long>(f.sprites), f.spriteMs);
-  return line + roles;
+  std::string presented;
+  for (const auto& [who, rate] : f.presentedPerSecond) {
+    char part[64];
+    std::snprintf(part, sizeof part, "%s%s:%.0f/s", presented.empty() ? " presented=" : " ", who.c_str(), rate);
+    presented += part;
+  }
+  char head[256], tail[320];
+  std::snprintf(head, sizeof head, "cpu=%.1f%% ticks=%.0f/s shown=%.0f/s tick max=%.1fms >12ms:%lld >20ms:%lld gap max=%.0fms", f.cpu,
+                f.ticksPerSecond, f.shownPerSecond, f.ticks.maxMs, static_cast<long long>(f.ticks.over12), static_cast<long long>(f.ticks.over20),
+                f.ticks.gapMax);
+  std::snprintf(tail, sizeof tail,
+                " renders=%.0f/s passes=%.0f/s (full-frame %.0f/s) stages max: sources %.1f scenes %.1f (reflow %.1f) graphics %.1f rest %.1f "
+                "onFrame %.1f sprites=%lld/5s %.0fms ",
+                f.rendersPerSecond, f.passesPerSecond, f.fullPassesPerSecond, f.stages[0], f.stages[1], f.stages[5], f.stages[2], f.stages[3],
+                f.stages[4], static_cast<long long>(f.sprites), f.spriteMs);
+  return head + presented + tail + roles;
 }
 
 CpuLog::CpuLog(Host host, TickStats& ticks, CPUMeter& meter) : host_(std::move(host)), ticks_(ticks), meter_(meter) {}
@@ -31,6 +39,7 @@ CpuLog::CpuLog(Host host, TickStats& ticks, CPUMeter& meter) : host_(std::move(h
 void CpuLog::start() {
   frames_ = host_.frameCount ? host_.frameCount() : 0;
   shown_ = host_.shown ? host_.shown() : 0;
+  if (host_.presented) presented_ = host_.presented();
   if (host_.draws) draws_ = host_.draws();
   timer_.repeat(kEvery, [this] { fire(); });
 }
@@ -49,6 +58,14 @@ void CpuLog::fire() {
   f.shownPerSecond = static_cast<double>(shown - shown_) / kEvery;
   frames_ = frames;
   shown_ = shown;
+  if (host_.presented) {
+    auto presented = host_.presented();
+    for (const auto& [who, count] : presented) {
+      auto before = presented_.find(who);
+      f.presentedPerSecond[who] = static_cast<double>(count - (before == presented_.end() ? 0 : before->second)) / kEvery;
+    }
+    presented_ = std::move(presented);
+  }
   if (host_.draws) {
     auto draws = host_.draws();
     f.rendersPerSecond = static_cast<double>(draws[0] - draws_[0]) / kEvery;

@@ -66,6 +66,7 @@ const GpuPipeline* Compositor::pipeline(const std::string& name) const {
 bool Compositor::mix(CommandBuffer& cb, GpuTexture& into, const GpuTexture& a, const GpuTexture& b, float p, int type) {
   RenderPass pass(cb, into, RenderPass::Load::Keep);
   if (!pass.valid()) return false;
+  pass.overwrite();
   MixU u;
   u.p = p;
   u.type = type;

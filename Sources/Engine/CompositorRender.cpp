@@ -226,6 +226,7 @@ bool Compositor::render(const Scene* scene, const std::map<std::string, PictureP
     stamps_.erase(&into);
     return false;
   }
+  if (covered) ps.pass->overwrite();
   float e = bgFade ? bgFade->e : 1.0f;
   if (bgFade) {
     if (bgFade->from.bgFrom) gradient(*ps.pass, ps.W, ps.H, *bgFade->from.bgFrom, bgFade->from.bgTo, 1);

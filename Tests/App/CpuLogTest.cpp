@@ -9,12 +9,14 @@ TEST(CpuLog, OneLineEveryFiveSecondsFromFiguresItResets) {
   VirtualTime time;
   LogCapture logs;
   uint64_t frames = 100, shown = 7;
+  std::map<std::string, uint64_t> presented{{"pgm", 3}, {"pvw", 1}};
   std::array<uint64_t, 3> draws{5, 50, 10};
   int stageReads = 0, spriteReads = 0;
   TickStats ticks;
   CPUMeter meter;
   CpuLog cpu(CpuLog::Host{.frameCount = [&] { return frames; },
                           .shown = [&] { return shown; },
+                          .presented = [&] { return presented; },
                           .draws = [&] { return draws; },
                           .takeStages =
                               [&] {
@@ -33,6 +35,7 @@ TEST(CpuLog, OneLineEveryFiveSecondsFromFiguresItResets) {
   ticks.record(1000.0, 25);
   frames += 300;
   shown += 150;
+  presented = {{"pgm", 3 + 150}, {"pvw", 1}, {"thumbs", 40}};  // thumbnails seen for the first time
   draws = {5 + 150, 50 + 600, 10 + 300};
   time.clock.advance(4.9);
   EXPECT_TRUE(logs.lines().empty());
@@ -41,6 +44,7 @@ TEST(CpuLog, OneLineEveryFiveSecondsFromFiguresItResets) {
   std::string line = logs.lines()[0];
   EXPECT_EQ(line.rfind("cpu=", 0), 0u) << line;
   EXPECT_NE(line.find(" ticks=60/s shown=30/s tick max=25.0ms >12ms:1 >20ms:1 gap max=0ms"), std::string::npos) << line;
+  EXPECT_NE(line.find(" gap max=0ms presented=pgm:30/s pvw:0/s thumbs:8/s renders="), std::string::npos) << line;
   EXPECT_NE(line.find(" renders=30/s passes=120/s (full-frame 60/s) stages max:"), std::string::npos) << line;
   EXPECT_NE(line.find("stages max: sources 1.5 scenes 2.3 (reflow 0.5) graphics 3.0 rest 4.0 onFrame 5.0"), std::string::npos) << line;
   EXPECT_NE(line.find("sprites=12/5s 3ms a-:1 a:2 lower:10"), std::string::npos) << line;

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace {
 SystemClock& systemClock() {
@@ -33,37 +35,63 @@ double SystemClock::now() const {
 }
 
 namespace {
-std::map<uint64_t, QPointer<QTimer>>& timers() {
-  static std::map<uint64_t, QPointer<QTimer>> t;
-  return t;
+// A schedule waiting to fire: its timer and what it runs.
+struct Shot {
+  QPointer<QTimer> timer;
+  std::function<void()> fn;
+};
+std::map<uint64_t, Shot>& shots() {
+  static std::map<uint64_t, Shot> s;
+  return s;
+}
+// Timers of schedules that fired or were cancelled, for the next ones: a timer made and deleted
+// later for every schedule would cost an allocation and an extra turn of the event loop each
+// time, on every frame of the display link.
+std::vector<QPointer<QTimer>>& spare() {
+  static std::vector<QPointer<QTimer>> s;
+  return s;
 }
 uint64_t nextTimer = 1;
+
+void fire(uint64_t id) {
+  auto it = shots().find(id);
+  if (it == shots().end()) return;
+  auto fn = std::move(it->second.fn);
+  if (it->second.timer) spare().push_back(it->second.timer);
+  shots().erase(it);
+  fn();
+}
 }  // namespace
 
 uint64_t SystemClock::schedule(double delay, std::function<void()> fn) {
   uint64_t id = nextTimer++;
-  auto* timer = new QTimer(QCoreApplication::instance());
-  timer->setSingleShot(true);
-  timer->setTimerType(Qt::PreciseTimer);
+  QTimer* timer = nullptr;
+  while (!timer && !spare().empty()) {
+    timer = spare().back();
+    spare().pop_back();
+  }
+  if (timer) {
+    QObject::disconnect(timer, nullptr, timer, nullptr);
+  } else {
+    timer = new QTimer(QCoreApplication::instance());
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+  }
   double ms = std::isfinite(delay) ? std::clamp(delay * 1000.0, 0.0, 2.0e9) : 0.0;
-  QObject::connect(timer, &QTimer::timeout, timer, [id, timer, fn = std::move(fn)]() {
-    timers().erase(id);
-    timer->deleteLater();
-    fn();
-  });
-  timers()[id] = timer;
+  QObject::connect(timer, &QTimer::timeout, timer, [id] { fire(id); });
+  shots()[id] = Shot{timer, std::move(fn)};
   timer->start(static_cast<int>(std::lround(ms)));
   return id;
 }
 
 void SystemClock::cancel(uint64_t id) {
-  auto it = timers().find(id);
-  if (it == timers().end()) return;
-  if (it->second) {
-    it->second->stop();
-    it->second->deleteLater();
+  auto it = shots().find(id);
+  if (it == shots().end()) return;
+  if (QTimer* timer = it->second.timer) {
+    timer->stop();
+    spare().push_back(timer);
   }
-  timers().erase(it);
+  shots().erase(it);
 }
 
 uint64_t ManualClock::schedule(double delay, std::function<void()> fn) {

@@ -146,6 +146,7 @@ bool FrameUploader::convert(const CpuFrame& frame) {
   u.opts[1] = frame.width;
   RenderPass pass(*cb, *out_, RenderPass::Load::Keep);
   if (!pass.valid()) return false;
+  pass.overwrite();
   pass.setPipeline(*p);
   pass.setUniforms(&u, sizeof u);
   pass.setTexture(0, planes_[0].get());

@@ -19,6 +19,10 @@ void CommandBuffer::addCompletedHandler(std::function<void()> fn) { handlers_.pu
 void CommandBuffer::commit() {
   if (committed_) return;
   committed_ = true;
+  if (!encoded_ && handlers_.empty()) {
+    *completed_ = true;
+    return;
+  }
   auto& ctx = GpuContext::shared();
   if (!ctx.makeCurrent()) return;
   auto* f = ctx.gl();

@@ -67,6 +67,11 @@ std::shared_ptr<GpuPipeline> GpuPipeline::make(const std::string& vertexSource, 
   return std::shared_ptr<GpuPipeline>(new GpuPipeline(p, blend));
 }
 
+GpuPipeline::GpuPipeline(unsigned program, Blend blend) : program_(program), blend_(blend) {
+  static uint64_t serials = 0;  // main thread, like all GL work
+  serial_ = ++serials;
+}
+
 GpuPipeline::~GpuPipeline() {
   if (!QCoreApplication::instance()) return;
   auto& ctx = GpuContext::shared();

@@ -5,6 +5,7 @@
 
 #include "Platform/Dispatch/Dispatch.h"
 #include "Platform/Gpu/GpuContext.h"
+#include "Platform/Gpu/PictureKey.h"
 
 namespace {
 struct GlFormat {
@@ -51,6 +52,7 @@ TexturePtr GpuTexture::make(int w, int h, Format format) {
   }
   TexturePtr t(new GpuTexture(id, w, h, format));
   t->touch();
+  t->content_ = PictureKey::fresh();
   return t;
 }
 
@@ -98,6 +100,7 @@ unsigned GpuTexture::framebuffer() {
 
 void GpuTexture::uploadFromUnpackBuffer(int strideBytes) {
   touch();
+  content_ = PictureKey::fresh();
   auto& ctx = GpuContext::shared();
   if (!ctx.makeCurrent()) return;
   auto* f = ctx.gl();
@@ -111,6 +114,7 @@ void GpuTexture::uploadFromUnpackBuffer(int strideBytes) {
 
 void GpuTexture::upload(const uint8_t* bytes, int strideBytes) {
   touch();
+  content_ = PictureKey::fresh();
   auto& ctx = GpuContext::shared();
   if (!bytes || !ctx.makeCurrent()) return;
   auto* f = ctx.gl();
@@ -126,6 +130,7 @@ void GpuTexture::setLinear(bool linear) {
   auto& ctx = GpuContext::shared();
   if (!ctx.makeCurrent()) return;
   auto* f = ctx.gl();
+  linear_ = linear;
   GLint m = linear ? GL_LINEAR : GL_NEAREST;
   f->glBindTexture(GL_TEXTURE_2D, id_);
   f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m);
@@ -152,5 +157,10 @@ bool GpuTexture::copyFrom(const GpuTexture& src, int sx, int sy, int w, int h, i
   auto& ctx = GpuContext::shared();
   if (!ctx.makeCurrent()) return false;
   ctx.gl()->glCopyImageSubData(src.id_, GL_TEXTURE_2D, 0, sx, sy, 0, id_, GL_TEXTURE_2D, 0, dx, dy, 0, w, h, 1);
+  touch();
+  // A copy over the whole texture leaves nothing of what it held.
+  bool whole = dx == 0 && dy == 0 && w == w_ && h == h_;
+  content_ = PictureKey(whole ? 0 : content_).add(src.content_).add(uint64_t(w_)).add(uint64_t(h_)).add(uint64_t(sx)).add(uint64_t(sy))
+                 .add(uint64_t(w)).add(uint64_t(h)).add(uint64_t(dx)).add(uint64_t(dy)).value();
   return true;
 }

@@ -44,11 +44,19 @@ class GpuTexture {
   bool copyFrom(const GpuTexture& src, int sx, int sy, int w, int h, int dx, int dy);
   // Linear or nearest sampling.
   void setLinear(bool linear);
+  bool linear() const { return linear_; }
 
   // Goes up whenever the content may have changed (an upload, a render pass into it). Values are
   // unique across textures, so one remembered for a texture never matches another texture.
   uint64_t version() const { return version_; }
   void touch();
+  // What the pixels are, as a key of how they were made: an upload gives a key never seen
+  // before, a render pass folds what it drew from into the key the target had (or into its
+  // clear colour), a copy follows its source. Equal keys, equal pixels: a picture drawn again
+  // the same way keeps its key while its version moves, so a viewer shows only new pictures.
+  uint64_t content() const { return content_; }
+  // Set by whoever writes the pixels (render passes).
+  void setContent(uint64_t key) { content_ = key; }
   // Set by whoever fills the texture when every pixel of it is opaque (decoded video): a layer
   // drawing it over the whole frame hides everything under it.
   bool opaque = false;
@@ -61,4 +69,6 @@ class GpuTexture {
   int h_ = 0;
   Format format_;
   uint64_t version_ = 0;
+  uint64_t content_ = 0;
+  bool linear_ = true;
 };

@@ -8,6 +8,8 @@
 #include "Platform/Gpu/GpuTexture.h"
 
 namespace {
+uint64_t queued = 0;  // main thread
+
 void release(unsigned id) {
   if (!QCoreApplication::instance()) return;  // the process is ending; the context goes with it
   auto& ctx = GpuContext::shared();
@@ -54,6 +56,8 @@ PackBuffer::~PackBuffer() {
   }
 }
 
+uint64_t PackBuffer::reads() { return queued; }
+
 bool PackBuffer::read(GpuTexture& texture, size_t offset) {
   auto c = channels(texture.format());
   if (mapped_ || offset > size_ || size_t(texture.width()) * size_t(texture.height()) * c.bytes > size_ - offset) return false;
@@ -68,7 +72,9 @@ bool PackBuffer::read(GpuTexture& texture, size_t offset) {
   f->glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
   f->glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  return f->glGetError() == GL_NO_ERROR;
+  if (f->glGetError() != GL_NO_ERROR) return false;
+  ++queued;
+  return true;
 }
 
 const uint8_t* PackBuffer::map() {

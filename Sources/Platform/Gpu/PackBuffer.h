@@ -21,6 +21,8 @@ class PackBuffer {
   // texture's channel order (r, g, b, a; a BGRA8 picture therefore reads as RGBA). False when
   // the texture does not fit or cannot be read.
   bool read(GpuTexture& texture, size_t offset = 0);
+  // Reads queued since the start, by every pack buffer (--idle-test reports them). Main thread.
+  static uint64_t reads();
   // The buffer's bytes, or nothing; `unmap` before the next read.
   const uint8_t* map();
   void unmap();

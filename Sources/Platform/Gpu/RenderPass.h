@@ -2,13 +2,15 @@
 // One render pass on a target texture inside a command buffer: bind the target, set a
 // pipeline, hand uniform blocks over as raw bytes (std140, the layouts of the CPU records),
 // bind textures and draw four-vertex strips. Clip y = y / H * 2 - 1, so pixel row 0 of
-// every target is the top of the picture.
+// every target is the top of the picture. Every step is folded into the target's content key
+// (GpuTexture::content), which the target takes when the pass ends.
 #include <cstddef>
 #include <cstdint>
 
 #include "Platform/Gpu/CommandBuffer.h"
 #include "Platform/Gpu/GpuPipeline.h"
 #include "Platform/Gpu/GpuTexture.h"
+#include "Platform/Gpu/PictureKey.h"
 
 class RenderPass {
  public:
@@ -29,6 +31,9 @@ class RenderPass {
   void setScissor(int x, int y, int w, int h);
   void clearScissor();
   void drawStrip();
+  // The next draw writes every pixel of the target, unblended: what the target held no longer
+  // shows, so the key starts afresh as after a clear.
+  void overwrite();
   void end();
 
   // Passes opened since the start, and those of them on a target at least as large as the one
@@ -42,4 +47,6 @@ class RenderPass {
  private:
   bool valid_ = false;
   bool ended_ = false;
+  GpuTexture* target_ = nullptr;
+  PictureKey key_;
 };

@@ -29,6 +29,7 @@
 #include "Program/Shell/ShowQuestions.h"
 #include "Program/Shell/ToastHosts.h"
 #include "Studio/Monitor/MonitorView.h"
+#include "Studio/Monitor/Presents.h"
 
 namespace {
 // Where the window's frame is kept between normal runs (test runs always start at the default).
@@ -91,7 +92,8 @@ void AppDelegate::startDisplayLink() {
 
 CpuLog::Host AppDelegate::cpuLogHost() {
   return CpuLog::Host{.frameCount = [] { return Engine::shared() ? static_cast<uint64_t>(Engine::shared()->frameCount) : 0; },
-                      .shown = [] { return static_cast<uint64_t>(MonitorView::shown); },
+                      .shown = [] { return static_cast<uint64_t>(MonitorView::shown + MonitorView::kept); },
+                      .presented = [] { return Presents::all(); },
                       .draws =
                           [] {
                             auto passes = RenderPass::counts();

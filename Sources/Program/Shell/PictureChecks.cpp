@@ -24,6 +24,7 @@
 #include "Platform/Gpu/GpuTexture.h"
 #include "Platform/Log/Log.h"
 #include "Program/Shell/AppDelegate.h"
+#include "Studio/Monitor/MonitorPace.h"
 #include "Studio/Monitor/MonitorView.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Window/StudioSnapshot.h"
@@ -47,14 +48,15 @@ QWidget* openSheet(QWidget* main) {
   return other;
 }
 
-// A window snapshot holds pictures the engine rendered after it was asked for: it waits (3 s at
-// most) until both monitors have shown a new frame, so a take just before is in it whatever the
-// machine's speed.
+// A window snapshot holds pictures the engine rendered after it was asked for: it asks both
+// monitors for a fresh picture and waits (3 s at most) until both have shown it, so a take just
+// before is in it whatever the machine's speed.
 void whenMonitorsFresh(std::function<void()> then, int64_t wanted = -1, double until = 0) {
   auto* studio = StudioView::shared();
   if (!studio || studio->view != "studio" || !studio->isVisible()) return then();
   double now = Clock::shared().now();
   if (wanted < 0) {
+    MonitorPace::askFresh();
     wanted = MonitorView::shown + 2;
     until = now + 3;
   }

@@ -36,11 +36,13 @@
 #include "Program/Shell/AppDelegate.h"
 #include "Program/Shell/AudioLinks.h"
 #include "Program/Shell/AudioShowHost.h"
+#include "Program/Shell/IdleTest.h"
 #include "Program/Shell/OutputHooks.h"
 #include "Program/Shell/SlidesImportTest.h"
 #include "Program/Shell/StatusItem.h"
 #include "Program/Shell/StudioHooks.h"
 #include "Program/Shell/UserInputFilter.h"
+#include "Studio/Monitor/MonitorPace.h"
 #include "Studio/Stinger/StingerDialog.h"
 #include "Studio/Transition/TransitionColumn.h"
 
@@ -106,6 +108,9 @@ void AppDelegate::didFinishLaunching() {
     cpuLog = std::make_unique<CpuLog>(cpuLogHost(), frameTick->stats(), meter);
     cpuLog->start();
   }
+  // Benchmarks only: the monitors put up every engine frame, as before they followed change.
+  MonitorPace::always = LaunchSwitches::has(args, "--always-present");
+  IdleTest::install();  // --idle-test <seconds>, test runs only
   EngineScript::launchSwitches();                                  // 33, 34: --preview after 2 s, --take after 3 s
   CutProbe::install();  // --cut-probe T [scenes], test runs only (engine)
   // 35 slot: the guest and meeting scenarios, test runs only (self-test scenarios)

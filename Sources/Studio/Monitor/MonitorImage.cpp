@@ -8,6 +8,7 @@
 #include "Engine/Sources/Latency.h"
 #include "Platform/Dispatch/Clock.h"
 #include "Studio/Monitor/MonitorView.h"
+#include "Studio/Monitor/Presents.h"
 
 MonitorImage::MonitorImage(std::function<Compositor*()> compositor, std::function<TexturePtr()> source, QWidget* parent)
     : QWidget(parent), compositor_(std::move(compositor)), source_(std::move(source)) {
@@ -30,14 +31,24 @@ void MonitorImage::present() {
   TexturePtr texture = source_ ? source_() : nullptr;
   if (!comp || !texture) return;
   QSize read = drawable();
+  if (read != read_) pace.forget();
+  double now = Clock::shared().now();
+  if (!pace.due(texture->content(), now)) {
+    ++MonitorView::kept;
+    return;
+  }
   auto cb = comp->commandBuffer();
   TexturePtr small = cb ? comp->pool().get(read.width(), read.height()) : nullptr;
   if (!small || !comp->blit(*cb, *small, *texture)) return;
   double stamp = Latency::shared().lastCamPTS.load();
-  readback_.read(small, *cb, [self = QPointer<MonitorImage>(this), stamp](QImage picture) {
+  bool queued = readback_.read(small, *cb, [self = QPointer<MonitorImage>(this), stamp](QImage picture) {
     if (self) self->take(std::move(picture), stamp);
   });
   cb->commit();
+  if (!queued) return;
+  read_ = read;
+  pace.presented(texture->content(), now);
+  Presents::count(role);
 }
 
 void MonitorImage::take(QImage picture, double stamp) {

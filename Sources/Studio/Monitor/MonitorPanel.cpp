@@ -63,12 +63,18 @@ MonitorPanel::MonitorPanel(Engine* e, bool program, QWidget* parent) : FlatView(
     if (!self || !self->engine) return nullptr;
     return self->isProgram ? self->engine->programTex : self->engine->previewTex;
   };
+  // Pictures go up at most at the output's rate, counted under the panel's name.
+  std::string role = program ? "pgm" : "pvw";
   if (MonitorView::usable()) {
     auto* view = new MonitorView(source, this);
+    view->pace.fps = Output::shared().fps;
+    view->role = role;
     present_ = [view] { view->present(); };
     screen = view;
   } else {
     auto* image = new MonitorImage([self]() -> Compositor* { return self && self->engine ? self->engine->comp.get() : nullptr; }, source, this);
+    image->pace.fps = Output::shared().fps;
+    image->role = role;
     present_ = [image] { image->present(); };
     screen = image;
   }

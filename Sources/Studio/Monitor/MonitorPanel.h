@@ -69,7 +69,8 @@ class MonitorPanel : public FlatView {
   void layoutChildren() override;
   // Once per engine frame, after the frame is committed.
   void frameSeen();
-  // Once per engine frame while shown: the picture takes the engine's newest texture.
+  // Once per engine frame while shown: the picture takes the engine's newest texture when it
+  // holds a picture not shown yet.
   void present();
 
   // The picture's frame: full width, 28 below the top, 16:9 rounded to the nearest point.

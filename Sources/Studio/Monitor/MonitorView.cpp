@@ -9,8 +9,10 @@
 #include "Platform/Dispatch/Clock.h"
 #include "Platform/Gpu/GpuContext.h"
 #include "Platform/Gpu/GpuPipeline.h"
+#include "Studio/Monitor/Presents.h"
 
 int64_t MonitorView::shown = 0;
+int64_t MonitorView::kept = 0;
 int64_t MonitorView::skipped = 0;
 int64_t MonitorView::recovered = 0;
 
@@ -61,13 +63,18 @@ bool MonitorView::supported() {
 bool MonitorView::usable() { return supported() && !GpuContext::shared().software(); }
 
 void MonitorView::present() {
+  double now = Clock::shared().now();
+  TexturePtr texture = source_ ? source_() : nullptr;
+  if (texture && !pace.due(texture->content(), now)) {
+    if (isVisible()) ++kept;
+    return;
+  }
   int64_t recoveredBefore = flight_.recovered();
-  if (!flight_.ask(Clock::shared().now())) {
+  if (!flight_.ask(now)) {
     ++skipped;
     return;
   }
   recovered += flight_.recovered() - recoveredBefore;
-  TexturePtr texture = source_ ? source_() : nullptr;
   auto& gpu = GpuContext::shared();
   if (!texture || !gpu.makeCurrent() || !flippedBlit()) return;
   auto* f = gpu.gl();
@@ -75,6 +82,8 @@ void MonitorView::present() {
   // The engine's commands so far filled the texture; the paint waits for them on the GPU only.
   fence_ = f->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   f->glFlush();
+  pace.presented(texture->content(), now);
+  Presents::count(role);
   texture_ = std::move(texture);
   stamp_ = Latency::shared().lastCamPTS.load();
   fresh_ = true;

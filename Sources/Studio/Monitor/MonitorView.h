@@ -3,14 +3,17 @@
 // engine's share group, so the texture the engine rendered is drawn here without a copy, and the
 // panel can lay tally, cards and warnings over it as ordinary widgets (a GL window in a container
 // would sit over them as an opaque box and be missing from window grabs). It never redraws by
-// itself: its owner calls `present` once per engine frame while it is visible.
+// itself: its owner calls `present` once per engine frame while it is visible, and only a
+// picture it has not shown yet is drawn (MonitorPace).
 #include <QOpenGLWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Platform/Gpu/GpuTexture.h"
 #include "Studio/Monitor/MonitorFlight.h"
+#include "Studio/Monitor/MonitorPace.h"
 
 class GpuPipeline;
 
@@ -21,20 +24,25 @@ class MonitorView : public QOpenGLWidget {
   explicit MonitorView(std::function<TexturePtr()> source, QWidget* parent = nullptr);
   ~MonitorView() override;
 
-  // Main thread: takes the source's texture now and asks for a paint, or refuses (two frames in
-  // flight). Never waits.
+  // Main thread: takes the source's texture now and asks for a paint when it holds a picture
+  // not shown yet, or refuses (two frames in flight). Never waits.
   void present();
   const MonitorFlight& flight() const { return flight_; }
   // The size of the framebuffer it draws into: its device pixels.
   QSize drawable() const { return (QSizeF(size()) * devicePixelRatioF()).toSize(); }
+  MonitorPace pace;
+  // Who the pictures are counted for (Presents).
+  std::string role = "monitor";
   // Whether the windowing platform can show OpenGL widgets (not the offscreen platform).
   static bool supported();
   // Whether monitors should be GL widgets: supported, and the GPU is not the processor (there a
   // GL widget turns every repaint of its window into a GL composition on the CPU).
   static bool usable();
 
-  // Frames all monitors (GL or raster) put on screen since start (the --cpu-log line reads its growth).
+  // Frames all monitors (GL or raster) put on screen since start: new pictures that reached the
+  // screen, and engine frames at which a shown monitor kept the picture it had (nothing new).
   static int64_t shown;
+  static int64_t kept;
   static int64_t skipped;
   static int64_t recovered;
 

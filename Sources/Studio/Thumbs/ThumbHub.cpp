@@ -138,6 +138,8 @@ bool ThumbHub::queue(ThumbView& view, Engine& engine, CommandBuffer& cb) {
   TexturePtr tex = engine.comp->pool().get(size.width(), size.height());
   if (!tex) return false;
   render(view, engine, *tex, cb);
+  if (view.state.settling && tex->content() == view.state.content) return true;
+  view.state.content = tex->content();
   return view.readback.read(tex, cb, [v = QPointer<ThumbView>(&view)](QImage picture) {
     if (v) v->handOver(std::move(picture));
   });

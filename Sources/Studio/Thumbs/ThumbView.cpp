@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Kit/FlatView.h"
+#include "Studio/Monitor/Presents.h"
 #include "Studio/Thumbs/ThumbHub.h"
 #include "Studio/Thumbs/ThumbPlaceholder.h"
 
@@ -39,6 +40,7 @@ void ThumbView::sizeDrawable() {
 void ThumbView::handOver(QImage picture) {
   picture_ = std::move(picture);
   ++pictures;
+  Presents::count("thumbs");
   update();
 }
 
