@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 #include "Output/Encode/HevcEncoder.h"
 #include "Output/Encode/MediaWriter.h"
 #include "Output/Encode/TestPattern.h"
@@ -30,7 +30,7 @@ double cpuNow() {
   return double(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
-std::vector<std::shared_ptr<AVFrame>> pictures(FramePool& pool, int n) {
+std::vector<std::shared_ptr<AVFrame>> pictures(AvFramePool& pool, int n) {
   TestPattern pattern;
   std::vector<std::shared_ptr<AVFrame>> out;
   for (int i = 0; i < n; ++i) {
@@ -42,7 +42,7 @@ std::vector<std::shared_ptr<AVFrame>> pictures(FramePool& pool, int n) {
 }  // namespace
 
 static void BM_HevcEncode1080p(benchmark::State& state) {
-  FramePool pool(AV_PIX_FMT_NV12);
+  AvFramePool pool(AV_PIX_FMT_NV12);
   auto pics = pictures(pool, 30);
   const int frames = 150;
   for (auto _ : state) {
@@ -74,7 +74,7 @@ static void BM_HevcEncode1080p(benchmark::State& state) {
 BENCHMARK(BM_HevcEncode1080p)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_HevcRecord1080p30(benchmark::State& state) {
-  FramePool pool(AV_PIX_FMT_NV12);
+  AvFramePool pool(AV_PIX_FMT_NV12);
   auto pics = pictures(pool, 30);
   const int frames = 300;
   char dir[] = "/tmp/hevc-bench-XXXXXX";

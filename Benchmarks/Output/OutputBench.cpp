@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchPeer.h"
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 #include "Output/Encode/ProgramConverter.h"
 #include "Output/Encode/TestPattern.h"
 #include "Output/Encode/VideoEncoder.h"
@@ -46,7 +46,7 @@ double ours(const std::vector<std::vector<uint8_t>>& pics, bool encode) {
   auto converter = ProgramConverter::make();
   auto tex = GpuTexture::make(W, H);
   if (!enc || !converter || !tex) return 0;
-  FramePool pool(AV_PIX_FMT_NV12);
+  AvFramePool pool(AV_PIX_FMT_NV12);
   double upload = uploads(pics, *tex);
   double t0 = cpuNow();
   for (int i = 0; i < Frames; ++i) {

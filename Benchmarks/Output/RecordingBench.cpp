@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "BenchPeer.h"
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 #include "Output/Encode/MediaWriter.h"
 #include "Output/Encode/ProgramConverter.h"
 #include "Output/Encode/TestPattern.h"
@@ -57,7 +57,7 @@ double isoOurs(const std::vector<std::vector<uint8_t>>& pics, bool encode = true
       if (writer) writer->video(f);
     });
   };
-  FramePool pool(AV_PIX_FMT_NV12);
+  AvFramePool pool(AV_PIX_FMT_NV12);
   // Putting the test pictures on the GPU is not part of the path: measured alone and taken off.
   double u0 = BenchPeer::cpuNow();
   for (const auto& p : pics) {

@@ -16,11 +16,6 @@ namespace SettingsRuntime {
 namespace {
 constexpr double kLate = 600;  // a start found later than this is missed
 
-void say(const std::string& line) {
-  Log::line(line);
-  std::fflush(stdout);
-}
-
 Timer& programTimer() {
   static Timer t;
   return t;
@@ -85,14 +80,14 @@ void checkSchedule(const QDateTime& now, bool goLive) {
         QDateTime next = latest <= now ? latest.addDays(days) : latest;
         e["startAt"] = ScheduleDates::iso(next);
         changed = true;
-        say("schedule: “" + name + "” was missed, next run " + e["startAt"].get<std::string>());
+        Log::line("schedule: “" + name + "” was missed, next run " + e["startAt"].get<std::string>());
         continue;
       }
     }
     double late = at.msecsTo(now) / 1000.0;
     if (late < 0 || late > kLate || Dictionary::num(e, "lastFired", 0) == double(ms(at))) continue;
     e["lastFired"] = ms(at);
-    say("schedule: starting scheduled stream “" + name + "”");
+    Log::line("schedule: starting scheduled stream “" + name + "”");
     st.firedCount += 1;
     bool wentLive = false;
     if (goLive && !(l.live && l.live())) {
@@ -100,7 +95,7 @@ void checkSchedule(const QDateTime& now, bool goLive) {
         l.goLive();
         wentLive = true;
       } else {
-        say("schedule: No destinations are ready. Add one in Settings → Destinations.");
+        Log::line("schedule: No destinations are ready. Add one in Settings → Destinations.");
         if (l.toast) l.toast("Scheduled stream “" + name + "”: No destinations are ready. Add one in Settings → Destinations.");
       }
     }
@@ -125,7 +120,7 @@ void startProgram(const json& entry, const QDateTime& start) {
     for (const auto& c : entry["cues"])
       if (c.is_object() && !Dictionary::str(c, "action").empty()) cues.push_back(c);
   std::stable_sort(cues.begin(), cues.end(), [](const json& a, const json& b) { return count(a, "at").value_or(0) < count(b, "at").value_or(0); });
-  say("schedule: run of show started: " + Dictionary::str(entry, "name", "Program") + " (" + std::to_string(cues.size()) + " cues)");
+  Log::line("schedule: run of show started: " + Dictionary::str(entry, "name", "Program") + " (" + std::to_string(cues.size()) + " cues)");
   // Time zero on the monotonic clock: the scheduled start, however late this check came.
   double zero = Clock::shared().now() - start.msecsTo(QDateTime::currentDateTime()) / 1000.0;
   state().program = Program{Dictionary::str(entry, "id"), zero, cues, {}};
@@ -162,14 +157,14 @@ void stopProgram(const std::optional<std::string>& id) {
   if (!prog || (id && *id != prog->id)) return;
   programTimer().stop();
   prog.reset();
-  say("schedule: run of show ended");
+  Log::line("schedule: run of show ended");
   for (auto& fn : std::vector<std::function<void()>>(onProgramChange()))
     if (fn) fn();
 }
 
 void runCue(const json& cue) {
   std::string action = Dictionary::str(cue, "action");
-  say("schedule: cue " + action);
+  Log::line("schedule: cue " + action);
   auto& g = Graphics::shared();
   std::string text = Dictionary::str(cue, "text");
   if (action == "lower") g.setLower(json{{"name", text}, {"title", Dictionary::str(cue, "title")}, {"on", true}});
@@ -192,7 +187,7 @@ void runCue(const json& cue) {
           found = &s;
           break;
         }
-    if (!found || found->isPlaylist()) return say("schedule: no Studio scene “" + name + "”");
+    if (!found || found->isPlaylist()) return Log::line("schedule: no Studio scene “" + name + "”");
     if (found->id == e->programId) return;
     e->setPreview(found->id);
     e->take();

@@ -14,10 +14,6 @@
 
 namespace SettingsRuntime {
 namespace {
-void say(const std::string& line) {
-  Log::line(line);
-  std::fflush(stdout);
-}
 std::string flag(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
@@ -33,25 +29,25 @@ void scheduleTest() {
   json first = ScheduleDates::list().empty() ? json::object() : ScheduleDates::list()[0];
   auto next = ScheduleDates::date(Dictionary::str(first, "startAt"));
   bool dayLater = next && std::abs(start.msecsTo(*next) / 1000.0 - 86400) < 1;
-  say("schedule-test: fired=" + std::to_string(state().firedCount) + " lastFired set=" + flag(Dictionary::num(first, "lastFired", 0) > 0) +
+  Log::line("schedule-test: fired=" + std::to_string(state().firedCount) + " lastFired set=" + flag(Dictionary::num(first, "lastFired", 0) > 0) +
       " next start a day later=" + flag(dayLater));
   checkSchedule(QDateTime::currentDateTime(), false);
-  say("schedule-test: second check fired=" + std::to_string(state().firedCount) + " (1 = not again)");
+  Log::line("schedule-test: second check fired=" + std::to_string(state().firedCount) + " (1 = not again)");
   Dispatch::after(0.5, [] {
     auto& g = Graphics::shared();
-    say("schedule-test: t+0.5 banner=" + flag(g.banner.on) + " “" + Dictionary::str(g.banner.j, "text") + "” lower=" + flag(g.lower.on));
+    Log::line("schedule-test: t+0.5 banner=" + flag(g.banner.on) + " “" + Dictionary::str(g.banner.j, "text") + "” lower=" + flag(g.lower.on));
   });
   std::optional<std::string> png;
   if (auto v = Args::value("--schedule-test"); v && v->size() > 4 && v->substr(v->size() - 4) == ".png") png = v;
   Dispatch::after(2, [png] {
     auto& g = Graphics::shared();
-    say("schedule-test: t+2 banner=" + flag(g.banner.on) + " lower=" + flag(g.lower.on) + " “" + Dictionary::str(g.lower.j, "name") + "”");
+    Log::line("schedule-test: t+2 banner=" + flag(g.banner.on) + " lower=" + flag(g.lower.on) + " “" + Dictionary::str(g.lower.j, "name") + "”");
     if (png)
       if (auto* v = StudioView::shared()) StudioSnapshot::write(*v, *png);
   });
   Dispatch::after(5.5, [] {
     auto& g = Graphics::shared();
-    say("schedule-test: t+5.5 banner=" + flag(g.banner.on) + " lower=" + flag(g.lower.on) + " running=" + flag(state().program.has_value()));
+    Log::line("schedule-test: t+5.5 banner=" + flag(g.banner.on) + " lower=" + flag(g.lower.on) + " running=" + flag(state().program.has_value()));
     ScheduleDates::scheduleTestList().reset();
     QCoreApplication::quit();
   });

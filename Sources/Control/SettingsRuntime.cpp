@@ -26,10 +26,6 @@ const std::vector<std::string> hotkeyNames = {"toggleLive", "toggleMute", "toggl
 namespace {
 const char* kNoDestinations = "No destinations are ready. Add one in Settings → Destinations.";
 double now() { return Clock::shared().now(); }
-void say(const std::string& line) {
-  Log::line(line);
-  std::fflush(stdout);
-}
 }  // namespace
 
 State& state() {
@@ -105,9 +101,9 @@ void automationTick() {
     // A source start, never a recording alone, starts the stream.
     bool sourceStart = !st.wasRunning && !(l.recordingOnly && l.recordingOnly());
     if (sourceStart && Dictionary::boolean(a, "goLiveOnSource") && !live) {
-      say("automation: the source started, going live");
+      Log::line("automation: the source started, going live");
       if (l.readyCount && l.readyCount() > 0) l.goLive();
-      else say(std::string("automation: ") + kNoDestinations);
+      else Log::line(std::string("automation: ") + kNoDestinations);
     }
     st.lostAt.reset();
     st.wasRunning = true;
@@ -121,7 +117,7 @@ void automationTick() {
   if (!st.lostAt) st.lostAt = now();
   double m = count(a, "endAfterSourceLostMin").value_or(0);
   if (m > 0 && now() - *st.lostAt >= 60 * m) {
-    say("automation: the source was gone for " + std::to_string((long long)std::trunc(std::min(m, 9e15))) + " min, ending the stream");
+    Log::line("automation: the source was gone for " + std::to_string((long long)std::trunc(std::min(m, 9e15))) + " min, ending the stream");
     if (l.endStream) l.endStream();
     st.lostAt.reset();
   }

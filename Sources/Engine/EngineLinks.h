@@ -32,6 +32,7 @@ struct EngineLinks {
   // the overlay slots' sources (source id, on) and the side-panel reflow of a scene.
   std::function<bool(double ms)> graphicsAnimating;
   std::function<Stinger*()> stinger;
+  Stinger* currentStinger() const { return stinger ? stinger() : nullptr; }
   std::function<std::vector<std::pair<std::string, bool>>()> slotSources;
   std::function<Scene(const Scene&)> sideReflow;
   // Views: the source ids that sleep while the other view side is open.

@@ -7,13 +7,6 @@
 #include "Engine/VideoPicture.h"
 #include "Platform/Dispatch/Clock.h"
 
-namespace {
-Stinger* stinger() {
-  auto& f = EngineLinks::shared().stinger;
-  return f ? f() : nullptr;
-}
-}  // namespace
-
 bool Engine::previewTakeable() const {
   const Scene* s = studio.scene(previewId);
   return s && !s->isPlaylist();
@@ -41,7 +34,7 @@ void Engine::take(std::optional<std::pair<std::string, double>> override) {
   if (trans || !previewTakeable()) return;
   auto [type, ms] = override.value_or(std::make_pair(transitionType, transitionMs));
   if (type == "stinger") {
-    Stinger* st = stinger();
+    Stinger* st = EngineLinks::shared().currentStinger();
     if (st && st->start()) {
       trans = Trans{Clock::shared().now(), false, 0, "stinger", 0};
       stingerSwapped = false;
@@ -130,7 +123,7 @@ void Engine::finish() {
 
 void Engine::dropTransition() {
   if (trans && trans->type == "stinger")
-    if (Stinger* st = stinger()) st->stop();
+    if (Stinger* st = EngineLinks::shared().currentStinger()) st->stop();
   trans.reset();
 }
 

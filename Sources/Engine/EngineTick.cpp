@@ -14,11 +14,6 @@
 #include "Platform/Log/Log.h"
 
 namespace {
-Stinger* stinger() {
-  auto& f = EngineLinks::shared().stinger;
-  return f ? f() : nullptr;
-}
-
 template <class List, class... Args>
 void call(const List& list, Args&&... args) {
   auto copy = list;  // a hook that appends takes effect from the next call
@@ -193,7 +188,7 @@ void Engine::renderProgram(CommandBuffer& cb) {
     // No transition, nothing to mix: the program is the scene's own render.
     drawn = drawLive(cb, *programTex);
   } else if (trans->type == "stinger") {
-    Stinger* st = stinger();
+    Stinger* st = EngineLinks::shared().currentStinger();
     if (st && st->playing() && !st->seeking() && st->positionMs() >= st->cutPointMs() && !stingerSwapped) {
       stingerSwapped = true;
       mediaIn(programId, previewId);

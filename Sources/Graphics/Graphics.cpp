@@ -8,7 +8,6 @@
 #include "Platform/Dispatch/Clock.h"
 
 namespace {
-constexpr double kSlotMs = 450;
 constexpr size_t kCommentChars = 240;
 constexpr size_t kCaptionLines = 3;
 

@@ -33,6 +33,9 @@ class StingerPlayer;
 
 class Graphics {
  public:
+  // How long an overlay slot takes to fade in or out.
+  static constexpr double kSlotMs = 450;
+
   struct G {
     json j = json::object();
     bool on = false;

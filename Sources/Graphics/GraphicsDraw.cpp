@@ -15,7 +15,7 @@
 #include "Helpers/Num.h"
 
 namespace {
-constexpr double kSlotMs = 450, kLowerMs = 450;
+constexpr double kLowerMs = 450;
 
 // Cubic ease in and out.
 double easeInOut(double t) { return t >= 1 ? 1 : t < 0.5 ? 4 * t * t * t : 1 - std::pow(2 - 2 * t, 3) / 2; }

@@ -11,7 +11,7 @@
 #include "Output/Audio/ProgramAudio.h"
 #include "Output/Cloud/CloudLink.h"
 #include "Engine/Engine.h"
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 #include "Output/Encode/ProgramConverter.h"
 #include "Output/FFmpegFeed.h"
 #include "Output/Ndi/NDIOutput.h"
@@ -61,7 +61,7 @@ Output::Output()
       mux_(std::make_unique<SerialQueue>("output.mux")),
       convert_(std::make_unique<SerialQueue>("output.convert")),
       relays_(std::make_unique<RelayManager>()),
-      pool_(std::make_shared<FramePool>(AV_PIX_FMT_NV12)),
+      pool_(std::make_shared<AvFramePool>(AV_PIX_FMT_NV12)),
       pattern_(std::make_shared<TestPattern>()) {
   auto pattern = pattern_;
   paint = [pattern](AVFrame* f, int64_t n) { pattern->paint(f, n); };

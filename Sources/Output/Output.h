@@ -25,7 +25,7 @@ using json = nlohmann::json;
 class Activity;
 class Recorder;
 class VideoEncoder;
-class FramePool;
+class AvFramePool;
 class TestPattern;
 class ProgramConverter;
 class NDIOutput;
@@ -146,7 +146,7 @@ class Output {
   std::unique_ptr<Recorder> recorder_;
   mutable std::mutex encLock_;
   std::shared_ptr<VideoEncoder> encoder_;
-  std::shared_ptr<FramePool> pool_;
+  std::shared_ptr<AvFramePool> pool_;
   std::shared_ptr<TestPattern> pattern_;
   std::shared_ptr<ProgramAudioSink> sink_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

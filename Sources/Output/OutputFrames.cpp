@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Engine/Engine.h"
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 #include "Output/Encode/ProgramConverter.h"
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/FFmpegFeed.h"

@@ -14,13 +14,13 @@
 using TestSupport::waitUntil;
 
 namespace {
-const char* kCam = "Cam|VendorID_1133 ProductID_2142|usb-cam|yuyv:1280x720@30,yuyv:1920x1080@30|blue";
+const char* kCamDouble = "Cam|VendorID_1133 ProductID_2142|usb-cam|yuyv:1280x720@30,yuyv:1920x1080@30|blue";
 
 class CameraSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("VL_FAKE_CAMERAS", ("@" + dir.file("cameras")).c_str(), 1);
-    cameras(kCam);
+    cameras(kCamDouble);
   }
   // Replaced whole, so a stream thread reading it never sees half a file.
   void cameras(const std::string& text) {
@@ -135,12 +135,12 @@ TEST_F(CameraSourceTest, aStalledCameraIsReopened) {
   cam->start();
   ASSERT_TRUE(waitUntil([&] { return cam->framesReceived() > 0; }));
   advance(2);  // the watchdog sees frames flowing
-  cameras(std::string(kCam) + "|stall");
+  cameras(std::string(kCamDouble) + "|stall");
   waitUntil([] { return false; }, 0.2);
   for (int i = 0; i < 30 && !count("no frames"); ++i) advance(1);
   EXPECT_EQ(count("camera Cam: no frames for 5 s, reopening"), 1u);
 
-  cameras(kCam);
+  cameras(kCamDouble);
   ASSERT_TRUE(waitUntil([&] { return cam->status() == "1920\u00d71080"; }));  // automatic raises 720p
   const auto frames = cam->framesReceived();
   ASSERT_TRUE(waitUntil([&] { return cam->framesReceived() > frames; }));
@@ -160,7 +160,7 @@ TEST_F(CameraSourceTest, aPulledCameraShowsDisconnectedAndReopensOnReplug) {
   EXPECT_EQ(cam->status(), "Camera disconnected");
   EXPECT_EQ(count("reopening"), 0u);
 
-  cameras(kCam);
+  cameras(kCamDouble);
   CapturePlugs::announce(CapturePlugs::Change::added);
   advance(1);
   EXPECT_EQ(count("camera Cam: camera reconnected, reopening"), 1u);
@@ -170,7 +170,7 @@ TEST_F(CameraSourceTest, aPulledCameraShowsDisconnectedAndReopensOnReplug) {
 }
 
 TEST_F(CameraSourceTest, aFailingReopenStopsAfterTenRetries) {
-  cameras(std::string(kCam) + "|failopen");
+  cameras(std::string(kCamDouble) + "|failopen");
   auto cam = CameraSource::shared(record("a", "Cam"));
   cam->start();
   ASSERT_TRUE(waitUntil([&] { return cam->status() == "Camera busy"; }));

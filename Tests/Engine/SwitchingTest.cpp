@@ -7,7 +7,7 @@
 #include "Support/TestSupport.h"
 
 namespace {
-struct Case {
+struct SwitchCase {
   const char* what;
   std::function<void(Engine&)> setup;
   std::function<void(Engine&)> act;
@@ -39,7 +39,7 @@ TEST(Switching, Table) {
   ASSERT_TRUE(GpuContext::shared().available());
   TestSupport::VirtualTime time;
   const double nan = std::nan("");
-  const Case cases[] = {
+  const SwitchCase cases[] = {
       {"preview of the current preview", nothing, [](Engine& e) { e.setPreview("b"); }, "a", "b", "", 0, 0},
       {"preview of an unknown scene", nothing, [](Engine& e) { e.setPreview("zz"); }, "a", "b", "", 0, 0},
       {"preview of another scene", nothing, [](Engine& e) { e.setPreview("c"); }, "a", "c", "", 0, 1},

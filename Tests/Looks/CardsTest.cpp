@@ -5,6 +5,7 @@
 #include "Engine/Cards/CamOffPainter.h"
 #include "Engine/Cards/CardSize.h"
 #include "Engine/Cards/WaitCardPainter.h"
+#include "GpuPictures.h"
 #include "Support/TestSupport.h"
 
 namespace {
@@ -13,11 +14,7 @@ bool near(const QColor& a, const QColor& b, int tol = 3) {
   return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
          std::abs(a.blue() - b.blue()) <= tol && std::abs(a.alpha() - b.alpha()) <= tol;
 }
-QImage solid(int w, int h, QColor c) {
-  QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-  img.fill(c);
-  return img;
-}
+using GpuPictures::solid;
 }  // namespace
 
 TEST(CardSize, FitsTheCapAndRoundsWidths) {

@@ -3,10 +3,6 @@
 #include "JSONDiff.h"
 #include "Model/Layer.h"
 
-namespace {
-json parse(const std::string& text) { return json::parse(text); }
-}  // namespace
-
 TEST(LayerRecord, EmptyDictionaryGivesTheCompleteDefaultForm) {
   Layer l = Layer::fromJSON(json::object());
   EXPECT_EQ(l.w, 1);
@@ -23,7 +19,7 @@ TEST(LayerRecord, EmptyDictionaryGivesTheCompleteDefaultForm) {
   ASSERT_TRUE(out["id"].is_string());
   EXPECT_EQ(out["id"].get<std::string>().size(), 7u);
   out.erase("id");
-  json want = parse(R"({"src":"","x":0,"y":0,"w":1,"h":1,"fit":"cover","opacity":1,"hidden":false,"radius":0,"tilt":0,
+  json want = json::parse(R"({"src":"","x":0,"y":0,"w":1,"h":1,"fit":"cover","opacity":1,"hidden":false,"radius":0,"tilt":0,
     "zoom":1,"panx":0,"pany":0,"rot":0,"reflect":0,"reflectLen":0.75,"ripple":0,"blur":0,"flipH":false,"cv":2,"ptz":null,
     "shadow":{"a":0,"blur":24,"x":0,"y":8},"border":{"w":0,"color":"#ffffff"},"crop":{"l":0,"t":0,"r":0,"b":0},
     "key":{"on":false,"color":"#00b140","sim":0.4,"smooth":0.08,"spill":0.1}})");
@@ -39,7 +35,7 @@ TEST(LayerRecord, ReadingValues) {
       {R"({"opacity":"0.5"})", 1, 0.5}, {R"({"opacity":true})", 1, 1}, {R"({"zoom":"abc","opacity":"x"})", 1, 1},
   };
   for (const auto& c : cases) {
-    Layer l = Layer::fromJSON(parse(c.in));
+    Layer l = Layer::fromJSON(json::parse(c.in));
     EXPECT_EQ(l.zoom, c.zoom) << c.in;
     EXPECT_EQ(l.opacity, c.opacity) << c.in;
     json out = l.toJSON();
@@ -58,7 +54,7 @@ TEST(LayerRecord, GeometryNotFiniteOrBeyondAThousandIsNotGiven) {
       {R"({"x":-1000,"w":1000,"rot":359.5,"crop":{"l":0.25}})", -1000, 1000, 359.5, 0.25},
   };
   for (const auto& c : cases) {
-    Layer l = Layer::fromJSON(parse(c.in));
+    Layer l = Layer::fromJSON(json::parse(c.in));
     EXPECT_EQ(l.x, c.x) << c.in;
     EXPECT_EQ(l.w, c.w) << c.in;
     EXPECT_EQ(l.rot, c.rot) << c.in;
@@ -97,20 +93,20 @@ TEST(LayerRecord, OptionalPartsRoundTrip) {
       {"version kept", R"({"cv":1})", nullptr, "cv", "1"},
   };
   for (const auto& c : cases) {
-    Layer l = Layer::fromJSON(parse(c.in));
+    Layer l = Layer::fromJSON(json::parse(c.in));
     if (c.change) c.change(l);
     json out = l.toJSON();
-    EXPECT_EQ(jsonDiff(parse(c.want), out[c.key]), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(jsonDiff(json::parse(c.want), out[c.key]), std::vector<std::string>{}) << c.name;
     // What was written reads back to the same form.
     EXPECT_EQ(jsonDiff(out, Layer::fromJSON(out).toJSON()), std::vector<std::string>{}) << c.name;
   }
 }
 
 TEST(LayerRecord, UnknownKeysSurviveRoundTrips) {
-  json d = parse(R"({"id":"L","src":"cam","device":"phone","grade":{"warmth":0.4},"cv":2})");
+  json d = json::parse(R"({"id":"L","src":"cam","device":"phone","grade":{"warmth":0.4},"cv":2})");
   for (int i = 0; i < 3; ++i) d = Layer::fromJSON(d).toJSON();
   EXPECT_EQ(d["device"], "phone");
-  EXPECT_EQ(d["grade"], parse(R"({"warmth":0.4})"));
+  EXPECT_EQ(d["grade"], json::parse(R"({"warmth":0.4})"));
   EXPECT_EQ(d["id"], "L");
 }
 
@@ -127,7 +123,7 @@ TEST(LayerDictionary, Normalises) {
       {R"({"ptz":"x"})", "ptz", "null"},       {R"({"hidden":1})", "hidden", "true"},
       {R"({"id":""})", "src", R"("")"},
   };
-  for (const auto& c : cases) EXPECT_EQ(studioLayerJSON(parse(c.in))[c.key], parse(c.want)) << c.in;
-  EXPECT_NE(studioLayerJSON(parse(R"({"id":""})"))["id"], "");
-  EXPECT_EQ(studioLayerJSON(parse(R"({"id":"keep"})"))["id"], "keep");
+  for (const auto& c : cases) EXPECT_EQ(studioLayerJSON(json::parse(c.in))[c.key], json::parse(c.want)) << c.in;
+  EXPECT_NE(studioLayerJSON(json::parse(R"({"id":""})"))["id"], "");
+  EXPECT_EQ(studioLayerJSON(json::parse(R"({"id":"keep"})"))["id"], "keep");
 }

@@ -8,10 +8,9 @@
 #include "Support/TestSupport.h"
 
 namespace {
-json parse(const std::string& text) { return json::parse(text); }
 
 Studio people() {
-  return Studio::fromJSON(parse(R"({"sources":[{"id":"cam1","type":"camera"},{"id":"cam2","type":"guest"},
+  return Studio::fromJSON(json::parse(R"({"sources":[{"id":"cam1","type":"camera"},{"id":"cam2","type":"guest"},
     {"id":"pic1","type":"image"},{"id":"pic2","type":"image"},{"id":"song","type":"video","path":"/s.mp3"},
     {"id":"bars","type":"test"}]})"));
 }
@@ -52,7 +51,7 @@ TEST(LayoutEdits, EditsFollowPeopleAndStayWithOtherSources) {
 
 TEST(LayoutEdits, EditWithoutSourceAppliesToPeopleOnly) {
   Studio s = people();
-  s.raw["layoutEdits"] = parse(R"({"solo":{"0":{"zoom":2}}})");
+  s.raw["layoutEdits"] = json::parse(R"({"solo":{"0":{"zoom":2}}})");
   struct Case {
     const char* src;
     bool applies;
@@ -85,22 +84,22 @@ TEST(LayoutEdits, WhatCountsAsAChange) {
     Studio s = people();
     record(s, "solo", {"cam1"}, 0, c.change);
     if (std::string(c.recorded) == "none") EXPECT_FALSE(s.raw.contains("layoutEdits")) << c.name;
-    else EXPECT_EQ(LayoutEdits::edits(s, "solo")["0"], parse(c.recorded)) << c.name;
+    else EXPECT_EQ(LayoutEdits::edits(s, "solo")["0"], json::parse(c.recorded)) << c.name;
   }
 }
 
 TEST(LayoutEdits, RecordingReplacesAndClears) {
   Studio s = people();
-  s.raw["layoutEdits"] = parse(R"({"pip":{"1":{"x":0.1,"src":"cam1"}}})");
+  s.raw["layoutEdits"] = json::parse(R"({"pip":{"1":{"x":0.1,"src":"cam1"}}})");
   record(s, "side", {"pic1", "song", "cam1"}, 1, [](json& l) { l["radius"] = 30; });
   // The sound file takes no slot, so the camera is slot 1.
-  EXPECT_EQ(LayoutEdits::edits(s, "side"), parse(R"({"1":{"radius":30,"src":"cam1"}})"));
+  EXPECT_EQ(LayoutEdits::edits(s, "side"), json::parse(R"({"1":{"radius":30,"src":"cam1"}})"));
   EXPECT_FALSE(LayoutEdits::edits(s, "pip").empty());
 
   // Removing the shadow records null, which applied again removes it.
   record(s, "side", {"pic1", "cam1"}, 1, [](json& l) { l.erase("shadow"); });
   json layer = studioLayers("side", {"pic1", "cam1"}, true, &s)[1];
-  EXPECT_EQ(layer["shadow"], parse(R"({"a":0,"blur":24,"x":0,"y":8})"));
+  EXPECT_EQ(layer["shadow"], json::parse(R"({"a":0,"blur":24,"x":0,"y":8})"));
   EXPECT_EQ(layer["radius"], 0);  // the earlier edit of this layout was replaced
 
   record(s, "side", {"pic1", "cam1"}, 0, [](json&) {});
@@ -110,7 +109,7 @@ TEST(LayoutEdits, RecordingReplacesAndClears) {
 
   // Scenes that were not made from a catalogue layout record nothing.
   for (const char* layout : {"custom", "", "nosuch"}) {
-    LayoutEdits::capture(layout, {"cam1"}, {parse(R"({"src":"cam1","x":0.3})")}, s);
+    LayoutEdits::capture(layout, {"cam1"}, {json::parse(R"({"src":"cam1","x":0.3})")}, s);
     EXPECT_FALSE(s.raw.contains("layoutEdits")) << layout;
   }
 }
@@ -135,8 +134,8 @@ TEST(LayoutEdits, SceneAddedInTheSameEditKeepsItsSlotEdits) {
   ShowStore::host().engine = [] { return true; };
   ShowStore::host().studio = [&] { return previous; };
   Studio s = previous;
-  s.sources.push_back(Source::fromJSON(parse(R"({"id":"camX","type":"camera"})")));
-  s.raw["layoutEdits"] = parse(R"({"pip":{"0":{"x":0.25,"src":"camX"}}})");
+  s.sources.push_back(Source::fromJSON(json::parse(R"({"id":"camX","type":"camera"})")));
+  s.raw["layoutEdits"] = json::parse(R"({"pip":{"0":{"x":0.25,"src":"camX"}}})");
   Scene added = s.addScene(std::nullopt, "pip", {"camX"});
   ASSERT_EQ(added.layers.size(), 1u);
   EXPECT_EQ(added.layers[0].x, 0.25);
@@ -147,7 +146,7 @@ TEST(LayoutEdits, SceneAddedInTheSameEditKeepsItsSlotEdits) {
 TEST(LayoutEdits, WithoutAStudioTheEnginesIsUsed) {
   const ShowStore::Host saved = ShowStore::host();
   Studio engineStudio = people();
-  engineStudio.raw["layoutEdits"] = parse(R"({"solo":{"0":{"zoom":2,"src":"cam1"}}})");
+  engineStudio.raw["layoutEdits"] = json::parse(R"({"solo":{"0":{"zoom":2,"src":"cam1"}}})");
   ShowStore::host().studio = [&] { return engineStudio; };
   struct Case {
     const char* name;
@@ -178,7 +177,7 @@ TEST(LayoutEdits, SelfTestLines) {
   };
   const ShowStore::Host saved = ShowStore::host();
   for (const auto& c : cases) {
-    Studio current = Studio::fromJSON({{"sources", parse(c.sources)}});
+    Studio current = Studio::fromJSON({{"sources", json::parse(c.sources)}});
     ShowStore::host().engine = [] { return true; };
     ShowStore::host().studio = [&] { return current; };
     ShowStore::host().edit = [&](const std::function<void(Studio&)>& change) {

@@ -3,7 +3,6 @@
 #include "Model/Studio.h"
 
 namespace {
-json parse(const std::string& text) { return json::parse(text); }
 
 // "id" or "id<parent" for each scene, with "*" marking playlists, in list order.
 std::string shape(const Studio& s) {
@@ -21,7 +20,7 @@ std::string items(const Scene& p) {
   return out;
 }
 
-Studio three() { return Studio::fromJSON(parse(R"({"scenes":[{"id":"a"},{"id":"b"},{"id":"c"}]})")); }
+Studio three() { return Studio::fromJSON(json::parse(R"({"scenes":[{"id":"a"},{"id":"b"},{"id":"c"}]})")); }
 }  // namespace
 
 TEST(SceneOperations, AddSceneNamesAndSlots) {
@@ -34,7 +33,7 @@ TEST(SceneOperations, AddSceneNamesAndSlots) {
   EXPECT_EQ(added.layers.size(), 2u);
   json out = added.toJSON();
   EXPECT_EQ(out["layout"], "pip");
-  EXPECT_EQ(out["slots"], parse(R"(["A","B"])"));
+  EXPECT_EQ(out["slots"], json::parse(R"(["A","B"])"));
   EXPECT_TRUE(out["bg"].is_null());
 
   Scene named = s.addScene(std::string(""), "framed1", {"A"});
@@ -43,7 +42,7 @@ TEST(SceneOperations, AddSceneNamesAndSlots) {
   EXPECT_EQ(named.bgTo, "#0a0d16");
   EXPECT_EQ(s.programId, added.id);  // an existing program stays
 
-  Scene given = s.addScene(std::string("Intro"), "framed1", {"A"}, std::vector<json>{}, parse(R"({"type":"color","color":"#123456"})"));
+  Scene given = s.addScene(std::string("Intro"), "framed1", {"A"}, std::vector<json>{}, json::parse(R"({"type":"color","color":"#123456"})"));
   EXPECT_EQ(given.name, "Intro");
   EXPECT_TRUE(given.layers.empty());
   EXPECT_EQ(given.bgFrom, "#123456");
@@ -79,13 +78,13 @@ TEST(SceneOperations, RemoveScene) {
       {"unknown id", R"({"programId":"x","previewId":"x","scenes":[{"id":"a"}]})", "x", "", "a", "a"},
   };
   for (const auto& c : cases) {
-    Studio s = Studio::fromJSON(parse(c.studio));
+    Studio s = Studio::fromJSON(json::parse(c.studio));
     s.removeScene(c.remove);
     EXPECT_EQ(s.programId, c.program) << c.name;
     EXPECT_EQ(s.previewId, c.preview) << c.name;
     EXPECT_EQ(shape(s), c.shape) << c.name;
   }
-  Studio s = Studio::fromJSON(parse(R"({"scenes":[{"id":"p","kind":"playlist","items":[{"sceneId":"a"},{"sceneId":"b"}]},
+  Studio s = Studio::fromJSON(json::parse(R"({"scenes":[{"id":"p","kind":"playlist","items":[{"sceneId":"a"},{"sceneId":"b"}]},
       {"id":"q","kind":"playlist","items":[{"sceneId":"a"}],"parent":"z"},{"id":"a","parent":"p"},{"id":"b","parent":"p"}]})"));
   s.removeScene("a");
   EXPECT_EQ(items(*s.scene("p")), "b");
@@ -94,7 +93,7 @@ TEST(SceneOperations, RemoveScene) {
 }
 
 TEST(SceneOperations, DuplicateScene) {
-  Studio s = Studio::fromJSON(parse(R"({"programId":"i","scenes":[
+  Studio s = Studio::fromJSON(json::parse(R"({"programId":"i","scenes":[
     {"id":"i","name":"Intro","layout":"pip","slots":["A","B"],"note":"own",
      "layers":[{"id":"L1","src":"A"},{"id":"L2","src":"B","x":0.5}],"bg":{"type":"image","path":"/bg.png"}},
     {"id":"p","name":"Songs","kind":"playlist","items":[{"sceneId":"i"}],"layout":"solo","slots":[1]}]})"));
@@ -108,7 +107,7 @@ TEST(SceneOperations, DuplicateScene) {
   EXPECT_EQ(copy->ownLayers()[1].src, "B");
   EXPECT_EQ(copy->ownLayers()[1].x, 0.5);
   json out = copy->toJSON();
-  EXPECT_EQ(out["slots"], parse(R"(["A","B"])"));
+  EXPECT_EQ(out["slots"], json::parse(R"(["A","B"])"));
   EXPECT_FALSE(out.contains("note"));
 
   auto list = s.duplicateScene("p");
@@ -120,7 +119,7 @@ TEST(SceneOperations, DuplicateScene) {
 }
 
 TEST(SceneOperations, DroppingScenesMakesPlaylists) {
-  Studio s = Studio::fromJSON(parse(R"({"sources":[{"id":"v","type":"video","path":"/a.mp4"},{"id":"c","type":"camera"}],
+  Studio s = Studio::fromJSON(json::parse(R"({"sources":[{"id":"v","type":"video","path":"/a.mp4"},{"id":"c","type":"camera"}],
     "scenes":[{"id":"x"},{"id":"a","layers":[{"id":"1","src":"v"}]},{"id":"b","layers":[{"id":"1","src":"c"}]},{"id":"d"}]})"));
   auto p = s.makePlaylist("b", "a");
   ASSERT_TRUE(p);
@@ -168,7 +167,7 @@ TEST(SceneOperations, MovePlaylists) {
       {1, "nosuch", "P1* a b c P2* d e P3*"},
   };
   for (const auto& c : cases) {
-    Studio s = Studio::fromJSON(parse(R"({"scenes":[{"id":"P1","kind":"playlist"},{"id":"a"},{"id":"b"},{"id":"c"},
+    Studio s = Studio::fromJSON(json::parse(R"({"scenes":[{"id":"P1","kind":"playlist"},{"id":"a"},{"id":"b"},{"id":"c"},
       {"id":"P2","kind":"playlist"},{"id":"d"},{"id":"e"},{"id":"P3","kind":"playlist"}]})"));
     s.movePlaylist(c.move, c.to);
     EXPECT_EQ(shape(s), c.want) << c.move << " to " << c.to;
@@ -177,7 +176,7 @@ TEST(SceneOperations, MovePlaylists) {
 
 TEST(SceneOperations, MoveOutOfPlaylist) {
   auto studio = [] {
-    return Studio::fromJSON(parse(R"({"programId":"p","scenes":[{"id":"p","kind":"playlist","items":[{"sceneId":"a"},{"sceneId":"b"}]},
+    return Studio::fromJSON(json::parse(R"({"programId":"p","scenes":[{"id":"p","kind":"playlist","items":[{"sceneId":"a"},{"sceneId":"b"}]},
       {"id":"a","parent":"p"},{"id":"b","parent":"p"},{"id":"c","parent":"a"}]})"));
   };
   Studio s = studio();
@@ -192,13 +191,13 @@ TEST(SceneOperations, MoveOutOfPlaylist) {
   s.moveOutOfPlaylist("c");
   EXPECT_EQ(shape(s), "a b c");
 
-  Studio orphan = Studio::fromJSON(parse(R"({"scenes":[{"id":"a","parent":"gone"}]})"));
+  Studio orphan = Studio::fromJSON(json::parse(R"({"scenes":[{"id":"a","parent":"gone"}]})"));
   orphan.moveOutOfPlaylist("a");
   EXPECT_EQ(shape(orphan), "a");
 }
 
 TEST(SceneOperations, SyncPlaylist) {
-  Studio s = Studio::fromJSON(parse(R"({"scenes":[{"id":"p","kind":"playlist","items":[{"sceneId":"a"},{"sceneId":"q"}]},
+  Studio s = Studio::fromJSON(json::parse(R"({"scenes":[{"id":"p","kind":"playlist","items":[{"sceneId":"a"},{"sceneId":"q"}]},
     {"id":"q","kind":"playlist"},{"id":"a"},{"id":"b","parent":"p"},{"id":"c","parent":"other"}]})"));
   s.syncPlaylist("p");
   EXPECT_EQ(shape(s), "p* q* a<p b c<other");

@@ -12,11 +12,10 @@ std::string fixture(const std::string& name) {
   const char* dir = std::getenv("VL_FIXTURES");
   return std::string(dir ? dir : "Tests/Fixtures") + "/" + name;
 }
-json parse(const std::string& text) { return json::parse(text); }
 }  // namespace
 
 TEST(StudioRecord, GoldenShowRoundTripsEveryKey) {
-  json doc = parse(TestSupport::readFile(fixture("shows/golden-show.json")));
+  json doc = json::parse(TestSupport::readFile(fixture("shows/golden-show.json")));
   auto studio = Studio::load(fixture("shows/golden-show.json"));
   ASSERT_TRUE(studio);
   EXPECT_EQ(studio->width, 1280);
@@ -48,7 +47,7 @@ TEST(StudioRecord, ResolutionText) {
 }
 
 TEST(StudioRecord, ReadOnlyKeysAndTransitionExtrasSurvive) {
-  Studio s = Studio::fromJSON(parse(R"({"resolution":"1280x720","show":{"name":"Sunday"},
+  Studio s = Studio::fromJSON(json::parse(R"({"resolution":"1280x720","show":{"name":"Sunday"},
       "transition":{"type":"fade","ms":500,"color":"#fff"}})"));
   EXPECT_EQ(s.showName, "Sunday");
   s.transitionType = "cut";
@@ -56,8 +55,8 @@ TEST(StudioRecord, ReadOnlyKeysAndTransitionExtrasSurvive) {
   s.width = 640;  // fields read from passed-through keys are not written
   json out = s.toJSON();
   EXPECT_EQ(out["resolution"], "1280x720");
-  EXPECT_EQ(out["show"], parse(R"({"name":"Sunday"})"));
-  EXPECT_EQ(out["transition"], parse(R"({"type":"cut","ms":250.5,"color":"#fff"})"));
+  EXPECT_EQ(out["show"], json::parse(R"({"name":"Sunday"})"));
+  EXPECT_EQ(out["transition"], json::parse(R"({"type":"cut","ms":250.5,"color":"#fff"})"));
 }
 
 TEST(StudioRecord, DefaultsAndUnusableValues) {
@@ -71,7 +70,7 @@ TEST(StudioRecord, DefaultsAndUnusableValues) {
       {"lists of the wrong kind", R"({"scenes":{"id":"a"},"sources":"x"})", 0, 0},
   };
   for (const auto& c : cases) {
-    Studio s = Studio::fromJSON(parse(c.text));
+    Studio s = Studio::fromJSON(json::parse(c.text));
     EXPECT_EQ(s.scenes.size(), c.scenes) << c.name;
     EXPECT_EQ(s.sources.size(), c.sources) << c.name;
     EXPECT_EQ(s.transitionType, "fade") << c.name;
@@ -110,8 +109,8 @@ TEST(SceneRecord, WritingRules) {
       {"bg that is not an object", R"({"id":"a","bg":"#fff"})", R"({"bg":null})"},
   };
   for (const auto& c : cases) {
-    json out = Scene::fromJSON(parse(c.in)).toJSON();
-    json want = parse(c.want);
+    json out = Scene::fromJSON(json::parse(c.in)).toJSON();
+    json want = json::parse(c.want);
     for (const auto& [k, v] : want.items()) {
       if (v.is_null() && k != "bg") EXPECT_FALSE(out.contains(k)) << c.name << ": " << k;
       else EXPECT_EQ(out[k], v) << c.name << ": " << k;
@@ -139,7 +138,7 @@ TEST(SceneRecord, Backgrounds) {
       {"unknown type", R"({"type":"web","path":"/a"})", "", "", -1},
   };
   for (const auto& c : cases) {
-    json d = {{"id", "s1"}, {"bg", parse(c.bg)}, {"layers", json::array({{{"id", "__bg"}, {"src", "old"}}, {{"id", "L"}}})}};
+    json d = {{"id", "s1"}, {"bg", json::parse(c.bg)}, {"layers", json::array({{{"id", "__bg"}, {"src", "old"}}, {{"id", "L"}}})}};
     Scene s = Scene::fromJSON(d);
     EXPECT_EQ(s.bgFrom.value_or(""), c.from) << c.name;
     EXPECT_EQ(s.bgTo.value_or(""), c.to) << c.name;
@@ -155,27 +154,27 @@ TEST(SceneRecord, Backgrounds) {
     json out = s.toJSON();
     ASSERT_EQ(out["layers"].size(), 1u) << c.name;  // the background layer is never stored
     EXPECT_EQ(out["layers"][0]["id"], "L") << c.name;
-    EXPECT_EQ(out["bg"], parse(c.bg)) << c.name;
+    EXPECT_EQ(out["bg"], json::parse(c.bg)) << c.name;
   }
 }
 
 TEST(SourceRecord, WritesOnlyItsOwnKeys) {
-  Source s = Source::fromJSON(parse(R"({"id":"a","type":"image","name":"Logo","path":"/old.png","frame":{"x":1,"w":0,"h":1}})"));
+  Source s = Source::fromJSON(json::parse(R"({"id":"a","type":"image","name":"Logo","path":"/old.png","frame":{"x":1,"w":0,"h":1}})"));
   EXPECT_FALSE(s.frame);
   s.path = "/new.png";
   s.name = "Brand";
   json out = s.toJSON();
   EXPECT_EQ(out["path"], "/old.png");
   EXPECT_EQ(out["name"], "Brand");
-  EXPECT_EQ(out["frame"], parse(R"({"x":1,"w":0,"h":1})"));
+  EXPECT_EQ(out["frame"], json::parse(R"({"x":1,"w":0,"h":1})"));
   EXPECT_FALSE(out.contains("look"));
 
-  EXPECT_EQ(Source::fromJSON(parse(R"({"id":"a","look":{}})")).toJSON()["look"], json::object());
-  Source lookless = Source::fromJSON(parse(R"({"id":"a","look":{"lut":"x"}})"));
+  EXPECT_EQ(Source::fromJSON(json::parse(R"({"id":"a","look":{}})")).toJSON()["look"], json::object());
+  Source lookless = Source::fromJSON(json::parse(R"({"id":"a","look":{"lut":"x"}})"));
   lookless.look = json::object();
   EXPECT_EQ(lookless.toJSON()["look"], json::object());
 
-  Source framed = Source::fromJSON(parse(R"({"frame":{"w":0.5,"h":0.25,"y":0.1}})"));
+  Source framed = Source::fromJSON(json::parse(R"({"frame":{"w":0.5,"h":0.25,"y":0.1}})"));
   ASSERT_TRUE(framed.frame);
   EXPECT_EQ(framed.frame->x, 0);
   EXPECT_EQ(framed.frame->y, 0.1);
@@ -199,7 +198,7 @@ TEST(SourceRecord, SoundFilesJoinTheAudioSet) {
 }
 
 TEST(SourceRecord, PictureKeyIgnoresLiveSettings) {
-  json base = parse(R"({"id":"a","type":"video","path":"/a.mp4","name":"A","gain":1,"look":{}})");
+  json base = json::parse(R"({"id":"a","type":"video","path":"/a.mp4","name":"A","gain":1,"look":{}})");
   std::string key = Source::fromJSON(base).pictureKey();
   for (const char* live : {"name", "gain", "look", "mute", "inPt", "mode", "offHere"}) {
     json d = base;
@@ -212,7 +211,7 @@ TEST(SourceRecord, PictureKeyIgnoresLiveSettings) {
     EXPECT_NE(Source::fromJSON(d).pictureKey(), key) << rebuild;
   }
   // A screen share's restore token is stored while it runs; another choice opens it again.
-  json screen = parse(R"({"id":"s","type":"screen","screen":{"kind":"display"}})");
+  json screen = json::parse(R"({"id":"s","type":"screen","screen":{"kind":"display"}})");
   json token = screen, window = screen;
   token["screen"]["restoreToken"] = "t2";
   window["screen"]["kind"] = "window";
@@ -231,16 +230,16 @@ TEST(PlaylistItemRecord, Transition) {
       {R"({"sceneId":"a","trans":"fade"})", "absent"},
   };
   for (const auto& c : cases) {
-    json out = PlaylistItem::fromJSON(parse(c.in)).toJSON();
+    json out = PlaylistItem::fromJSON(json::parse(c.in)).toJSON();
     if (std::string(c.trans) == "absent") EXPECT_FALSE(out.contains("trans")) << c.in;
-    else EXPECT_EQ(out["trans"], parse(c.trans)) << c.in;
+    else EXPECT_EQ(out["trans"], json::parse(c.trans)) << c.in;
     EXPECT_EQ(out["secs"], 10) << c.in;
     EXPECT_EQ(out["untilEnd"], false) << c.in;
   }
 }
 
 TEST(StudioOperations, LookupsBackgroundSourcesAndVideoScenes) {
-  Studio s = Studio::fromJSON(parse(R"({
+  Studio s = Studio::fromJSON(json::parse(R"({
     "sources":[{"id":"cam","type":"camera"},{"id":"vid","type":"video","path":"/a.mp4"}],
     "scenes":[{"id":"a","layers":[{"id":"1","src":"gone"},{"id":"2","src":"cam"}]},
               {"id":"b","layers":[{"id":"1","src":"gone"},{"id":"2","src":"vid"}],"bg":{"type":"video","path":"/bg.mp4"}},
@@ -285,7 +284,7 @@ TEST(StudioOperations, ResolveStaged) {
       {"staged for itself is kept", R"([{"id":"S","stagedFor":"S"},{"id":"Y"}])", "S", "Y", "S", "Y", "S Y"},
   };
   for (const auto& c : cases) {
-    Studio s = Studio::fromJSON({{"scenes", parse(c.scenes)}});
+    Studio s = Studio::fromJSON({{"scenes", json::parse(c.scenes)}});
     std::string program = c.program, preview = c.preview;
     s.resolveStaged(program, preview);
     EXPECT_EQ(program, c.wantProgram) << c.name;
@@ -297,7 +296,7 @@ TEST(StudioOperations, ResolveStaged) {
 }
 
 TEST(StudioOperations, ResolveStagedMovesTheEdits) {
-  Studio s = Studio::fromJSON(parse(R"({"scenes":[
+  Studio s = Studio::fromJSON(json::parse(R"({"scenes":[
     {"id":"T","name":"Old","kind":"","parent":"P","layout":"2up","slots":["a","b"],"note":"mine","layers":[{"id":"o"}]},
     {"id":"S","name":"New","stagedFor":"T","slots":["c"],"bg":{"type":"image","path":"/bg.png"},"layers":[{"id":"n"}]}]})"));
   std::string program = "S", preview = "";
@@ -311,7 +310,7 @@ TEST(StudioOperations, ResolveStagedMovesTheEdits) {
   EXPECT_EQ(t.layers[0].src, "bg:T");  // the background layer is rebuilt for the target
   EXPECT_EQ(t.layers[1].id, "n");
   json out = t.toJSON();
-  EXPECT_EQ(out["slots"], parse(R"(["c"])"));
+  EXPECT_EQ(out["slots"], json::parse(R"(["c"])"));
   EXPECT_EQ(out["layout"], "custom");  // the staged scene had none, so the target loses its own
   EXPECT_EQ(out["note"], "mine");
   EXPECT_FALSE(out.contains("stagedFor"));

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "Output/Encode/AnnexB.h"
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 #include "Output/Encode/VideoEncoder.h"
 
 extern "C" {
@@ -50,7 +50,7 @@ TEST(VideoEncoder, SoftwareEncoderMakesKeyFramesOnCadenceAndDemand) {
     std::lock_guard<std::mutex> hold(m);
     got.push_back(f);
   };
-  FramePool pool(AV_PIX_FMT_NV12);
+  AvFramePool pool(AV_PIX_FMT_NV12);
   for (int i = 0; i < 14; ++i) {
     if (i == 9) enc->forceKey = true;
     auto f = pool.get(64, 48);

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 #include "Output/Encode/TestPattern.h"
 #include "Output/Encode/VideoEncoder.h"
 #include "Output/Record/Recorder.h"
@@ -80,7 +80,7 @@ struct Rig {
     auto h264 = VideoEncoder::create(W, H, 30, 800, {"libx264"});
     ASSERT_TRUE(h264);
     h264->onFrame = [this](const EncodedFrame& f) { q.async([this, f] { rec.video(f); }); };
-    FramePool pool(AV_PIX_FMT_NV12);
+    AvFramePool pool(AV_PIX_FMT_NV12);
     TestPattern pattern;
     const double base = Clock::shared().now() + 0.1;
     double audioAt = base - 0.03;
@@ -111,7 +111,7 @@ struct Rig {
       std::lock_guard<std::mutex> hold(m);
       out.push_back(f);
     };
-    FramePool pool(AV_PIX_FMT_NV12);
+    AvFramePool pool(AV_PIX_FMT_NV12);
     TestPattern pattern;
     double base = Clock::shared().now();
     for (int i = 0; i < n; ++i) {

@@ -176,7 +176,7 @@ TEST(StudioView, APanelOpenedFromClosedSlidesInWhileTheCentreGlides) {
   view.openPanel("chat");
   auto* panel = qobject_cast<KitView*>(view.panelViews["chat"].data());
   ASSERT_TRUE(panel);
-  auto final = StudioLayout::frames(view.layoutInput()).panel;
+  auto final = WindowLayout::frames(view.layoutInput()).panel;
   EXPECT_EQ(panel->x(), int(final.x()) + 24) << "starts 24 points to the right";
   EXPECT_DOUBLE_EQ(panel->opacity(), 0.0);
   EXPECT_EQ(view.scenes->width(), wide) << "the centre starts from its old width";
@@ -212,7 +212,7 @@ TEST(StudioView, ASwitchGrowsTheNewProgramFromTheOldOneAndRaisesTheViews) {
   EXPECT_DOUBLE_EQ(view.rail->opacity(), 0.0);
   view.glide->finish();
   EXPECT_DOUBLE_EQ(view.rail->opacity(), 1.0);
-  auto f = StudioLayout::frames(view.layoutInput());
+  auto f = WindowLayout::frames(view.layoutInput());
   EXPECT_EQ(view.rail->geometry(), QRect(f.rail.toRect()));
   EXPECT_EQ(view.pgm->geometry().topLeft(), f.pgm.topLeft().toPoint());
 }

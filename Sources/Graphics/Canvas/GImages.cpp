@@ -24,8 +24,8 @@ struct Failure {
   double checked;  // when the file was last looked at: at most once a second, not every frame
 };
 
-std::mutex lock;
-std::map<std::string, Entry> cache;
+std::mutex imageLock;
+std::map<std::string, Entry> images;
 std::list<std::string> uses;  // most recent first
 std::set<std::string> pending;
 std::map<std::string, Failure> failures;
@@ -52,21 +52,21 @@ size_t sizeOf(const QImage& i) { return size_t(i.sizeInBytes()); }
 // Under the lock.
 void evict() {
   while (held > limit && !uses.empty()) {
-    auto it = cache.find(uses.back());
+    auto it = images.find(uses.back());
     held -= sizeOf(it->second.image);
-    cache.erase(it);
+    images.erase(it);
     uses.pop_back();
   }
 }
 
 void store(const std::string& key, const QImage& image) {
-  if (auto it = cache.find(key); it != cache.end()) {
+  if (auto it = images.find(key); it != images.end()) {
     held -= sizeOf(it->second.image);
     uses.erase(it->second.use);
-    cache.erase(it);
+    images.erase(it);
   }
   uses.push_front(key);
-  cache[key] = Entry{image, uses.begin()};
+  images[key] = Entry{image, uses.begin()};
   held += sizeOf(image);
   evict();
 }
@@ -80,8 +80,8 @@ std::optional<QImage> get(const std::string& path, double maxSide, std::function
   if (path.empty()) return std::nullopt;
   std::string key = path + "|" + std::to_string(sideOf(maxSide));
   {
-    std::lock_guard g(lock);
-    if (auto it = cache.find(key); it != cache.end()) {
+    std::lock_guard g(imageLock);
+    if (auto it = images.find(key); it != images.end()) {
       uses.splice(uses.begin(), uses, it->second.use);
       return it->second.image;
     }
@@ -101,7 +101,7 @@ std::optional<QImage> get(const std::string& path, double maxSide, std::function
     qint64 stamp = image ? 0 : stampOf(path);
     Dispatch::main([key, image = std::move(image), stamp, onReady = std::move(onReady)] {
       {
-        std::lock_guard g(lock);
+        std::lock_guard g(imageLock);
         pending.erase(key);
         if (image) store(key, *image);
         else failures[key] = Failure{Clock::shared().now(), stamp, -1e18};
@@ -132,26 +132,26 @@ std::optional<QImage> load(const std::string& path, double maxSide) {
 }
 
 void setByteLimit(size_t bytes) {
-  std::lock_guard g(lock);
+  std::lock_guard g(imageLock);
   limit = bytes;
   evict();
 }
 
 size_t bytes() {
-  std::lock_guard g(lock);
+  std::lock_guard g(imageLock);
   return held;
 }
 
 size_t count() {
-  std::lock_guard g(lock);
-  return cache.size();
+  std::lock_guard g(imageLock);
+  return images.size();
 }
 
 bool drain(double seconds) { return queue().drain(seconds); }
 
 void clear() {
-  std::lock_guard g(lock);
-  cache.clear();
+  std::lock_guard g(imageLock);
+  images.clear();
   uses.clear();
   failures.clear();
   held = 0;

@@ -7,9 +7,9 @@
 #include <mutex>
 
 namespace {
-std::mutex lock;
-std::map<std::string, GQR::Matrix> cache;
-std::list<std::string> order;  // oldest first; the cache is bounded by count
+std::mutex qrLock;
+std::map<std::string, GQR::Matrix> qrCache;
+std::list<std::string> qrOrder;  // oldest first; the cache is bounded by count
 
 std::optional<GQR::Matrix> encode(const std::string& text) {
   QRcode* code = QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0, QR_ECLEVEL_M);
@@ -27,24 +27,24 @@ namespace GQR {
 std::optional<Matrix> matrix(const std::string& text) {
   if (text.empty()) return std::nullopt;
   {
-    std::lock_guard g(lock);
-    if (auto it = cache.find(text); it != cache.end()) return it->second;
+    std::lock_guard g(qrLock);
+    if (auto it = qrCache.find(text); it != qrCache.end()) return it->second;
   }
   auto m = encode(text);
   if (!m) return std::nullopt;
-  std::lock_guard g(lock);
-  if (cache.emplace(text, *m).second) {
-    order.push_back(text);
-    while (cache.size() > kMaxCached) {
-      cache.erase(order.front());
-      order.pop_front();
+  std::lock_guard g(qrLock);
+  if (qrCache.emplace(text, *m).second) {
+    qrOrder.push_back(text);
+    while (qrCache.size() > kMaxCached) {
+      qrCache.erase(qrOrder.front());
+      qrOrder.pop_front();
     }
   }
   return m;
 }
 
 size_t cached() {
-  std::lock_guard g(lock);
-  return cache.size();
+  std::lock_guard g(qrLock);
+  return qrCache.size();
 }
 }  // namespace GQR

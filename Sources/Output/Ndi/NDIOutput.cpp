@@ -5,7 +5,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 #include "Output/Encode/ProgramConverter.h"
 #include "Output/Settings/OutputSettings.h"
 #include "Platform/Gpu/GpuTexture.h"
@@ -19,7 +19,7 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 NDIOutput::NDIOutput(OutputSettings& settings, const Ndi::Send* send)
-    : settings_(settings), send_(send), pool_(std::make_shared<FramePool>(AV_PIX_FMT_UYVY422)) {}
+    : settings_(settings), send_(send), pool_(std::make_shared<AvFramePool>(AV_PIX_FMT_UYVY422)) {}
 
 NDIOutput::~NDIOutput() {
   std::lock_guard<std::mutex> g(lock_);

@@ -21,7 +21,7 @@
 
 using json = nlohmann::json;
 class CommandBuffer;
-class FramePool;
+class AvFramePool;
 class GpuTexture;
 class OutputSettings;
 class ProgramConverter;
@@ -60,7 +60,7 @@ class NDIOutput {
   Ndi::Instance sender_ = nullptr;
   std::string name_;
   std::shared_ptr<AVFrame> held_;  // read by the runtime until the next frame replaces it
-  std::shared_ptr<FramePool> pool_;
+  std::shared_ptr<AvFramePool> pool_;
   std::vector<float> planar_ = std::vector<float>(4096, 0.0f);
   std::atomic<bool> active_{false};
   std::string status_;

@@ -10,7 +10,7 @@
 #include "Helpers/Args.h"
 #include "Helpers/ErrorText.h"
 #include "Helpers/Files.h"
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 #include "Output/Encode/MediaWriter.h"
 #include "Output/Encode/ProgramConverter.h"
 #include "Output/Encode/VideoEncoder.h"
@@ -127,7 +127,7 @@ std::optional<std::string> IsoRecorder::start(std::optional<std::string> base) {
       ::unlink(t->path.c_str());
       continue;
     }
-    t->pool = std::make_unique<FramePool>(AV_PIX_FMT_NV12);
+    t->pool = std::make_unique<AvFramePool>(AV_PIX_FMT_NV12);
     t->encoder->onFrame = [this, weak = std::weak_ptr<Track>(t)](const EncodedFrame& f) {
       if (auto track = weak.lock()) written(track, f);
     };

@@ -15,7 +15,7 @@
 #include "Platform/Dispatch/Dispatch.h"
 
 class CommandBuffer;
-class FramePool;
+class AvFramePool;
 class MediaWriter;
 class ProgramConverter;
 class VideoEncoder;
@@ -38,7 +38,7 @@ class IsoRecorder {
     std::string id, name, path;
     int w = 0, h = 0;
     std::unique_ptr<VideoEncoder> encoder;
-    std::unique_ptr<FramePool> pool;
+    std::unique_ptr<AvFramePool> pool;
     std::unique_ptr<MediaWriter> writer;  // "iso.write"; opened at the first key frame
     std::atomic<int> inGpu{0};            // conversions not yet handed to the encoder
     std::atomic<int64_t> frames{0};       // frames written

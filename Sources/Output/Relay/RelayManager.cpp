@@ -12,7 +12,6 @@
 #include "Output/Relay/SecretMask.h"
 
 namespace {
-double now() { return Clock::shared().now(); }
 std::string lower(std::string s) {
   for (auto& c : s) c = char(std::tolower((unsigned char)c));
   return s;
@@ -41,7 +40,7 @@ std::optional<RelayManager::Status> RelayManager::statusFrom(const std::string& 
   return std::nullopt;
 }
 
-RelayManager::Entry::Entry(Destination d) : dest(std::move(d)), startedAt(now()), lastGrow(now()) {}
+RelayManager::Entry::Entry(Destination d) : dest(std::move(d)), startedAt(Clock::shared().now()), lastGrow(Clock::shared().now()) {}
 
 RelayManager::RelayManager() {
   startFeed = [](const std::string& p, const std::vector<std::string>& args, const std::string& url, int w, int h) {
@@ -176,7 +175,7 @@ void RelayManager::spawn(const std::shared_ptr<Entry>& e) {
   auto [w, h] = size();
   e->status = Status::connecting;
   e->stopping = e->parking = false;
-  e->startedAt = now();
+  e->startedAt = Clock::shared().now();
   e->bitrate = e->fps = e->speed = 0;
   e->bytes = 0;
   auto feed = startFeed(*prog, outputArgs(e->dest.encode, t.url), t.url, w, h);
@@ -207,7 +206,7 @@ void RelayManager::spawn(const std::shared_ptr<Entry>& e) {
   };
   syncFeeds();
   e->lastBytes = 0;
-  e->lastGrow = now();
+  e->lastGrow = Clock::shared().now();
   e->watch.repeat(watchEvery, [this, we, raw] {
     if (auto e = we.lock()) checkStall(e, raw);
   });
@@ -232,7 +231,7 @@ void RelayManager::progress(const std::shared_ptr<Entry>& e, const std::map<std:
   e->bytes = Num::parseCount(get("total_size"), 0, INT64_MAX).value_or(0);
   if (e->bytes > e->lastBytes) {
     e->lastBytes = e->bytes;
-    e->lastGrow = now();
+    e->lastGrow = Clock::shared().now();
   }
   if (e->status == Status::connecting && e->bytes > 0) {
     e->everLive = true;
@@ -257,7 +256,7 @@ void RelayManager::exited(const std::shared_ptr<Entry>& e, const FFmpegFeed* fee
   e->watch.stop();
   syncFeeds();
   if (e->stopping || entry(e->dest.id) != e) return;
-  double ran = now() - e->startedAt;
+  double ran = Clock::shared().now() - e->startedAt;
   Status previous = e->status;
   if (e->parking) {
     e->parking = false;
@@ -299,7 +298,7 @@ void RelayManager::exited(const std::shared_ptr<Entry>& e, const FFmpegFeed* fee
   }
   if (previous == Status::live) e->reconnects += 1;
   e->status = Status::reconnecting;
-  e->nextRetryAt = now() + delay;
+  e->nextRetryAt = Clock::shared().now() + delay;
   log(e->dest.id,
       "Connection lost (code " + std::to_string(code) + "). Reconnecting in " + std::to_string(std::lround(delay)) + "s",
       true);
@@ -312,7 +311,7 @@ void RelayManager::checkStall(const std::shared_ptr<Entry>& e, const FFmpegFeed*
     e->watch.stop();
     return;
   }
-  if (e->status == Status::live && now() - e->lastGrow > stallAfter) {
+  if (e->status == Status::live && Clock::shared().now() - e->lastGrow > stallAfter) {
     log(e->dest.id, "No data sent for 10 s: reconnecting", true);
     e->feed->terminate(SIGKILL);
   }

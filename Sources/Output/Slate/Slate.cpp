@@ -28,11 +28,6 @@ std::atomic<float> soundGain{0.5f};
 namespace {
 const std::vector<std::string> kLiveKinds = {"camera", "ndi", "bminput", "screen", "guest", "zoom", "qelmeet"};
 
-void say(const std::string& line) {
-  Log::line(line);
-  std::fflush(stdout);
-}
-
 std::string textOr(const json& d, const char* key, const char* def) {
   std::string t = Dictionary::str(d, key);
   return t.empty() ? def : t;
@@ -147,8 +142,8 @@ bool programHasPicture(double now) {
 void set(const std::optional<std::string>& next) {
   State& st = state();
   if (next == st.showing) return;
-  if (next) say(std::string("slate: ") + (*next == "preshow" ? "no picture yet: showing the pre-show placeholder" : "the picture is gone: showing the backup slate"));
-  else say("slate: the picture is back");
+  if (next) Log::line(std::string("slate: ") + (*next == "preshow" ? "no picture yet: showing the pre-show placeholder" : "the picture is gone: showing the backup slate"));
+  else Log::line("slate: the picture is back");
   st.showing = next;
   // Every change of state starts a video from its beginning.
   setVideo(nullptr);

@@ -16,10 +16,6 @@
 
 namespace Slate {
 namespace {
-void say(const std::string& line) {
-  Log::line(line);
-  std::fflush(stdout);
-}
 std::string name(const std::optional<std::string>& s) { return s ? *s : "nil"; }
 std::string flag(bool b) { return b ? "true" : "false"; }
 void finish(const json& kept);
@@ -37,7 +33,7 @@ void selfTest() {
     }
   Engine* e = Engine::shared();
   if (!e) {
-    say("slate-test: no engine");
+    Log::line("slate-test: no engine");
     return QCoreApplication::quit();
   }
   json kept = AppSettings::shared().value({"fallback"});
@@ -45,12 +41,12 @@ void selfTest() {
                                                {"preShowText", "WP24 starting soon"}, {"image", ""}, {"video", ""}});
   State& st = state();
   double now = Clock::shared().now();
-  say("slate-test: program has a picture=" + flag(programHasPicture(now)));
+  Log::line("slate-test: program has a picture=" + flag(programHasPicture(now)));
   st.testLive = true;
   st.sawPicture = false;
   tick(now);
   bool P = programHasPicture(now);
-  say("slate-test: live (pretend), program has a picture=" + flag(P) + " → showing=" + name(st.showing));
+  Log::line("slate-test: live (pretend), program has a picture=" + flag(P) + " → showing=" + name(st.showing));
   if (e->programTex && e->comp) {
     if (TexturePtr t = texture(*e->programTex); t && png) {
       QImage image = e->comp->image(*t);
@@ -59,7 +55,7 @@ void selfTest() {
       buffer.open(QIODevice::WriteOnly);
       if (image.save(&buffer, "PNG")) {
         (void)Files::writeAtomic(*png, std::string_view(bytes.constData(), size_t(bytes.size())));
-        say("slate-test: slate picture → " + *png);
+        Log::line("slate-test: slate picture → " + *png);
       }
     }
   }
@@ -71,14 +67,14 @@ void selfTest() {
   tick(now + 0.5);
   std::string at05 = name(st.showing);
   if (!P) tick(now + 1.1);
-  say("slate-test: backup with no picture: at 0 s=" + at0 + " 0.5 s=" + at05 + " 1.1 s=" + name(st.showing) + " (delay 1 s)");
+  Log::line("slate-test: backup with no picture: at 0 s=" + at0 + " 0.5 s=" + at05 + " 1.1 s=" + name(st.showing) + " (delay 1 s)");
   auto& hook = Output::shared().frameOverride;
   bool gives = hook && e->programTex && hook(*e->programTex) != nullptr;
-  say("slate-test: frameOverride while showing gives the slate=" + flag(gives));
+  Log::line("slate-test: frameOverride while showing gives the slate=" + flag(gives));
   st.testLive = false;
   tick(now + 1.2);
   bool still = hook && e->programTex && hook(*e->programTex) != nullptr;
-  say("slate-test: not live → showing=" + name(st.showing) + " frameOverride=" + (still ? "slate" : "nil"));
+  Log::line("slate-test: not live → showing=" + name(st.showing) + " frameOverride=" + (still ? "slate" : "nil"));
   std::optional<std::string> videoPath;
   for (size_t i = 0; i + 1 < args.size(); ++i)
     if (args[i] == "--slate-video") videoPath = args[i + 1];
@@ -134,7 +130,7 @@ void videoCheck(const json& kept, const std::optional<std::string>& png) {
                   "slate-test: video ready=%s first frame at %.2f s, frames shown=%d in 3.5 s, loops=%d, sound=%s soundOn=%s chunks=%d peak=%.3f",
                   player && !player->failed ? "true" : "false", c->first, player ? player->framesShown : 0, player ? player->loops.load() : 0,
                   player && player->hasSound ? "true" : "false", soundOn.load() ? "true" : "false", c->chunks, c->peak);
-    say(line);
+    Log::line(line);
     if (png && e && e->programTex && hook) {
       if (TexturePtr t = hook(*e->programTex)) {
         QImage image = e->comp->image(*t);
@@ -144,7 +140,7 @@ void videoCheck(const json& kept, const std::optional<std::string>& png) {
         buffer.open(QIODevice::WriteOnly);
         if (image.save(&buffer, "PNG")) {
           (void)Files::writeAtomic(path, std::string_view(bytes.constData(), size_t(bytes.size())));
-          say("slate-test: video slate picture → " + path);
+          Log::line("slate-test: video slate picture → " + path);
         }
       }
     }
@@ -153,7 +149,7 @@ void videoCheck(const json& kept, const std::optional<std::string>& png) {
     st.testLive = false;
     tick(Clock::shared().now());
     bool answers = soundHook(AudioChunk::silent(1024, 0)).has_value();
-    say("slate-test: not live → showing=" + name(st.showing) + " video=" + (video() ? "kept" : "nil") + " audioOverride=" + (answers ? "slate" : "nil"));
+    Log::line("slate-test: not live → showing=" + name(st.showing) + " video=" + (video() ? "kept" : "nil") + " audioOverride=" + (answers ? "slate" : "nil"));
     finish(kept);
   });
 }

@@ -28,7 +28,7 @@
 #include "Studio/Monitor/MonitorView.h"
 #include "Studio/Whiteboard/WhiteboardSheet.h"
 #include "Studio/Window/StudioSnapshot.h"
-#include "Studio/Window/StudioLayout.h"
+#include "Studio/Window/WindowLayout.h"
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/StudioView.h"
 #include "Studio/Sources/SourcesPanel.h"
@@ -53,11 +53,6 @@ std::string headerScales(QWidget* header) {
   return out + "]";
 }
 
-void say(const std::string& line) {
-  Log::line(line);
-  std::fflush(stdout);
-}
-
 // --panel-anim <id>: closes the column at 2 s, opens the panel at 3 s and prints where the panel
 // is while it slides in.
 void panelAnim(const std::string& id) {
@@ -74,8 +69,8 @@ void panelAnim(const std::string& id) {
       auto it = v->panelViews.find(*v->panel);
       QWidget* panel = it == v->panelViews.end() ? nullptr : it->second.data();
       if (!panel) return;
-      auto f = StudioLayout::frames(v->layoutInput());
-      say(QString::asprintf("panel-anim t=%.2f x=%.0f final=%.0f rail=%.0f", t, panel->x() / v->zoom(), f.panel.x(), f.rail.x()).toStdString());
+      auto f = WindowLayout::frames(v->layoutInput());
+      Log::line(QString::asprintf("panel-anim t=%.2f x=%.0f final=%.0f rail=%.0f", t, panel->x() / v->zoom(), f.panel.x(), f.rail.x()).toStdString());
     };
     // The start is read as the panel opens: a busy machine may run the first queued turn late.
     sample(0.0);
@@ -174,7 +169,7 @@ void mixerKeyTest() {
     auto* v = StudioView::shared();
     if (!v) return;
     json saved = AppSettings::shared().value({"studio", "mixerOpen"});
-    say("mixer-key-test " + label + ": detached=" + (MixerWindow::current() ? "true" : "false") + " open=" + (v->mixerShown ? "true" : "false") +
+    Log::line("mixer-key-test " + label + ": detached=" + (MixerWindow::current() ? "true" : "false") + " open=" + (v->mixerShown ? "true" : "false") +
         " saved=" + (saved.is_null() ? std::string("nil") : saved.dump()));
   };
   Dispatch::after(1.0, [line] {

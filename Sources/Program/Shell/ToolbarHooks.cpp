@@ -22,11 +22,6 @@
 #include "Studio/Toolbar/ToolTile.h"
 
 namespace {
-void say(const std::string& line) {
-  Log::line(line);
-  std::fflush(stdout);
-}
-
 StudioToolbar* first() {
   auto all = StudioToolbar::all();
   return all.empty() ? nullptr : all.front();
@@ -72,10 +67,10 @@ void tileMenus(const std::vector<std::string>& args) {
     if (i + 2 < args.size())
       if (auto d = Num::parseWithin(args[i + 2], 0, 86400)) at = *d;
     Dispatch::after(at, [name] {
-      say("tile-menu " + name.toStdString() + ": " + menuText(name));
+      Log::line("tile-menu " + name.toStdString() + ": " + menuText(name));
       auto* bar = first();
       ToolTile* t = bar ? bar->tile(name) : nullptr;
-      say("tile-menu " + name.toStdString() + ": wired=" + (t && t->onMenu ? "true" : "false"));
+      Log::line("tile-menu " + name.toStdString() + ": wired=" + (t && t->onMenu ? "true" : "false"));
     });
   }
 }
@@ -105,9 +100,9 @@ void install() {
         auto* bar = first();
         ToolTile* t = bar ? bar->tile(name) : nullptr;
         if (!t) return;
-        say("tile " + name.toStdString() + " before: " + stateLine() + " hidden=" + (t->isHidden() ? "true" : "false"));
+        Log::line("tile " + name.toStdString() + " before: " + stateLine() + " hidden=" + (t->isHidden() ? "true" : "false"));
         if (t->onClick) t->onClick();
-        Dispatch::after(1.2, [name] { say("tile " + name.toStdString() + ": " + stateLine()); });
+        Dispatch::after(1.2, [name] { Log::line("tile " + name.toStdString() + ": " + stateLine()); });
       });
     }
   }
@@ -120,7 +115,7 @@ void install() {
         for (const auto& tool : ToolCatalog::tools()) {
           ToolTile* t = bar->tile(tool.name);
           if (!t) continue;
-          say("tile-state " + tool.name.toStdString() + ": title=" + t->title.toStdString() + " on=" + (t->on ? "true" : "false") +
+          Log::line("tile-state " + tool.name.toStdString() + ": title=" + t->title.toStdString() + " on=" + (t->on ? "true" : "false") +
               " hidden=" + (t->isHidden() ? "true" : "false") + " menu=" + (t->onMenu ? "true" : "false") + " tip=\"" +
               t->toolTip().toStdString() + "\"");
         }

@@ -12,11 +12,6 @@
 
 namespace RunOfShow {
 namespace {
-void say(const std::string& line) {
-  Log::line(line);
-  std::fflush(stdout);
-}
-
 std::string stateLine(int t) {
   Engine* e = Engine::shared();
   int countdowns = 0;
@@ -38,17 +33,17 @@ void testHook() {
     RunSheet::open();
   });
   Dispatch::after(4, [] {
-    say("run-test: start");
+    Log::line("run-test: start");
     clearLeftovers();
     step(0);
   });
-  for (int t = 5; t <= 14; ++t) Dispatch::after(t, [t] { say(stateLine(t)); });
+  for (int t = 5; t <= 14; ++t) Dispatch::after(t, [t] { Log::line(stateLine(t)); });
   Dispatch::after(9.2, [] {
-    say("run-test: next");
+    Log::line("run-test: next");
     if (state().idx >= 0) step(state().idx + 1);
   });
   Dispatch::after(13.2, [] {
-    say("run-test: stop");
+    Log::line("run-test: stop");
     stop(false);
   });
 }

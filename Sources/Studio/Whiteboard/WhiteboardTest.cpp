@@ -17,11 +17,6 @@
 #include "Studio/Window/StudioView.h"
 
 namespace {
-void say(const std::string& line) {
-  Log::line(line);
-  std::fflush(stdout);
-}
-
 void drawCheck() {
   json board = Whiteboards::newBoard("grid");
   std::string id = Dictionary::str(board, "id");
@@ -52,11 +47,11 @@ void drawCheck() {
     json pages = Whiteboards::pages(*record);
     strokes = pages[size_t(Whiteboards::pageIndex(*record))].size();
   }
-  say("wb: strokes on the page " + std::to_string(strokes) + " (want 2), undo left " + (Ink::historySize() > 0 ? "true" : "false"));
+  Log::line("wb: strokes on the page " + std::to_string(strokes) + " (want 2), undo left " + (Ink::historySize() > 0 ? "true" : "false"));
   Dispatch::after(6.5, [id] {
     if (auto* sheet = WhiteboardSheet::current().data(); sheet && sheet->host) sheet->host->close();
     Whiteboards::deleteBoard(id);
-    say("wb: test board removed");
+    Log::line("wb: test board removed");
   });
 }
 }  // namespace

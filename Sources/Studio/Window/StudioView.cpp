@@ -289,7 +289,7 @@ void StudioView::applyZoom() {
   for (auto* kid : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) kid->update();
 }
 
-StudioLayout::Input StudioView::layoutInput() const {
+WindowLayout::Input StudioView::layoutInput() const {
   QRectF b = bounds();
   return {.width = b.width(), .height = b.height(), .panelOpen = panel.has_value(), .studioShown = view == "studio",
           .scenesDetached = scenesDetached, .mixerShown = mixerShown, .mixerDetached = mixerDetached};
@@ -314,7 +314,7 @@ void StudioView::layoutChildren() {
   if (!header) return;
   // A layout mid-animation wins: running glides end first, where they were going.
   if (glide) glide->finish();
-  auto f = StudioLayout::frames(layoutInput());
+  auto f = WindowLayout::frames(layoutInput());
   bool studio = view == "studio";
   place(header, f.header);
   place(streamer, f.streamer);

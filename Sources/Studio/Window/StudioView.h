@@ -15,7 +15,7 @@
 
 #include "Kit/FlatView.h"
 #include "Studio/Window/StudioKeys.h"
-#include "Studio/Window/StudioLayout.h"
+#include "Studio/Window/WindowLayout.h"
 
 using json = nlohmann::json;
 
@@ -43,7 +43,7 @@ class StudioView : public FlatView {
   double pageZoom() const { return KitView::pageZoom(); }
   void layoutChildren() override;
   // What the layout is given now.
-  StudioLayout::Input layoutInput() const;
+  WindowLayout::Input layoutInput() const;
   // Shows the show's name in the header; none shows the current show's.
   void setShowName(const std::optional<std::string>& name = std::nullopt);
 

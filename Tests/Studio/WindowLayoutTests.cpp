@@ -4,7 +4,7 @@
 
 #include "Studio/Window/PageZoom.h"
 #include "Studio/Window/PanelIds.h"
-#include "Studio/Window/StudioLayout.h"
+#include "Studio/Window/WindowLayout.h"
 
 namespace {
 void expectRect(const QRectF& got, QRectF want, const char* what) {
@@ -15,8 +15,8 @@ void expectRect(const QRectF& got, QRectF want, const char* what) {
 }
 }  // namespace
 
-TEST(StudioLayout, DesignCanvasWithThePanelOpen) {
-  auto f = StudioLayout::frames({.width = 1440, .height = 900});
+TEST(WindowLayout, DesignCanvasWithThePanelOpen) {
+  auto f = WindowLayout::frames({.width = 1440, .height = 900});
   expectRect(f.header, {0, 0, 1440, 46}, "header");
   expectRect(f.toolbar, {0, 46, 1440, 66}, "toolbar");
   expectRect(f.streamer, {0, 46, 1440, 854}, "streamer");
@@ -34,10 +34,10 @@ TEST(StudioLayout, DesignCanvasWithThePanelOpen) {
   EXPECT_TRUE(f.mixerDocked);
 }
 
-TEST(StudioLayout, ArrangementsOfTheLowerRow) {
+TEST(WindowLayout, ArrangementsOfTheLowerRow) {
   struct Case {
     const char* name;
-    StudioLayout::Input in;
+    WindowLayout::Input in;
     double monitorGroup;  // preview x to program right edge
     std::optional<double> scenesWidth;
     QRectF mixer;
@@ -56,7 +56,7 @@ TEST(StudioLayout, ArrangementsOfTheLowerRow) {
       {"streamer", {.width = 1440, .height = 900, .studioShown = false}, 992, 490, QRectF(514, 0, 490, 433.375), false},
   };
   for (const auto& c : cases) {
-    auto f = StudioLayout::frames(c.in);
+    auto f = WindowLayout::frames(c.in);
     EXPECT_NEAR(f.pgm.right() - f.pvw.left(), c.monitorGroup, 1e-6) << c.name;
     EXPECT_EQ(f.scenes.has_value(), c.scenesWidth.has_value()) << c.name;
     if (f.scenes && c.scenesWidth) EXPECT_NEAR(f.scenes->width(), *c.scenesWidth, 1e-6) << c.name;
@@ -68,12 +68,12 @@ TEST(StudioLayout, ArrangementsOfTheLowerRow) {
   }
 }
 
-TEST(StudioLayout, BothAwayGrowsTheMonitorsAndKeepsTheRowAtLeast300) {
-  auto f = StudioLayout::frames({.width = 1440, .height = 700, .panelOpen = false, .scenesDetached = true, .mixerShown = false});
+TEST(WindowLayout, BothAwayGrowsTheMonitorsAndKeepsTheRowAtLeast300) {
+  auto f = WindowLayout::frames({.width = 1440, .height = 700, .panelOpen = false, .scenesDetached = true, .mixerShown = false});
   // R = 222: the pictures may be 478 tall, but the width (1332) limits them first.
   EXPECT_NEAR(f.pvw.width(), (1332 - 108) / 2.0, 1e-6);
   EXPECT_GE(f.mixer.height(), 300);
-  auto narrow = StudioLayout::frames({.width = 460, .height = 900, .panelOpen = false});
+  auto narrow = WindowLayout::frames({.width = 460, .height = 900, .panelOpen = false});
   EXPECT_NEAR(narrow.pgm.right() - narrow.pvw.left(), 460 - 24 - 84, 1e-6) << "460 wide or less: the whole centre";
 }
 

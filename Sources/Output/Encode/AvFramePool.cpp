@@ -1,10 +1,10 @@
-#include "Output/Encode/FramePool.h"
+#include "Output/Encode/AvFramePool.h"
 
 extern "C" {
 #include <libavutil/frame.h>
 }
 
-struct FramePool::Shared {
+struct AvFramePool::Shared {
   std::mutex m;
   int w = 0, h = 0;
   std::vector<AVFrame*> free;
@@ -13,10 +13,10 @@ struct FramePool::Shared {
   }
 };
 
-FramePool::FramePool(int format) : s_(std::make_shared<Shared>()), format_(format) {}
-FramePool::~FramePool() = default;
+AvFramePool::AvFramePool(int format) : s_(std::make_shared<Shared>()), format_(format) {}
+AvFramePool::~AvFramePool() = default;
 
-std::shared_ptr<AVFrame> FramePool::get(int width, int height) {
+std::shared_ptr<AVFrame> AvFramePool::get(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   AVFrame* f = nullptr;
   {

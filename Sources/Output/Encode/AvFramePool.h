@@ -8,10 +8,10 @@
 
 struct AVFrame;
 
-class FramePool {
+class AvFramePool {
  public:
-  explicit FramePool(int format);  // an AVPixelFormat (NV12 for the encoder, UYVY422 for playout)
-  ~FramePool();
+  explicit AvFramePool(int format);  // an AVPixelFormat (NV12 for the encoder, UYVY422 for playout)
+  ~AvFramePool();
   // A frame of the size, from the pool (rebuilt when the size changes), or nothing.
   std::shared_ptr<AVFrame> get(int width, int height);
   int width() const { return w_; }

@@ -1,8 +1,8 @@
-#include "Studio/Window/StudioLayout.h"
+#include "Studio/Window/WindowLayout.h"
 
 #include <algorithm>
 
-namespace StudioLayout {
+namespace WindowLayout {
 Frames frames(const Input& in) {
   const double W = in.width, H = in.height;
   Frames f;
@@ -42,4 +42,4 @@ Frames frames(const Input& in) {
   }
   return f;
 }
-}  // namespace StudioLayout
+}  // namespace WindowLayout

@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <optional>
 
-namespace StudioLayout {
+namespace WindowLayout {
 struct Input {
   double width = 1440, height = 900;
   bool panelOpen = true;
@@ -31,4 +31,4 @@ constexpr double headerHeight = 46, toolbarHeight = 66, top = 124, railWidth = 8
 constexpr double columnWidth = 84, mixerMaxHeight = 540, rowMinHeight = 300;
 
 Frames frames(const Input& in);
-}  // namespace StudioLayout
+}  // namespace WindowLayout
