@@ -12,7 +12,7 @@ cat > "$work/three.json" <<'JSON'
 {"id":"three","name":"Three","kind":"show","savedAt":0,
  "studio":{"sources":[],"scenes":[{"id":"s1","name":"One"},{"id":"s2","name":"Two"},{"id":"s3","name":"Three"}]}}
 JSON
-"$bin" --show "$work/three.json" --menu-check --menu-pick 3 "preview:3,take,golive" --eng-script "2.5:log;3.5:log;7:log" > "$work/out" 2>&1 & pid=$!
+"$bin" --show "$work/three.json" --menu-check --menu-pick 3 "eng:log,preview:3,eng:log,take,golive,eng:log" > "$work/out" 2>&1 & pid=$!
 pids+=($pid)
 wait_for "$work/out" "^menu: Help — " 1 30 || fail_run "no menu check"
 wait_for "$work/out" "^eng: pgm=" 3 30 || fail_run "no third engine report"

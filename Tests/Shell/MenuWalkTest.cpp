@@ -37,8 +37,7 @@ TEST(MenuWalk, EveryEnabledItemReachesAHandler) {
   ASSERT_GT(items.size(), 70u);
   for (const auto& i : items) EXPECT_FALSE(i.enabled && !i.handled) << MenuWidgets::verdict(i);
 
-  const char* wired[] = {"Switch > Auto (Take)    ↩", "Switch > Cut    ⇧↩", "Switch > Scene to Preview > Scene 1    1",
-                         "Switch > Scene to Preview > Scene 9    9", "Output > Start / Stop Output", "Output > Go Live / End Stream",
+  const char* wired[] = {"Switch > Auto (Take)    ↩", "Switch > Cut    ⇧↩", "Output > Start / Stop Output", "Output > Go Live / End Stream",
                          "Output > Start / Stop Recording", "Output > Mute / Unmute", "File > Open Show…", "File > Save Show As…",
                          "Edit > Undo", "Window > Minimize", "Help > Privacy Policy", "Status > Go live", "Status > Start recording",
                          "Status > Mute"};
@@ -48,7 +47,9 @@ TEST(MenuWalk, EveryEnabledItemReachesAHandler) {
     EXPECT_TRUE(i->enabled && i->handled) << MenuWidgets::verdict(*i);
   }
   // Features that are not in the program yet are greyed out, not silently dead.
-  for (const char* path : {"File > New Show…", "Output > Destinations…", "Output > Monitors…", "View > Chat", "Sources > Add Source…",
+  // No show runs here, so no grid scene exists for the scene items to reach.
+  for (const char* path : {"Switch > Scene to Preview > Scene 1    1", "Switch > Scene to Preview > Scene 9    9",
+                           "File > New Show…", "Output > Destinations…", "Output > Monitors…", "View > Chat", "Sources > Add Source…",
                            "Help > Keyboard Shortcuts and Stream Deck…"}) {
     const auto* i = at(items, path);
     ASSERT_TRUE(i) << path;

@@ -35,8 +35,8 @@ run window --snapshot "$work/w.png" 4 --control-check 5 --quit-at 7
 out="$work/window.out"
 walk_ok "$out" || fail "the control check failed" "$out"
 has "$out" "/Scenes/newScene" disabled
-has "$out" "/Scenes/newSceneTile" disabled
-has "$out" "/Scenes/scene:s1" handler
+has "$out" "/KitView/newSceneTile" disabled
+has "$out" "/KitView/scene:s1" handler
 has "$out" "/RailView/sources" handler
 has "$out" "/RailView/help" handler
 for id in people chat graphics stream outputs slides lyrics director keys settings; do has "$out" "/RailView/$id" disabled; done
@@ -48,17 +48,18 @@ grep -qx "snapshot: $work/w.png" "$out" || fail "no window snapshot" "$out"
 
 # Clicks on disabled controls: New scene, a placeholder, the rail's Chat and Settings. Each says
 # it met a disabled control, and the check after them finds the window as it was.
-run clicks --click-at "1384,61;160,160;34,190;34,870" --control-check 8 --eng-script "1:log;7.5:log" --quit-at 10
+run clicks --click-at "443,477;98,676;1391,323;1391,870" --control-check 8 --eng-script "1:log;7.5:log" --quit-at 10
 out="$work/clicks.out"
 for what in "newScene" "newSceneTile" "chat" "settings"; do
   grep -q "^click-at .*#$what .*— disabled: Arrives with" "$out" || fail "no disabled hit on $what" "$out"
 done
 has "$out" "/RailView/sources" handler
-has "$out" "/SourcesPanel/add" handler
-[ "$(grep '^eng: ' "$out" | sed -n 1p)" = "$(grep '^eng: ' "$out" | sed -n 2p)" ] || fail "the clicks changed the show" "$out"
+has "$out" "/sourcesCard/add" handler
+[ "$(grep -c '^eng: pgm=' "$out")" = 2 ] || fail "two engine reports expected" "$out"
+[ "$(grep '^eng: pgm=' "$out" | sed -n 1p)" = "$(grep '^eng: pgm=' "$out" | sed -n 2p)" ] || fail "the clicks changed the show" "$out"
 
 # Inside the playlist: Play all and Timing wait for the player and the timing dialog.
-run playlist --click-at "370,160" --snapshot "$work/p.png" 5 --click-at-then "1384,61" --control-check 6 --quit-at 8
+run playlist --click-at "413,556" --snapshot "$work/p.png" 5 --control-check 6 --quit-at 8
 out="$work/playlist.out"
 walk_ok "$out" || fail "the control check failed inside the playlist" "$out"
 has "$out" "/Scenes/playAll" disabled

@@ -4,6 +4,8 @@
 
 #include "App/LaunchSwitches.h"
 #include "App/StatusMenu.h"
+#include "Engine/Engine.h"
+#include "Engine/EngineScript.h"
 #include "Helpers/Args.h"
 #include "Kit/Toast.h"
 #include "Model/DataRoot.h"
@@ -37,7 +39,8 @@ std::vector<std::string> splitIds(const std::string& text) {
 }
 
 // --menu-pick <seconds> <id,id…> (test runs): chooses the menu bar's item of each action id,
-// one second apart, as a click would.
+// one second apart, as a click would. "eng:<command>" runs an engine-script command at its turn,
+// so a test can read the state between two picks without racing a second timer.
 void menuPick(const std::vector<std::string>& args) {
   auto pick = LaunchSwitches::pair(args, "--menu-pick");
   if (!pick || !DataRoot::isTest()) return;
@@ -46,6 +49,10 @@ void menuPick(const std::vector<std::string>& args) {
   double when = *at;
   for (const auto& id : splitIds(pick->second)) {
     Dispatch::after(when, [id] {
+      if (id.rfind("eng:", 0) == 0) {
+        if (Engine* engine = Engine::shared()) EngineScript::command(*engine, id.substr(4));
+        return;
+      }
       QMenuBar* bar = AppDelegate::shared().menuBar.data();
       if (bar) MenuWidgets::update(bar);
       QAction* item = bar ? MenuWidgets::find(bar, id) : nullptr;

@@ -66,8 +66,10 @@ std::vector<SourceRow::Control> SourceRow::overlayControls(const Source& source)
 void SourceRow::makeControls() {
   QPointer<SourceRow> self(this);
   std::string id = sourceId;
-  auto add = [this](const QString& icon, const QString& title, const QString& tip, std::function<void()> act) {
+  auto add = [this, id](const QString& icon, const QString& title, const QString& tip, std::function<void()> act) {
     auto* b = new VctlButton(icon, title, tip, this);
+    // "<source id>/<icon or title>": how checks and logs name the button.
+    b->setObjectName(QString::fromStdString(id) + "/" + (icon.isEmpty() ? title : icon));
     b->action = std::move(act);
     vctl.push_back(b);
     return b;

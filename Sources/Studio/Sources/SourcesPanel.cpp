@@ -68,6 +68,7 @@ SourcesPanel::SourcesPanel(QWidget* parent) : FlatView(std::nullopt, 0, parent) 
   add->bg = [] { return Theme::acc().now(); };
   add->hoverBg = [] { return Theme::btnHover().now(); };
   add->fg = add->hoverFg = [] { return QColor(Qt::white); };
+  add->setObjectName("add");
   add->setToolTip("Add a source");
   add->action = [self] {
     if (self) AddSourcePop::show(self->add);
@@ -75,6 +76,7 @@ SourcesPanel::SourcesPanel(QWidget* parent) : FlatView(std::nullopt, 0, parent) 
   close = new QelIconButton("", "close", 16, KitFont::system(12), 8, {}, card);
   close->hoverBg = [] { return Theme::s2().now(); };
   close->hoverBorder = [] { return Theme::edge().now(); };
+  close->setObjectName("close");
   close->setToolTip("Close");
   close->action = [self] {
     if (self && self->onClose) self->onClose();
