@@ -11,9 +11,6 @@
 #include "Kit/Stack.h"
 
 namespace {
-QRect frame(double x, double y, double w, double h) {
-  return QRect(int(std::lround(x)), int(std::lround(y)), int(std::lround(std::max(0.0, w))), int(std::lround(std::max(0.0, h))));
-}
 double natural(QWidget* v) {
   int w = v->sizeHint().width();
   return w > 0 ? w : v->width();
@@ -49,7 +46,7 @@ void FormBox::layoutChildren() {
   auto ws = widths(inner);
   for (size_t i = 0; i < views.size(); ++i) {
     double h = std::min(room, childHeight(views[i], ws[i]));
-    views[i]->setGeometry(frame(x, inset.top() + (room - h) / 2, ws[i], h));
+    views[i]->setGeometry(wholeFrame(x, inset.top() + (room - h) / 2, ws[i], h));
     x += ws[i] + gap;
   }
 }

@@ -29,9 +29,6 @@ double itemWidth(QWidget* w) {
   return natural > 0 ? natural : w->width();
 }
 
-QRect frame(double x, double y, double w, double h) {
-  return QRect(int(std::lround(x)), int(std::lround(y)), int(std::lround(std::max(0.0, w))), int(std::lround(std::max(0.0, h))));
-}
 }  // namespace
 
 const std::map<std::string, std::string>& GfxSheet::qelIcon() {
@@ -116,22 +113,22 @@ void GfxSheet::paint(QPainter& p) {
 void GfxSheet::layoutHeader(double W) {
   const bool card = cardMode();
   const double c = card ? 32 : 40, titleX = card ? 72 : 80, m = card ? 22.5 : 30.5, s = card ? 35 : 46;
-  closeB->setGeometry(frame(W - 52, c - 15, 30, 30));
+  closeB->setGeometry(wholeFrame(W - 52, c - 15, 30, 30));
   double x = W - 52 - 14;
   bool pop = !popWindow && overlay;
   popB->setVisible(pop);
   if (pop) {
-    popB->setGeometry(frame(x - 20, c - 15, 30, 30));
+    popB->setGeometry(wholeFrame(x - 20, c - 15, 30, 30));
     x = x - 20 - 10;
   }
   if (statusChip) {
     double cw = std::min(0.42 * W, statusChip->naturalWidth());
-    statusChip->setGeometry(frame(x - cw, c - 14, cw, 28));
+    statusChip->setGeometry(wholeFrame(x - cw, c - 14, cw, 28));
     x = x - cw - 14;
   }
   for (auto it = headExtras.rbegin(); it != headExtras.rend(); ++it) {
     if ((*it)->parentWidget() != this) (*it)->setParent(this), (*it)->show();
-    (*it)->setGeometry(frame(x - 30, c - 15, 30, 30));
+    (*it)->setGeometry(wholeFrame(x - 30, c - 15, 30, 30));
     x = x - 30 - 4;
   }
   double tw = std::max(100.0, x - (headExtras.empty() ? 0 : 10) - titleX);
@@ -139,19 +136,19 @@ void GfxSheet::layoutHeader(double W) {
   double line = std::ceil(QFontMetricsF(subL->font()).lineSpacing());
   double sh = subL->text().isEmpty() ? 16 : std::min<double>(subL->heightForWidth(int(tw)), 2 * line);
   double g = sh >= 17 ? (sh - 17) / 2 : 0;
-  titleL->setGeometry(frame(titleX, roundAway(m - th / 2 - g), tw, th));
-  subL->setGeometry(frame(titleX, roundAway(s - g), tw, std::ceil(sh)));
+  titleL->setGeometry(wholeFrame(titleX, roundAway(m - th / 2 - g), tw, th));
+  subL->setGeometry(wholeFrame(titleX, roundAway(s - g), tw, std::ceil(sh)));
 }
 
 void GfxSheet::layoutFoot(double W, double F) {
-  foot->setGeometry(frame(0, height() - F, W, F));
+  foot->setGeometry(wholeFrame(0, height() - F, W, F));
   auto isSpacer = [](QWidget* w) { return qobject_cast<Spacer*>(w) != nullptr; };
   double x = W - 22;
   bool hasSpacer = std::any_of(footItems.begin(), footItems.end(), isSpacer);
   if (hasSpacer) {
     for (auto it = footItems.rbegin(); it != footItems.rend() && !isSpacer(*it); ++it) {
       double w = itemWidth(*it);
-      (*it)->setGeometry(frame(x - w, 14, w, 32));
+      (*it)->setGeometry(wholeFrame(x - w, 14, w, 32));
       x = x - w - 8;
     }
   }
@@ -159,7 +156,7 @@ void GfxSheet::layoutFoot(double W, double F) {
   for (QWidget* item : footItems) {
     if (isSpacer(item)) break;
     double w = itemWidth(item);
-    item->setGeometry(frame(x, 14, w, 32));
+    item->setGeometry(wholeFrame(x, 14, w, 32));
     x += w + 8;
   }
 }
@@ -176,21 +173,21 @@ void GfxSheet::layoutChildren() {
   else if (!vStack->items().empty())
     L = std::round(1.12 * W / 2.12);
   vBack->setVisible(L != 0);
-  vBack->setGeometry(frame(0, T, L, B));
-  vScroll->setGeometry(frame(0, T, L, B));
-  sScroll->setGeometry(frame(L, T, W - L, B));
+  vBack->setGeometry(wholeFrame(0, T, L, B));
+  vScroll->setGeometry(wholeFrame(0, T, L, B));
+  sScroll->setGeometry(wholeFrame(L, T, W - L, B));
   if (fillLeft) fillLeft->setGeometry(vBack->geometry());
   if (fillRight) fillRight->setGeometry(sScroll->geometry());
   if (cardMode()) {
     double rw = rightWidth.value_or(0);
     vBack->show();
-    vBack->setGeometry(frame(0, T, W, B));
-    if (fillLeft) fillLeft->setGeometry(frame(G, T + G, W - rw - 2 * G, B - 2 * G));
-    if (fillRight) fillRight->setGeometry(frame(W - rw, T + G, std::max(rw - G, 0.0), B - 2 * G));
+    vBack->setGeometry(wholeFrame(0, T, W, B));
+    if (fillLeft) fillLeft->setGeometry(wholeFrame(G, T + G, W - rw - 2 * G, B - 2 * G));
+    if (fillRight) fillRight->setGeometry(wholeFrame(W - rw, T + G, std::max(rw - G, 0.0), B - 2 * G));
     if (onRightResize) {
       SheetDivider* d = divider();
       d->setVisible(rw > 0);
-      d->setGeometry(frame(W - rw - G - 1, T + G, G + 2, B - 2 * G));
+      d->setGeometry(wholeFrame(W - rw - G - 1, T + G, G + 2, B - 2 * G));
       d->raise();
     }
     for (QWidget* f : {fillLeft.data(), fillRight.data()}) {

@@ -4,12 +4,17 @@
 
 #include "Kit/AppSwitch.h"
 #include "Kit/Card.h"
+#include "Kit/CheckLine.h"
+#include "Kit/DashedAddButton.h"
+#include "Kit/DimmedHolder.h"
 #include "Kit/EdButton.h"
 #include "Kit/HoverRow.h"
 #include "Kit/KitFont.h"
 #include "Kit/QelIcon.h"
 #include "Kit/QelIconButton.h"
+#include "Kit/QRCodeView.h"
 #include "Kit/Row.h"
+#include "Kit/SegView.h"
 #include "Kit/Stack.h"
 #include "Kit/SXButton.h"
 #include "Kit/SXLabel.h"
@@ -230,6 +235,18 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
     stack->add(item);
   }
   put("StackScroll", new StackScroll(stack), QRect(24, 820, 300, 60));
+
+  // The settings pages' own controls.
+  heading("Settings controls", {360, 796});
+  auto* seg = put("SegView", new SegView({{"auto", "Automatic"}, {"720", "720p"}, {"1080", "1080p"}}, "720", [](const QString&) {}),
+                  QRect(360, 820, 240, 34));
+  seg->disabled = {"1080"};
+  put("CheckLine", new CheckLine(true, "Record every stream", [](bool) {}), QRect(612, 862, 220, 18));
+  put("DashedAddButton", new DashedAddButton("+ Add destination", [] {}), QRect(612, 812, 200, 42));
+  auto* addOff = put("DashedAddButton.disabled", new DashedAddButton("+ Add profile", [] {}), QRect(824, 812, 160, 42));
+  addOff->setEnabled(false);
+  put("QRCodeView", new QRCodeView("https://example.com/"), QRect(1000, 800, 72, 72));
+  put("DimmedHolder", new DimmedHolder(new SwitchView(true, [](bool) {})), QRect(1090, 827, 32, 18));
 }
 
 void KitGallery::layoutChildren() {

@@ -127,3 +127,7 @@ bool ownsClicks(const QWidget* w) {
          qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QComboBox*>(w) ||
          qobject_cast<const QAbstractScrollArea*>(w);
 }
+
+QRect wholeFrame(double x, double y, double w, double h) {
+  return QRect(int(std::lround(x)), int(std::lround(y)), int(std::lround(std::max(0.0, w))), int(std::lround(std::max(0.0, h))));
+}

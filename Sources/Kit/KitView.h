@@ -15,6 +15,9 @@
 
 class QPainter;
 
+// A frame in whole pixels: each edge rounded, no negative size.
+QRect wholeFrame(double x, double y, double w, double h);
+
 class KitView : public QWidget {
   Q_OBJECT
  public:

@@ -6,9 +6,6 @@
 #include "Kit/Stack.h"
 
 namespace {
-QRect frame(double x, double y, double w, double h) {
-  return QRect(int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h)));
-}
 void adopt(QWidget* parent, const std::vector<QWidget*>& views) {
   for (auto* v : views) {
     v->setParent(parent);
@@ -43,7 +40,7 @@ std::optional<double> Columns::fitHeight(double width) {
 void Columns::layoutChildren() {
   if (columns_.empty()) return;
   double n = double(columns_.size()), c = (width() - (n - 1) * gap) / n;
-  for (size_t i = 0; i < columns_.size(); ++i) columns_[i]->setGeometry(frame(double(i) * (c + gap), 0, c, childHeight(columns_[i], c)));
+  for (size_t i = 0; i < columns_.size(); ++i) columns_[i]->setGeometry(wholeFrame(double(i) * (c + gap), 0, c, childHeight(columns_[i], c)));
 }
 
 FlowRow::FlowRow(const std::vector<QWidget*>& views, double g, double h, QWidget* parent) : FlatView(std::nullopt, 0, parent), gap(g), rowH(h) {
@@ -76,7 +73,7 @@ double FlowRow::place(double width, bool apply) {
   for (auto* v : left) {
     double w = viewWidth(v, width);
     if (x > 0 && x + w > width) x = 0, y += rowH + gap;
-    if (apply) v->setGeometry(frame(x, y, w, rowH));
+    if (apply) v->setGeometry(wholeFrame(x, y, w, rowH));
     x += w + gap;
   }
   if (!right.empty()) {
@@ -87,7 +84,7 @@ double FlowRow::place(double width, bool apply) {
     x = width - total;
     for (auto* v : right) {
       double w = viewWidth(v, width);
-      if (apply) v->setGeometry(frame(x, y, w, rowH));
+      if (apply) v->setGeometry(wholeFrame(x, y, w, rowH));
       x += w + gap;
     }
   }
