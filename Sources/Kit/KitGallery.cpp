@@ -6,6 +6,10 @@
 #include "Kit/Card.h"
 #include "Kit/CheckLine.h"
 #include "Kit/DashedAddButton.h"
+#include "Kit/DestCard.h"
+#include "Kit/Disclosure.h"
+#include "Kit/GhostButton.h"
+#include "Kit/PlatformMark.h"
 #include "Kit/DimmedHolder.h"
 #include "Kit/EdButton.h"
 #include "Kit/HoverRow.h"
@@ -29,7 +33,7 @@ namespace {
 class IconSheet : public KitView {
  public:
   explicit IconSheet(QWidget* parent) : KitView(parent) {}
-  static constexpr int kCols = 28, kCell = 44;
+  static constexpr int kCols = 30, kCell = 41;
 
  protected:
   void paint(QPainter& p) override {
@@ -151,6 +155,11 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   auto* qoff = put("QelIconButton.disabled", new QelIconButton("Off", "mic-off"), QRect(162, 528, 70, 32));
   qoff->setEnabled(false);
   put("BrandIcon", new MarkView, QRect(256, 524, 40, 40));
+  int mx = 310;
+  for (const char* key : {"youtube", "facebook", "twitch"}) {
+    put(QString("PlatformMark.") + key, new PlatformMark(key), QRect(mx, 529, 30, 30));
+    mx += 36;
+  }
 
   // Column two: switches, selects, sliders, fields and labels.
   const int c2 = 440;
@@ -195,6 +204,8 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   put("SXLabel", label("A label with the kit's letter spacing", KitFont::system(13), Theme::fg()), QRect(c2, 478, 350, 18));
   put("SXLabel.elided", label("A long label that does not fit is cut with an ellipsis at its end", KitFont::system(13),
                               Theme::mut()), QRect(c2, 500, 220, 18));
+  put("DestCard", new DestCard({{"platform", "youtube"}, {"name", "Sunday service"}, {"url", "rtmp://a.rtmp.youtube.com/live2"}}),
+      QRect(c2, 528, 350, 58));
 
   // Column three: cards, chips, rows and containers.
   const int c3 = 856;
@@ -221,6 +232,10 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   put("Columns", new Columns({new SXButton("Left", "", S::plain, f13, 8), new SXButton("Middle", "", S::plain, f13, 8),
                               new SXButton("Right", "", S::plain, f13, 8)}, 12),
       QRect(c3, 516, 400, 32));
+  auto* ghost = put("GhostButton", new GhostButton("Check again", [] {}), QRect());
+  frames_.push_back({ghost, QRect(c3, 558, ghost->sizeHint().width(), 32)});
+  put("Disclosure.help", new Disclosure("Use your own app", false, Disclosure::Style::help, [](bool) {}), QRect(c3 + 140, 556, 160, 18));
+  put("Disclosure.adv", new Disclosure("Advanced", true, Disclosure::Style::adv, [](bool) {}), QRect(c3 + 140, 576, 160, 20));
 
   // Every icon.
   heading("Icons", {24, 576});

@@ -81,7 +81,9 @@ const std::map<std::string, std::string>& symbols() {
       {"key", "key"}, {"gamecontroller", "gamepad"}, {"text.quote", "quote"}, {"textformat", "type"},
       {"timer", "timer"}, {"eyedropper", "eyedropper"}, {"calendar", "calendar"}, {"phone", "phone"},
       {"airplayvideo", "airplay"}, {"iphone", "smartphone"}, {"square.stack.3d.up", "layers"},
-      {"rectangle.split.2x1", "columns"}, {"arrow.up", "up"}, {"bubble.left", "chat"}};
+      {"rectangle.split.2x1", "columns"}, {"arrow.up", "up"}, {"bubble.left", "chat"},
+      {"bubble.left.fill", "chat"}, {"play.rectangle.fill", "monitor-play"}, {"dot.radiowaves.left.and.right", "radio"},
+      {"f.cursive", "letter-f"}, {"k.circle", "letter-k-circle"}};
   return m;
 }
 }  // namespace

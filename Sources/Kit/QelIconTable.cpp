@@ -38,6 +38,8 @@ const std::map<std::string, std::string>& QelIcon::table() {
       {"info", R"(<circle cx="12" cy="12" r="9" /><path d="M12 11v6" /><circle cx="12" cy="7.5" r="0.8" fill="currentColor" />)"},
       {"camera", R"(<path d="M4 7h3l2-3h6l2 3h3a1 1 0 0 1 1 1v11a1 1 0 0 1-1 1H4a1 1 0 0 1-1-1V8a1 1 0 0 1 1-1z" /><circle cx="12" cy="13" r="4" />)"},
       {"link", R"(<path d="M10 14a4 4 0 0 0 5.7 0l3-3a4 4 0 0 0-5.7-5.7l-1 1" /><path d="M14 10a4 4 0 0 0-5.7 0l-3 3a4 4 0 0 0 5.7 5.7l1-1" />)"},
+      {"letter-f", R"(<path d="M16 3.5h-2a4 4 0 0 0-4 4v13M6.5 10h8" />)"},
+      {"letter-k-circle", R"(<circle cx="12" cy="12" r="9" /><path d="M9.5 7.5v9M15 7.5l-5.5 4.5 5.5 4.5" />)"},
       {"radio", R"(<circle cx="12" cy="12" r="2" /><path d="M8 8a6 6 0 0 0 0 8M16 8a6 6 0 0 1 0 8M5 5a10 10 0 0 0 0 14M19 5a10 10 0 0 1 0 14" />)"},
       {"clock", R"(<circle cx="12" cy="12" r="9" /><polyline points="12 7 12 12 15 14" />)"},
       {"droplet", R"(<path d="M12 3s6 7 6 11a6 6 0 0 1-12 0c0-4 6-11 6-11z" />)"},

@@ -92,7 +92,7 @@ TEST(QelIcon, ParsesShapesGroupsAndSkipsText) {
   EXPECT_TRUE(parts[3].fill && parts[3].stroke);
   EXPECT_EQ(parts[3].path.elementCount(), 4) << "three points (the odd number ignored) and the close";
 
-  EXPECT_EQ(QelIcon::table().size(), 112u);
+  EXPECT_EQ(QelIcon::table().size(), 114u);
   EXPECT_TRUE(QelIcon::parts("no-such-icon").empty());
   EXPECT_EQ(QelIcon::parts("grip").size(), 6u);
   for (const auto& [name, markup] : QelIcon::table()) EXPECT_FALSE(QelIcon::parts(name).empty()) << name;
