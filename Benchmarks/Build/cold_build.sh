@@ -32,11 +32,15 @@ end=$(date +%s.%N)
 python3 - "$work/build/.ninja_log" "$start" "$end" "$jobs" "$(git -C "$work/src" rev-parse --short HEAD)" <<'PY'
 import sys
 log, start, end, jobs, rev = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), sys.argv[4], sys.argv[5]
-steps = {}
+# One step with several outputs has one line per output: keep the first output of each step.
+steps, seen = {}, set()
 for line in open(log):
     if line.startswith('#'):
         continue
-    s, e, _, out, _ = line.rstrip('\n').split('\t')
+    s, e, _, out, h = line.rstrip('\n').split('\t')
+    if (s, e, h) in seen:
+        continue
+    seen.add((s, e, h))
     steps[out] = (int(e) - int(s)) / 1000
 print(f"cold build of {rev} with {jobs} jobs: {end - start:.0f} s wall, {len(steps)} steps, "
       f"{sum(steps.values()):.0f} s of step time")
