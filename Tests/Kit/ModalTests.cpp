@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QOpenGLWidget>
 
+#include "Kit/Confirm.h"
 #include "Kit/HelpText.h"
 #include "Kit/KitHost.h"
 #include "Kit/ModalHost.h"
@@ -355,4 +357,23 @@ TEST(CardHost, TheBackdropLeavesOpenGLViewsDarkInsteadOfReadingThemBack) {
   EXPECT_EQ(gl->paints, before) << "no GPU read-back on the main thread";
   EXPECT_EQ(qRed(picture.pixel(100, 200)), 255) << "the views around it are drawn";
   EXPECT_EQ(qRed(picture.pixel(500, 200)), 0) << "the monitor's place is dark";
+}
+
+TEST(Confirm, AnswersLaterWithTheButtonPressed) {
+  QWidget owner;
+  owner.resize(300, 200);
+  owner.show();
+  for (bool ok : {true, false}) {
+    std::optional<bool> answer;
+    QMessageBox* box = Confirm::ask(&owner, "Delete the scene?", "It cannot be undone.", "Delete", [&](bool a) { answer = a; });
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(answer) << "opened, not run in a nested loop";
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+    QAbstractButton* press = nullptr;
+    for (QAbstractButton* b : box->buttons())
+      if ((b->text() == "Delete") == ok) press = b;
+    ASSERT_TRUE(press);
+    press->click();
+    EXPECT_EQ(answer, ok);
+  }
 }

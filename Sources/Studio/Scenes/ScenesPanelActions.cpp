@@ -1,33 +1,16 @@
 // The scenes card's operations on the show: playlists closed and dissolved, scenes deleted and
 // renamed, the Streamer scene hidden or shown, and a source dropped onto a tile. Each is one
 // engine edit that looks its scene up again inside the transaction.
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScrollArea>
 
 #include "Engine/Engine.h"
 #include "Helpers/Dictionary.h"
+#include "Kit/Confirm.h"
 #include "Kit/KitFont.h"
 #include "Kit/RenameField.h"
 #include "Kit/Toast.h"
 #include "Studio/Scenes/ScenesPanel.h"
 #include "Studio/Scenes/ThinLabel.h"
-
-namespace {
-// The app-wide question: opened, never run in a nested loop; Cancel is the default.
-ScenesPanel::Confirm openQuestion(QWidget* owner) {
-  QPointer<QWidget> parent(owner);
-  return [parent](const QString& message, const QString& info, const QString& button, std::function<void(bool)> answer) {
-    auto* box = new QMessageBox(QMessageBox::Warning, "Varnlight", message, QMessageBox::Cancel, parent ? parent->window() : nullptr);
-    box->setInformativeText(info);
-    QPushButton* yes = box->addButton(button, QMessageBox::AcceptRole);
-    box->setDefaultButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, box, [box, yes, answer] { answer(box->clickedButton() == static_cast<QAbstractButton*>(yes)); });
-    box->open();
-  };
-}
-}  // namespace
 
 void ScenesPanel::ask(const QString& message, const QString& info, const QString& button, std::function<void()> yes) {
   if (autoConfirm) {
@@ -36,7 +19,11 @@ void ScenesPanel::ask(const QString& message, const QString& info, const QString
   }
   busy += 1;
   QPointer<ScenesPanel> self(this);
-  Confirm question = confirm() ? confirm() : openQuestion(this);
+  QPointer<QWidget> owner(this);
+  Confirm question = confirm() ? confirm()
+                               : Confirm([owner](const QString& m, const QString& i, const QString& b, std::function<void(bool)> a) {
+                                   ::Confirm::ask(owner, m, i, b, std::move(a));
+                                 });
   question(message, info, button, [self, yes](bool ok) {
     if (!self) return;
     self->busy -= 1;
