@@ -13,6 +13,7 @@
 #include "Kit/DimmedHolder.h"
 #include "Kit/EdButton.h"
 #include "Kit/HoverRow.h"
+#include "Kit/KeyInput.h"
 #include "Kit/KitFont.h"
 #include "Kit/QelIcon.h"
 #include "Kit/QelIconButton.h"
@@ -200,7 +201,8 @@ KitGallery::KitGallery(QWidget* parent) : FlatView(Theme::bg(), 0, parent) {
   auto* t = put("sxText", sxText("Sunday service", 13, 30, false), QRect(c2, 396, 170, 30));
   t->setPlaceholder("Title");
   put("InputView", new InputView("", "Stream key", false, false, {}), QRect(c2 + 180, 396, 170, 32));
-  put("InputView.readOnly", new InputView("rtmp://live.example/app", "", true, true, {}), QRect(c2, 436, 350, 32));
+  put("InputView.readOnly", new InputView("rtmp://live.example/app", "", true, true, {}), QRect(c2, 436, 170, 32));
+  put("KeyInput", new KeyInput("live_1234_secret", true, "Stream key"), QRect(c2 + 180, 436, 170, 32));
   put("SXLabel", label("A label with the kit's letter spacing", KitFont::system(13), Theme::fg()), QRect(c2, 478, 350, 18));
   put("SXLabel.elided", label("A long label that does not fit is cut with an ellipsis at its end", KitFont::system(13),
                               Theme::mut()), QRect(c2, 500, 220, 18));

@@ -11,6 +11,8 @@
 #include "Kit/DashedAddButton.h"
 #include "Kit/DimmedHolder.h"
 #include "Kit/FlatView.h"
+#include "Kit/KeyInput.h"
+#include "Kit/SXTextField.h"
 #include "Kit/QRCodeView.h"
 #include "Kit/SegView.h"
 #include "Kit/Theme.h"
@@ -139,4 +141,24 @@ TEST(DimmedHolder, KeepsClicksFromTheControl) {
   EXPECT_EQ(flips, 0);
   EXPECT_FALSE(sw->on());
   EXPECT_DOUBLE_EQ(sw->paintOpacity(), 0.5);
+}
+
+TEST(KeyInput, HidesASecretAndCommitsAtEveryEndOfEditing) {
+  QWidget host;
+  host.resize(300, 100);
+  auto* key = new KeyInput("abc", true, "Stream key", &host);
+  auto* other = new QLineEdit(&host);
+  key->setGeometry(0, 0, 200, 32);
+  other->setGeometry(0, 50, 200, 24);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  EXPECT_EQ(key->field->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(KeyInput("x", false, "").field->echoMode(), QLineEdit::Normal);
+  std::vector<QString> commits;
+  key->commit = [&](const QString& t) { commits.push_back(t); };
+  key->field->setFocus();
+  QTest::keyClick(key->field, Qt::Key_Return);  // unchanged text still commits
+  QTest::keyClicks(key->field, "d");
+  other->setFocus();                             // the focus leaving ends the edit
+  EXPECT_EQ(commits, (std::vector<QString>{"abc", "abcd"}));
 }
