@@ -147,18 +147,14 @@ TEST(KeyInput, HidesASecretAndCommitsAtEveryEndOfEditing) {
   QWidget host;
   host.resize(300, 100);
   auto* key = new KeyInput("abc", true, "Stream key", &host);
-  auto* other = new QLineEdit(&host);
   key->setGeometry(0, 0, 200, 32);
-  other->setGeometry(0, 50, 200, 24);
-  host.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   EXPECT_EQ(key->field->echoMode(), QLineEdit::Password);
   EXPECT_EQ(KeyInput("x", false, "").field->echoMode(), QLineEdit::Normal);
   std::vector<QString> commits;
   key->commit = [&](const QString& t) { commits.push_back(t); };
-  key->field->setFocus();
   QTest::keyClick(key->field, Qt::Key_Return);  // unchanged text still commits
   QTest::keyClicks(key->field, "d");
-  other->setFocus();                             // the focus leaving ends the edit
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);  // Tab or a click elsewhere ends the edit
+  QApplication::sendEvent(key->field, &out);
   EXPECT_EQ(commits, (std::vector<QString>{"abc", "abcd"}));
 }
