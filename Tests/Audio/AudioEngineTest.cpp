@@ -398,6 +398,13 @@ TEST(AudioEngineMonitor, meetingListenSwitchesTheMonitorOnlyWhenItWasOff) {
 }
 
 namespace {
+// The null device's own render thread would pull the feeds between the test's renders, more or
+// less often as the machine is busy, and move what the howl watch reads: the test renders alone.
+struct RenderAlone {
+  RenderAlone() { NullAudioBackend::stalled() = true; }
+  ~RenderAlone() { NullAudioBackend::stalled() = false; }
+};
+
 // Plays each microphone's wave through the mixer for `seconds`, running the meter tick's
 // protection thirty times a second.
 void playFeedback(Rig& r, const std::map<std::string, std::function<float(int64_t)>>& waves, double seconds, int64_t& t) {
@@ -416,6 +423,7 @@ void playFeedback(Rig& r, const std::map<std::string, std::function<float(int64_
 }  // namespace
 
 TEST(AudioEngineProtect, feedbackLowersOnlyTheMicrophoneThatHowls) {
+  RenderAlone alone;
   Rig r;
   r.load({{"inputs", {{{"id", "a"}, {"name", "Lectern"}}, {{"id", "b"}}}}, {"protect", {{"feedback", true}}}, {"protectV2", true}});
   std::vector<AudioEngine::Feedback> seen;
@@ -441,6 +449,7 @@ TEST(AudioEngineProtect, feedbackLowersOnlyTheMicrophoneThatHowls) {
 }
 
 TEST(AudioEngineProtect, aDecayingBellIsNotFeedback) {
+  RenderAlone alone;
   Rig r;
   r.load({{"inputs", {{{"id", "a"}}}}, {"protect", {{"feedback", true}}}, {"protectV2", true}});
   int64_t t = 0;
