@@ -69,3 +69,19 @@ function(vl_benchmark target)
   add_executable(${target} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE ${A_DEPS} benchmark::benchmark)
 endfunction()
+
+# vl_tsan_test(<name> <sources…> [LIBS libs…] [ENV VAR=value…]): a test binary built on its own
+# with ThreadSanitizer from the listed sources (its own copies of the code under test, so no
+# other area is instrumented), run as a test entry that fails on the first race.
+function(vl_tsan_test name)
+  cmake_parse_arguments(A "" "" "LIBS;ENV" ${ARGN})
+  add_executable(${name} ${A_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/Sources ${CMAKE_SOURCE_DIR}/Tests)
+  target_compile_options(${name} PRIVATE -fsanitize=thread -O1 -g)
+  target_link_options(${name} PRIVATE -fsanitize=thread)
+  target_link_libraries(${name} PRIVATE GTest::gtest Threads::Threads ${A_LIBS})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set(env "TSAN_OPTIONS=halt_on_error=1 exitcode=66" ${A_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+endfunction()
