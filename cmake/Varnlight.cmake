@@ -70,6 +70,10 @@ function(vl_benchmark target)
   target_link_libraries(${target} PRIVATE ${A_DEPS} benchmark::benchmark)
 endfunction()
 
+# The main queue, workers and clock, for ThreadSanitizer binaries whose code under test uses them.
+set(VL_TSAN_DISPATCH ${CMAKE_SOURCE_DIR}/Sources/Platform/Dispatch/Dispatch.cpp ${CMAKE_SOURCE_DIR}/Sources/Platform/Dispatch/Worker.cpp
+  ${CMAKE_SOURCE_DIR}/Sources/Platform/Dispatch/Workers.cpp ${CMAKE_SOURCE_DIR}/Sources/Platform/Dispatch/Clock.cpp)
+
 # vl_tsan_test(<name> <sources…> [LIBS libs…] [ENV VAR=value…]): a test binary built on its own
 # with ThreadSanitizer from the listed sources (its own copies of the code under test, so no
 # other area is instrumented), run as a test entry that fails on the first race.
